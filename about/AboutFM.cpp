@@ -1,0 +1,6 @@
+#include "AboutFM.h"
+
+// The About window: not built yet.
+void openAboutWindow(QWidget *)
+{
+}

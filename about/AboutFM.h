@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Opens the About window modally: created for this opening, destroyed after it closes.
+// The global AboutForm designates it while it is open.
+void openAboutWindow(QWidget *owner);

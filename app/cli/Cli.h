@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// One subcommand of typeshelf-cli. args excludes the program and subcommand names.
+// Results go to out, one clear error line to err; the return value is the exit status.
+struct CliStreams
+{
+    QTextStream &out;
+    QTextStream &err;
+};
+
+int runFontsCommand(const QStringList &args, CliStreams io);     // fonts [--printer INDEX]
+int runPrintersCommand(const QStringList &args, CliStreams io);  // printers
+int runProbeCommand(const QStringList &args, CliStreams io);     // probe NAME...
+int runReportCommand(const QStringList &args, CliStreams io);    // report --pdf FILE | --html FILE ...
+int runPrintCommand(const QStringList &args, CliStreams io);     // print [--copies N]
+int runVersionCommand(const QStringList &args, CliStreams io);   // version [FILE]
+
+// Help text of each subcommand group, shown by --help.
+QString fontsCommandHelp();
+QString reportCommandHelp();
+QString printCommandHelp();
+QString versionCommandHelp();

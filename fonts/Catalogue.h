@@ -1,0 +1,14 @@
+#pragma once
+
+#include "FontNameList.h"
+
+class FontSource;
+class PrinterSource;
+
+// Fills the screen list: "Default", then the display's families (a name equal to the one
+// just before it, case ignored, left out), sorted stably by the list comparison, each added.
+void fillScreenFontList(FontNameList &list, FontSource &fonts);
+
+// Selects the printer at index, empties the list and adds the printer's fonts in the order
+// read. A failure while selecting leaves the list as it was; while reading, leaves it empty.
+void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, int index);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the font probe reports for a name.
+struct ProbeResult
+{
+    bool trueType = false;
+    quint8 charSet = 0;   // 0 ANSI, 2 SYMBOL, 128 SHIFTJIS, ... (Windows numbering)
+};
+
+// The face that stands for a font name on this system, and what the views need of it
+// without loading it into Qt.
+struct FaceInfo
+{
+    QString file;          // font file; empty when nothing could be resolved
+    int index = 0;         // face index inside the file
+    QString qtFamily;      // a family name Qt's font database knows, to draw with
+    bool trueType = false;
+    quint8 charSet = 0;
+    // Vertical metrics as fractions of the em (multiply by the pixel or point size).
+    double ascent = 0.8;
+    double descent = 0.2;  // positive, below the baseline
+    double lineGap = 0.0;
+};
+
+// The display's fonts. Production: fontconfig + FreeType; tests: fakes.
+class FontSource
+{
+public:
+    virtual ~FontSource() = default;
+
+    // The display's family names as enumerated, unsorted, without "Default".
+    virtual QStringList displayFamilies() = 0;
+    // The realised face for a name: at most its first 31 characters count; "Default" (any case)
+    // is the system's default UI font; an unknown name gives the system's substitute.
+    // Never throws for a missing or corrupt font file.
+    virtual FaceInfo faceInfo(const QString &name) = 0;
+
+    ProbeResult probe(const QString &name)
+    {
+        const FaceInfo face = faceInfo(name);
+        return {face.trueType, face.charSet};
+    }
+};

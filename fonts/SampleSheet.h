@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FontSource.h"
+
+#include <QRgb>
+#include <QString>
+
+class FontNameList;
+class FontSheetView;
+
+// Colour of sheet text. Automatic follows the desktop's window-text colour.
+struct SheetColor
+{
+    bool automatic = true;
+    QRgb rgb = 0;
+    bool operator==(const SheetColor &) const = default;
+};
+
+// What a sheet build reads from and writes to the main window. Settings are read at
+// the moment of use, never copied.
+class SheetHost
+{
+public:
+    virtual ~SheetHost() = default;
+
+    virtual int fontSize() = 0;
+    virtual SheetColor fontColor() = 0;
+    virtual int styleChoice() = 0;
+    virtual QString sampleText() = 0;
+    virtual ProbeResult probe(const QString &name) = 0;   // IsTrueTypeFont
+
+    virtual void setProgressMaximum(int maximum) = 0;
+    virtual void setProgressPosition(int position) = 0;
+    virtual void stepProgress() = 0;                      // and repaint it at once
+    virtual void setCountText(const QString &text) = 0;
+    virtual void repaintPending() = 0;                    // the main window's pending areas
+    virtual void processEvents() = 0;
+    virtual void setBusyCursor(bool busy) = 0;
+};
+
+// Empties the sheet and fills it with one block per font of list; count text, progress bar,
+// caret and cursor end in their final states also when a step throws (the failure passes on).
+void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &host);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing Typeshelf need.
+# With --bench also the large font collections the benchmarks assume.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libfontconfig-dev libfreetype-dev libcups2-dev
+  cups-daemon cups-client cups-filters
+  poppler-utils xvfb xauth
+  fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol
+)
+if [[ "${1:-}" == "--bench" ]]; then
+  packages+=(fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-texgyre fonts-dejavu
+             libcairo2-dev libpango1.0-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

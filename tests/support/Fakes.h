@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Failure.h"
+#include "FontSource.h"
+#include "PrinterSource.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
+// A font source of fixed families; faces as given, else a non-TrueType ANSI face.
+class FakeFontSource : public FontSource
+{
+public:
+    QStringList families;
+    QHash<QString, FaceInfo> faces;
+    int probeCount = 0;
+    std::function<void(const QString &)> onProbe;   // may throw, to simulate a failing probe
+
+    QStringList displayFamilies() override { return families; }
+    FaceInfo faceInfo(const QString &name) override
+    {
+        ++probeCount;
+        if (onProbe)
+            onProbe(name);
+        FaceInfo face = faces.value(name);
+        if (face.qtFamily.isEmpty())
+            face.qtFamily = name;
+        return face;
+    }
+};
+
+// Printers by name, each with its fonts; a printer in `gone` cannot be selected.
+class FakePrinterSource : public PrinterSource
+{
+public:
+    QStringList names;
+    QHash<QString, QStringList> fonts;
+    QStringList gone;
+    int selected = -1;
+    int fontReads = 0;
+    std::function<void()> onReadFonts;   // runs before the fonts are returned
+
+    QStringList printerNames() override { return names; }
+    void selectPrinter(int index) override
+    {
+        if (index < 0 || index >= names.size() || gone.contains(names.at(index)))
+            throw Failure(QStringLiteral("Printer selected is not valid"));
+        selected = index;
+    }
+    QStringList printerFonts() override
+    {
+        ++fontReads;
+        if (onReadFonts)
+            onReadFonts();
+        return selected < 0 ? QStringList() : fonts.value(names.at(selected));
+    }
+};
