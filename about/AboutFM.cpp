@@ -4,3 +4,8 @@
 void openAboutWindow(QWidget *)
 {
 }
+
+QIcon productIcon()
+{
+    return {};
+}

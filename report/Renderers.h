@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TRvSystem;
+struct ReportDocument;   // the recorded pages of one run (see the canvas)
+
+enum TFontEncoding { feWinAnsiEncoding, feMacRomanEncoding, feStandardEncoding, fePDFDocEncoding };
+
+// A file format of the report system. Setting DisplayName registers it with the system.
+class TRvRenderer : public QObject
+{
+public:
+    TRvRenderer(TRvSystem &system, QObject *owner);
+    ~TRvRenderer() override;
+
+    QString DisplayName() const { return m_displayName; }
+    void setDisplayName(const QString &name);
+    QString FileExtension;   // patterns, ";"-separated, e.g. "*.html;*.htm"
+
+    // Writes the pages to path; on failure leaves no file behind and returns false with errorString().
+    virtual bool render(const ReportDocument &document, const QString &path) = 0;
+    QString errorString() const { return m_error; }
+
+protected:
+    QString m_error;
+
+private:
+    TRvSystem &m_system;
+    QString m_displayName;
+};
+
+class TRvRenderHTML : public TRvRenderer
+{
+public:
+    using TRvRenderer::TRvRenderer;
+    bool ServerMode = false;   // false: pages link to one another by file name
+    bool render(const ReportDocument &document, const QString &path) override;
+};
+
+class TRvRenderPDF : public TRvRenderer
+{
+public:
+    using TRvRenderer::TRvRenderer;
+    int ImageQuality = 90;
+    int MetafileDPI = 300;
+    TFontEncoding FontEncoding = feWinAnsiEncoding;
+    bool render(const ReportDocument &document, const QString &path) override;
+};
