@@ -1,0 +1,134 @@
+#pragma once
+
+#include "SampleSheet.h"
+#include "StyleChoice.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class FontSource;
+
+// Character attributes of a run of sheet text.
+struct SheetAttributes
+{
+    QString face;
+    int size = 0;          // points, as given (drawn clamped to 1 .. 1638)
+    int pixelSize = 0;     // > 0 only for the view's own font, which is given in pixels
+    SheetColor color;      // automatic follows the palette's window-text colour
+    bool bold = false;
+    bool italic = false;
+    quint8 charSet = 0;    // kept on the run; Qt maps symbol fonts itself
+    bool operator==(const SheetAttributes &) const = default;
+};
+
+// Text added in one call, with the attributes in force at that moment.
+struct SheetRun
+{
+    QString text;
+    SheetAttributes attributes;
+    bool operator==(const SheetRun &) const = default;
+};
+
+// One line of the sheet: its pieces of text (no line ending inside) and, when the line is
+// ended, the attributes of its line ending.
+struct SheetLine
+{
+    QList<SheetRun> pieces;
+    bool ended = false;
+    SheetAttributes ending;
+};
+
+// The sample sheet control: read-only rich text without wrapping. Only the lines in view are
+// laid out and painted; line heights come from face metrics (a FontSource, when given) so
+// that adding thousands of fonts loads none of them into Qt.
+//
+// Positions count characters, each line ending counting as one.
+class FontSheetView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit FontSheetView(QWidget *parent = nullptr);
+    ~FontSheetView() override;
+
+    // Face metrics for line heights and the Qt family to draw each face with. Not owned;
+    // may be null (metrics then come from Qt itself, which loads each font).
+    void setFontSource(FontSource *source);
+
+    // The control's operations.
+    void clear();
+    void suspendRepaint();          // counted
+    void resumeRepaint();           // the outermost one repaints the whole sheet once
+    bool isRepaintSuspended() const;
+
+    void setFace(const QString &face);
+    void setSize(int points);
+    void setColor(SheetColor color);
+    void setStyle(StyleSet style);
+    void setCharSet(quint8 code);
+    const SheetAttributes &currentAttributes() const;
+    static SheetAttributes defaultAttributes();   // "MS Sans Serif", 13 px, ANSI, automatic
+
+    void addText(const QString &text);   // at the end; "\r\n" ends a line
+    void caretToEnd();
+    void caretToStart();                 // before the first character, nothing selected
+    void scrollToCaret();
+
+    void setBackgroundColor(const QColor &color);
+    QColor backgroundColor() const;
+
+    // The model, as built.
+    QList<SheetRun> runs() const;
+    int lineCount() const;               // the last line is the open one (no ending)
+    SheetLine line(int index) const;
+    QString plainText() const;           // lines joined by '\n'
+    int characterCount() const;
+
+    // Caret and selection.
+    int caretPosition() const;
+    int anchorPosition() const;
+    bool hasSelection() const;
+    int selectionStart() const;
+    int selectionEnd() const;
+    QString selectedText() const;        // plain text, lines joined by '\n'
+    void select(int anchor, int position);
+    void selectAll();
+    void copy() const;                   // selected text to the clipboard as plain text
+
+    // Geometry in pixels, for tests and benchmarks.
+    int lineTop(int index) const;
+    int lineHeight(int index) const;
+    qint64 contentHeight() const;
+    qint64 contentWidth() const;         // widest line: estimated until the line was painted
+    int firstVisibleLine() const;
+    int paintCount() const;              // paint events handled, for tests and benchmarks
+
+    // Fonts of lines near the view are loaded into Qt at idle time, so that scrolling to them
+    // paints at once. Lines on either side of the view (0 turns it off).
+    void setPrefetchLines(int lines);
+
+signals:
+    void painted();                      // after each paint of the viewport
+    void selectionChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
