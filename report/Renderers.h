@@ -36,7 +36,10 @@ class TRvRenderHTML : public TRvRenderer
 public:
     using TRvRenderer::TRvRenderer;
     bool ServerMode = false;   // false: pages link to one another by file name
+    // One file per page: page 1 at path, page N beside it with N before the extension
+    // (report.html, report2.html, ...).
     bool render(const ReportDocument &document, const QString &path) override;
+    static QString pageFileName(const QString &path, int pageNumber);
 };
 
 class TRvRenderPDF : public TRvRenderer

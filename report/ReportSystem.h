@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class FontSource;
 class TBaseReport;
 class TRvRenderer;
 
@@ -86,9 +87,15 @@ public:
     QString currentPrinter() const { return m_currentPrinter; }
     void setCurrentPrinter(const QString &name) { m_currentPrinter = name; }
 
+    // Where the canvas takes each face's descent and drawing family (the main window's font
+    // source). Without one the canvas falls back to Qt's own metrics.
+    FontSource *fontSource() const { return m_fontSource; }
+    void setFontSource(FontSource *source) { m_fontSource = source; }
+
     void RunReport();
 
 private:
+    FontSource *m_fontSource = nullptr;
     QList<TRvRenderer *> m_renderers;
     QString m_currentPrinter;
 };

@@ -1,0 +1,255 @@
+#include "BaseReport.h"
+
+#include "FontSource.h"
+#include "ReportSystem.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace {
+
+// Rounding slack for comparisons of positions built from sums of line heights.
+constexpr double kSlack = 1e-9;
+// Fonts are measured at this many pixels per em and scaled, so every output sees one width.
+constexpr int kMeasurePixels = 1000;
+
+} // namespace
+
+TBaseReport::TBaseReport(const PaperGeometry &paper, FontSource *faces, GenerationMonitor *monitor,
+                         Frame frame)
+    : m_paper(paper), m_faces(faces), m_monitor(monitor), m_frame(std::move(frame))
+{
+    refreshLine();
+    m_y = m_paper.marginTop + m_h - m_d;
+}
+
+const TBaseReport::FaceData &TBaseReport::faceData(const QString &face)
+{
+    auto it = m_faceCache.constFind(face);
+    if (it != m_faceCache.constEnd())
+        return *it;
+    FaceData data;
+    if (m_faces) {
+        const FaceInfo info = m_faces->faceInfo(face);
+        data.family = info.qtFamily.isEmpty() ? face : info.qtFamily;
+        data.descentPerEm = info.descent;
+    } else {
+        // No font source: ask Qt (slower, and an unknown name may cost it a while).
+        QFont font(face);
+        font.setPixelSize(kMeasurePixels);
+        data.family = face;
+        data.descentPerEm = QFontMetricsF(font).descent() / kMeasurePixels;
+    }
+    return *m_faceCache.insert(face, data);
+}
+
+double TBaseReport::descentOf(const QString &face, double size)
+{
+    return faceData(face).descentPerEm * size / 72.0;
+}
+
+double TBaseReport::textWidth(const Font &font, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    QFont qfont(faceData(font.face).family);
+    qfont.setPixelSize(kMeasurePixels);
+    qfont.setBold(font.bold);
+    qfont.setItalic(font.italic);
+    return QFontMetricsF(qfont).horizontalAdvance(text) / kMeasurePixels * font.size / 72.0;
+}
+
+double TBaseReport::nextTabStop(double origin, double end)
+{
+    constexpr double step = 0.5;
+    double k = std::floor((end + 0.001 - origin) / step + kSlack) + 1;
+    if (k < 0)
+        k = 0;
+    return origin + k * step;
+}
+
+void TBaseReport::refreshLine()
+{
+    m_h = m_font.size / 60.0;
+    m_d = descentOf(m_font.face, m_font.size);
+}
+
+void TBaseReport::UseFont(const QString &face, double size)
+{
+    if (!(size > 0))
+        return;
+    m_font = Font{};
+    m_font.face = face;
+    m_font.size = size;
+}
+
+void TBaseReport::UseBold(bool on) { m_font.bold = on; }
+void TBaseReport::UseItalic(bool on) { m_font.italic = on; }
+void TBaseReport::UseFontColor(const QColor &colour) { m_font.colour = colour; }
+
+void TBaseReport::FitLineToFont()
+{
+    const double top = m_y + m_d - m_h;
+    refreshLine();
+    m_y = top + m_h - m_d;
+}
+
+void TBaseReport::AdvanceLine()
+{
+    refreshLine();
+    m_y += m_h;
+}
+
+int TBaseReport::RemainingLines() const
+{
+    const double bottom = m_y + m_d;
+    const double limit = m_paper.bottomLimit();
+    if (bottom > limit + kSlack)
+        return 0;
+    return int(std::floor((limit - bottom) / m_h + kSlack)) + 1;
+}
+
+void TBaseReport::checkCancelled() const
+{
+    if (m_monitor && m_monitor->cancelled())
+        throw Cancelled{};
+}
+
+void TBaseReport::afterDraw()
+{
+    if (m_monitor)
+        m_monitor->processEvents();
+}
+
+void TBaseReport::record(const QString &text, double x, bool centred)
+{
+    if (text.isEmpty() || m_pages.isEmpty())
+        return;
+    const FaceData &face = faceData(m_font.face);
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.face = m_font.face;
+    drawn.family = face.family;
+    drawn.size = m_font.size;
+    drawn.bold = m_font.bold;
+    drawn.italic = m_font.italic;
+    drawn.colour = m_font.colour;
+    drawn.x = x;
+    drawn.baseline = m_y;
+    drawn.centred = centred;
+    drawn.descent = face.descentPerEm * m_font.size / 72.0;
+    m_pages.last().texts.append(std::move(drawn));
+}
+
+void TBaseReport::DrawLeftAligned(const QString &text, double x)
+{
+    checkCancelled();
+    if (!text.contains(QLatin1Char('\t'))) {
+        record(text, x, false);
+    } else {
+        const QStringList pieces = text.split(QLatin1Char('\t'));
+        double pos = x;
+        for (int i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                pos = nextTabStop(x, pos);
+            record(pieces.at(i), pos, false);
+            if (i + 1 < pieces.size())
+                pos += textWidth(m_font, pieces.at(i));
+        }
+    }
+    afterDraw();
+}
+
+void TBaseReport::DrawCentred(const QString &text, double x)
+{
+    checkCancelled();
+    record(text, x, true);
+    afterDraw();
+}
+
+void TBaseReport::startPage()
+{
+    ++m_pageNumber;
+    m_pages.append(ReportPage{});
+    if (m_monitor) {
+        QString status = m_frame.statusFormat;
+        status.replace(QLatin1String("%p"), QString::number(m_pageNumber));
+        m_monitor->pageStarted(m_pageNumber, status);
+    }
+    refreshLine();
+    m_y = m_paper.marginTop + m_h - m_d;
+    afterDraw();
+    if (m_frame.header)
+        m_frame.header(*this);
+}
+
+void TBaseReport::beginReport()
+{
+    m_pageNumber = 0;
+    m_pages.clear();
+    checkCancelled();
+    startPage();
+}
+
+void TBaseReport::BreakPage()
+{
+    checkCancelled();
+    if (m_frame.footer)
+        m_frame.footer(*this);
+    startPage();
+}
+
+ReportDocument TBaseReport::endReport(const QString &title)
+{
+    if (m_frame.footer)
+        m_frame.footer(*this);
+    ReportDocument document;
+    document.title = title;
+    document.paperWidth = m_paper.width;
+    document.paperHeight = m_paper.height;
+    document.pages = std::move(m_pages);
+    m_pages.clear();
+    return document;
+}
+
+std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper,
+                                             GenerationMonitor &monitor)
+{
+    TBaseReport::Frame frame;
+    frame.header = system.OnPrintHeader;
+    frame.footer = system.OnPrintFooter;
+    if (!system.SystemFiler.StatusFormat.isEmpty())
+        frame.statusFormat = system.SystemFiler.StatusFormat;
+    TBaseReport canvas(paper, system.fontSource(), &monitor, frame);
+    try {
+        canvas.beginReport();
+        if (system.OnPrint)
+            system.OnPrint(canvas);
+        ReportDocument document = canvas.endReport(system.SystemPrinter.Title);
+        // "Cancel" pressed while the last events ran: the run still ends without output.
+        if (monitor.cancelled())
+            return std::nullopt;
+        return document;
+    } catch (const TBaseReport::Cancelled &) {
+        return std::nullopt;
+    }
+}
+
+PaperGeometry reportPaper(const TRvSystem &system, std::optional<QSizeF> paperInches)
+{
+    PaperGeometry paper;
+    const QSizeF size = paperInches && paperInches->width() > 0 && paperInches->height() > 0
+        ? *paperInches : QSizeF(8.5, 11.0);
+    const double longSide = std::max(size.width(), size.height());
+    const double shortSide = std::min(size.width(), size.height());
+    const bool landscape = system.SystemPrinter.Orientation == poLandScape;
+    paper.width = landscape ? longSide : shortSide;
+    paper.height = landscape ? shortSide : longSide;
+    paper.marginLeft = system.SystemPrinter.MarginLeft;
+    paper.marginRight = system.SystemPrinter.MarginRight;
+    paper.marginTop = system.SystemPrinter.MarginTop;
+    paper.marginBottom = system.SystemPrinter.MarginBottom;
+    return paper;
+}

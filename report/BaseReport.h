@@ -1,0 +1,144 @@
+#pragma once
+
+#include "ReportDocument.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class FontSource;
+class TRvSystem;
+
+// What the run around generation provides: the status text of each page, a chance to let
+// pending window events run, and whether "Cancel" was pressed.
+//
+// How the interactive run (set-up dialog, status window) uses it:
+//   - pageStarted(): set the status window's text (already "Generating page N").
+//   - processEvents(): call QCoreApplication::processEvents(); it runs after every drawn text
+//     and every page start, which keeps the windows painted and lets "Cancel" be clicked.
+//   - cancelled(): return true once "Cancel" was clicked. Generation then stops at the next
+//     drawn text or page break and generateReport() returns no document: output nothing.
+class GenerationMonitor
+{
+public:
+    virtual ~GenerationMonitor() = default;
+    virtual void pageStarted(int /*pageNumber*/, const QString & /*statusText*/) {}
+    virtual void processEvents() {}
+    virtual bool cancelled() const { return false; }
+};
+
+class TBaseReport;
+
+// Page frame callbacks, called by BreakPage (footer of the ending page, then header of the
+// new one) and by generateReport() around the body.
+struct ReportFrame
+{
+    std::function<void(TBaseReport &)> header, footer;
+    QString statusFormat = QStringLiteral("Generating page %p");
+};
+
+// The report canvas that the three handlers draw on. Inches throughout; the line model:
+//   h = size / 60 (1.2 × the point size), d = the font's descent at that size;
+//   the current line's top is y + d − h, its bottom y + d; text stands on the baseline y;
+//   each page starts with y = top margin + h − d, h and d from the font current then.
+// The canvas records each page as a list of drawn texts (ReportDocument).
+class TBaseReport
+{
+public:
+    using Frame = ReportFrame;
+
+    // faces: where descents and drawing families come from; nullptr falls back to Qt's metrics.
+    // monitor: may be nullptr (no status, no events, never cancelled).
+    TBaseReport(const PaperGeometry &paper, FontSource *faces = nullptr,
+                GenerationMonitor *monitor = nullptr, ReportFrame frame = ReportFrame());
+
+    // --- the operations the handlers use
+    void UseFont(const QString &face, double size);   // size <= 0: nothing at all
+    void UseBold(bool on);
+    void UseItalic(bool on);
+    void UseFontColor(const QColor &colour);
+    void FitLineToFont();
+    void AdvanceLine();                                // never begins a new page
+    int RemainingLines() const;
+    void DrawLeftAligned(const QString &text, double x);
+    void DrawCentred(const QString &text, double x);
+    void BreakPage();
+    double PaperWidth() const { return m_paper.width; }
+    double MarginLeft() const { return m_paper.marginLeft; }
+    int PageNumber() const { return m_pageNumber; }
+
+    // --- state, for the run and for tests
+    struct Font
+    {
+        QString face = QStringLiteral("Arial");
+        double size = 10;
+        bool bold = false, italic = false, underline = false, strikeOut = false;
+        QColor colour = Qt::black;
+    };
+    const Font &currentFont() const { return m_font; }
+    double y() const { return m_y; }
+    double lineHeight() const { return m_h; }
+    double lineDescent() const { return m_d; }
+    const PaperGeometry &paper() const { return m_paper; }
+
+    // Begins page 1 (status text, first line, header). generateReport() calls it; tests may too.
+    void beginReport();
+    // Ends the last page (footer) and hands over the pages.
+    ReportDocument endReport(const QString &title);
+
+    // The descent (inches) of a face at a size, as the canvas measures it.
+    double descentOf(const QString &face, double size);
+    // The width (inches) of a text in a font, measured at a fixed high resolution, the same
+    // for every output. Used for the tab stops.
+    double textWidth(const Font &font, const QString &text);
+
+    // First tab stop lying more than 0.001 in beyond `end`, stops every 0.5 in from `origin`.
+    static double nextTabStop(double origin, double end);
+
+    // Thrown through the handlers when "Cancel" was pressed; generateReport() catches it.
+    struct Cancelled {};
+
+private:
+    void refreshLine();
+    void startPage();
+    void checkCancelled() const;
+    void afterDraw();
+    void record(const QString &text, double x, bool centred);
+    struct FaceData { QString family; double descentPerEm = 0.2; };
+    const FaceData &faceData(const QString &face);
+
+    PaperGeometry m_paper;
+    FontSource *m_faces;
+    GenerationMonitor *m_monitor;
+    Frame m_frame;
+    Font m_font;
+    double m_y = 0, m_h = 0, m_d = 0;
+    int m_pageNumber = 0;
+    QList<ReportPage> m_pages;
+    QHash<QString, FaceData> m_faceCache;
+};
+
+// Runs generation for the report system: page 1 (header), OnPrint once, footer of the last
+// page. Returns the recorded pages, or nothing when the monitor reported "Cancel".
+// A failure thrown by a handler passes on (nothing is output then either).
+//
+// The interactive run calls it as:
+//   const PaperGeometry paper = reportPaper(rptSys, printerPaperSize(rptSys.currentPrinter()));
+//   StatusMonitor monitor(...);                      // a GenerationMonitor of the status window
+//   std::optional<ReportDocument> doc = generateReport(rptSys, paper, monitor);
+//   if (!doc) return;                                // cancelled: nothing output, no message
+//   ... print / preview / renderer->render(*doc, path) ...
+std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper,
+                                             GenerationMonitor &monitor);
+
+// The page from the report system's settings: the paper (any orientation, inches) turned
+// landscape, margins from SystemPrinter. No paper known: 11 × 8.5 inches.
+PaperGeometry reportPaper(const TRvSystem &system, std::optional<QSizeF> paperInches);
+
+// The default paper of a CUPS printer, in inches (portrait), asked with a short timeout.
+// Nothing when the printer or server does not answer or names no size.
+std::optional<QSizeF> printerPaperSize(const QString &printerName);

@@ -1,0 +1,154 @@
+#include "Renderers.h"
+
+#include "ReportDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace {
+
+QString inches(double value)
+{
+    return QString::number(value, 'f', 4) + QStringLiteral("in");
+}
+
+// A CSS string literal; the caller HTML-escapes the attribute it stands in.
+QString cssString(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('\'');
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'\'')
+            out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+        else
+            out += c;
+    }
+    out += QLatin1Char('\'');
+    return out;
+}
+
+QString linkTo(const QString &path, int pageNumber)
+{
+    const QString name = QFileInfo(TRvRenderHTML::pageFileName(path, pageNumber)).fileName();
+    return QString::fromLatin1(QUrl::toPercentEncoding(name)).toHtmlEscaped();
+}
+
+QString pageHtml(const ReportDocument &document, int index, const QString &path)
+{
+    const int count = int(document.pages.size());
+    const int number = index + 1;
+    QString html;
+    html.reserve(4096 + int(document.pages.at(index).texts.size()) * 256);
+    html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    html += document.title.toHtmlEscaped();
+    html += QStringLiteral(" - Page %1 of %2</title>\n").arg(number).arg(count);
+    html += QStringLiteral(
+        "<style>\n"
+        "body { margin: 0; padding: 0.25in; background: #e0e0e0; }\n"
+        "nav { font: 10pt sans-serif; margin-bottom: 0.15in; }\n"
+        "nav a, nav span { margin-right: 1em; }\n"
+        ".page { position: relative; background: #fff; box-shadow: 4px 4px 6px #888; }\n"
+        ".page div { position: absolute; white-space: pre; margin: 0; padding: 0; }\n"
+        ".page div.c { transform: translateX(-50%); }\n"
+        "</style>\n</head>\n<body>\n<nav>");
+    auto link = [&](int target, const QString &label) {
+        if (target < 1 || target > count || target == number)
+            html += QStringLiteral("<span>%1</span>").arg(label);
+        else
+            html += QStringLiteral("<a href=\"%1\">%2</a>").arg(linkTo(path, target), label);
+    };
+    link(1, QStringLiteral("First"));
+    link(number - 1, QStringLiteral("Previous"));
+    link(number + 1, QStringLiteral("Next"));
+    link(count, QStringLiteral("Last"));
+    html += QStringLiteral("<span>Page %1 of %2</span></nav>\n").arg(number).arg(count);
+    html += QStringLiteral("<div class=\"page\" style=\"width: %1; height: %2;\">\n")
+                .arg(inches(document.paperWidth), inches(document.paperHeight));
+    for (const DrawnText &text : document.pages.at(index).texts) {
+        // The line box ends at the font's descent below the baseline, as on the canvas.
+        const double lineHeight = text.size / 60.0;
+        const double top = text.baseline + text.descent - lineHeight;
+        QString style = QStringLiteral("left: %1; top: %2; font-family: %3, %4, sans-serif; "
+                                       "font-size: %5pt; line-height: %6; color: %7;")
+                            .arg(inches(text.x), inches(top), cssString(text.face), cssString(text.family),
+                                 QString::number(text.size, 'g', 10), inches(lineHeight),
+                                 text.colour.name(QColor::HexRgb));
+        if (text.bold)
+            style += QStringLiteral(" font-weight: bold;");
+        if (text.italic)
+            style += QStringLiteral(" font-style: italic;");
+        html += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
+                    .arg(text.centred ? QStringLiteral(" class=\"c\"") : QString(),
+                         style.toHtmlEscaped(), text.text.toHtmlEscaped());
+    }
+    html += QStringLiteral("</div>\n</body>\n</html>\n");
+    return html;
+}
+
+} // namespace
+
+QString TRvRenderHTML::pageFileName(const QString &path, int pageNumber)
+{
+    if (pageNumber <= 1)
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    QString name = info.completeBaseName() + QString::number(pageNumber);
+    if (!suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
+    return info.dir().filePath(name);
+}
+
+bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
+{
+    m_error.clear();
+    const QFileInfo target(path);
+    const QString dir = target.absolutePath();
+    // Every page is written to a temporary file beside its target first; only when all were
+    // written are they renamed, so a failure leaves no half-written report behind.
+    QStringList temps;
+    auto discard = [&] {
+        for (const QString &temp : std::as_const(temps))
+            QFile::remove(temp);
+    };
+    const int count = int(document.pages.size());
+    for (int i = 0; i < count; ++i) {
+        QTemporaryFile file(QDir(dir).filePath(QStringLiteral(".typeshelf-XXXXXX.html")));
+        file.setAutoRemove(false);
+        if (!file.open()) {
+            discard();
+            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(pageFileName(path, i + 1), file.errorString());
+            return false;
+        }
+        temps.append(file.fileName());
+        const QByteArray bytes = pageHtml(document, i, path).toUtf8();
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString reason = file.errorString();
+            file.close();
+            discard();
+            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(pageFileName(path, i + 1), reason);
+            return false;
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+        file.close();
+    }
+    for (int i = 0; i < count; ++i) {
+        const QString final = pageFileName(path, i + 1);
+        if (std::rename(QFile::encodeName(temps.at(i)).constData(), QFile::encodeName(final).constData()) != 0) {
+            const QString reason = QString::fromLocal8Bit(strerror(errno));
+            discard();
+            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(final, reason);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#include "Renderers.h"
+
+#include "FontReport.h"
+#include "ReportSystem.h"
+
+TRvRenderer::TRvRenderer(TRvSystem &system, QObject *owner) : QObject(owner), m_system(system) {}
+
+TRvRenderer::~TRvRenderer()
+{
+    m_system.unregisterRenderer(this);
+}
+
+void TRvRenderer::setDisplayName(const QString &name)
+{
+    m_displayName = name;
+    // A renamed renderer keeps its place among the formats offered.
+    if (name.isEmpty())
+        m_system.unregisterRenderer(this);
+    else
+        m_system.registerRenderer(this);
+}
+
+void setUpReportSystem(TRvSystem &rptSys, TRvRenderHTML &renderHTML, TRvRenderPDF &renderPDF)
+{
+    rptSys.TitleSetup = QStringLiteral("Report Setup");
+    rptSys.TitleStatus = QStringLiteral("Report Status");
+    rptSys.TitlePreview = QStringLiteral("Report Preview");
+    // No collate or duplex boxes, and printing from the preview goes straight to the printer.
+    rptSys.SystemSetups = ssAllowSetup | ssAllowCopies | ssAllowDestPreview | ssAllowDestPrinter
+        | ssAllowDestFile | ssAllowPrinterSetup;
+
+    rptSys.SystemFiler.AccuracyMethod = amAppearance;
+    rptSys.SystemFiler.StatusFormat = QStringLiteral("Generating page %p");
+
+    rptSys.SystemPreview.FormState = wsMaximized;
+    rptSys.SystemPreview.ZoomFactor = 90;
+    rptSys.SystemPreview.ShadowDepth = 10;
+    rptSys.SystemPreview.MarginPercent = 2.5;
+
+    TSystemPrinter &printer = rptSys.SystemPrinter;
+    printer.MarginLeft = printer.MarginRight = printer.MarginTop = printer.MarginBottom = 0.5;
+    printer.Orientation = poLandScape;
+    printer.ScaleX = printer.ScaleY = 100;
+    printer.UnitsFactor = 1;
+    printer.Title = QStringLiteral("System Fonts Report");
+    printer.StatusFormat = QStringLiteral("Printing page %p");
+
+    renderHTML.setDisplayName(QStringLiteral("Web Page (HTML)"));
+    renderHTML.FileExtension = QStringLiteral("*.html;*.htm");
+    renderHTML.ServerMode = false;
+
+    renderPDF.setDisplayName(QStringLiteral("Adobe Acrobat (PDF)"));
+    renderPDF.FileExtension = QStringLiteral("*.pdf");
+    renderPDF.ImageQuality = 90;
+    renderPDF.MetafileDPI = 300;
+    renderPDF.FontEncoding = feWinAnsiEncoding;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+// The recorded pages of one report run. Generation (TBaseReport) records every drawn text with
+// its font and position; every output (printer, PDF, preview, image, HTML) only replays these
+// records, so all outputs show the same pages.
+
+// One drawn run of text. Positions are inches from the top-left corner of the paper.
+struct DrawnText
+{
+    QString text;            // never holds a tab: a tabbed text is recorded as one run per piece
+    QString face;            // face name as the report asked for it (UseFont)
+    QString family;          // the family to draw with (FaceInfo::qtFamily), never an unknown name
+    double size = 10;        // points
+    bool bold = false;
+    bool italic = false;
+    QColor colour = Qt::black;
+    double x = 0;            // left end of the text, or its centre when centred
+    double baseline = 0;     // baseline y
+    bool centred = false;    // DrawCentred: each output centres the run on x with its own metrics
+    double descent = 0;      // the font's descent at this size (inches), for outputs placing lines by box
+};
+
+struct ReportPage
+{
+    QList<DrawnText> texts;   // in drawing order
+};
+
+// The page of the report: the paper of the report system's current printer, turned landscape,
+// and the margins of the text band. Inches.
+struct PaperGeometry
+{
+    double width = 11.0;      // the long side
+    double height = 8.5;
+    double marginLeft = 0.5, marginRight = 0.5, marginTop = 0.5, marginBottom = 0.5;
+
+    double bottomLimit() const { return height - marginBottom; }
+};
+
+struct ReportDocument
+{
+    QString title;            // SystemPrinter.Title: PDF document title, HTML <title>, print job name
+    double paperWidth = 11.0; // inches, landscape (width > height)
+    double paperHeight = 8.5;
+    QList<ReportPage> pages;  // page 1 first
+};
