@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PrinterSource.h"
+
+#include <QString>
+
+// The print system's printers through CUPS (the server that CUPS_SERVER, the client
+// configuration or the default socket names).
+//
+// Each call opens its own connection, bounded by the timeout both for connecting and for
+// every wait on an answer, so a server that accepts and never answers costs at most a few
+// seconds per request. A server that cannot be reached gives no printers.
+//
+// Not thread-safe: use it from one thread (the GUI thread).
+class CupsPrinterSource : public PrinterSource
+{
+public:
+    static constexpr int kDefaultTimeoutMs = 3000;
+
+    explicit CupsPrinterSource(int timeoutMs = kDefaultTimeoutMs);
+
+    // Queue names in the server's order (instances of a queue are not printers of their own).
+    // The list read here is the one selectPrinter() counts positions in.
+    QStringList printerNames() override;
+    // Throws Failure("Printer selected is not valid") for a position outside the last list read,
+    // a printer the server no longer has, or a server that does not answer.
+    void selectPrinter(int index) override;
+    // The selected printer's resident fonts (the *Font entries of its PPD), then every scalable
+    // family of the system. Empty when no printer is selected.
+    QStringList printerFonts() override;
+
+    // The server's default destination; empty when it has none or cannot be reached.
+    QString defaultPrinterName();
+    // The printer the last selectPrinter() chose; empty before.
+    QString selectedPrinterName() const { return m_selected; }
+
+private:
+    int m_timeoutMs;
+    bool m_listed = false;
+    QStringList m_names;
+    QString m_selected;
+};

@@ -1,0 +1,343 @@
+#include "FontconfigFontSource.h"
+
+#include "FontconfigNames.h"
+
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kFaceNameLimit = 31;
+
+QString fcString(FcPattern *pattern, const char *object, int n = 0)
+{
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(value));
+}
+
+int fcInt(FcPattern *pattern, const char *object, int fallback)
+{
+    int value = 0;
+    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// The names a face is known by in Qt's font database. Qt registers a face under its first
+// family name; a further name in the same language with a style of its own ("Noto Sans Mono
+// Black", style "Regular", beside "Noto Sans Mono", style "Black") becomes a family of its own,
+// any other further name only an alias. Asking Qt for an alias that its family list lacks is
+// slow, so the views are handed the registered names.
+bool registeredInQt(FcPattern *face, int k)
+{
+    if (k == 0)
+        return true;
+    const QString lang0 = fcString(face, FC_FAMILYLANG, 0);
+    const QString style0 = fcString(face, FC_STYLE, 0);
+    QString langK = fcString(face, FC_FAMILYLANG, k);
+    if (langK.isNull())
+        langK = lang0;
+    QString styleK = fcString(face, FC_STYLE, k);
+    if (styleK.isNull())
+        styleK = style0;
+    return langK == lang0 && styleK != style0;
+}
+
+// How far a face is from the family's regular upright face; smaller is better.
+int regularDistance(FcPattern *face)
+{
+    const int weight = fcInt(face, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    const int slant = fcInt(face, FC_SLANT, FC_SLANT_ROMAN);
+    const int width = fcInt(face, FC_WIDTH, FC_WIDTH_NORMAL);
+    const int weightDistance = std::abs(weight - FC_WEIGHT_REGULAR);
+    return (slant == FC_SLANT_ROMAN ? 0 : 1000) + std::abs(width - FC_WIDTH_NORMAL) * 4 + weightDistance;
+}
+
+// Windows code page bits of the OS/2 table, in the order the character set is taken from them.
+struct CodePageCharSet { int bit; quint8 charSet; };
+constexpr CodePageCharSet kCodePages[] = {
+    {0, 0},     // 1252 Latin 1: ANSI
+    {1, 238},   // 1250 Latin 2: East Europe
+    {2, 204},   // 1251 Cyrillic: Russian
+    {3, 161},   // 1253 Greek
+    {4, 162},   // 1254 Turkish
+    {5, 177},   // 1255 Hebrew
+    {6, 178},   // 1256 Arabic
+    {7, 186},   // 1257 Baltic
+    {16, 222},  // 874 Thai
+    {17, 128},  // 932 Shift-JIS
+    {18, 134},  // 936 GB2312
+    {19, 129},  // 949 Hangeul
+    {20, 136},  // 950 Big5
+    {21, 130},  // 1361 Johab
+};
+
+struct FileFacts
+{
+    quint8 charSet = 0;
+    double ascent = 0.8;
+    double descent = 0.2;
+    double lineGap = 0.0;
+};
+
+quint8 charSetOf(FT_Face face)
+{
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        const FT_Encoding encoding = face->charmaps[i]->encoding;
+        if (encoding == FT_ENCODING_MS_SYMBOL || encoding == FT_ENCODING_ADOBE_CUSTOM)
+            return 2;
+    }
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    // Version 0 tables have no code page range; FreeType marks a missing table 0xFFFF.
+    if (!os2 || os2->version == 0xFFFF || os2->version < 1)
+        return 0;
+    const FT_ULong range = os2->ulCodePageRange1;
+    if (range & (FT_ULong(1) << 31))
+        return 2;
+    for (const CodePageCharSet &page : kCodePages) {
+        if (range & (FT_ULong(1) << page.bit))
+            return page.charSet;
+    }
+    return 0;
+}
+
+// The vertical metrics as Qt's FreeType engine reports them, before rounding to pixels:
+// FreeType's face values, replaced by the hhea values when those are set, and the ascent and
+// descent then replaced by the OS/2 typographic values (with their line gap) when the font asks
+// for those, else by the OS/2 Windows values.
+void readMetrics(FT_Face face, FileFacts &facts)
+{
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        return;
+    const double em = face->units_per_EM;
+    double ascent = face->ascender;
+    double descent = -face->descender;
+    double gap = face->height - face->ascender + face->descender;
+    const auto *hhea = static_cast<const TT_HoriHeader *>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    if (hhea && (hhea->Ascender != 0 || hhea->Descender != 0)) {
+        ascent = hhea->Ascender;
+        descent = -hhea->Descender;
+        gap = hhea->Line_Gap;
+    }
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF) {
+        constexpr FT_UShort useTypoMetrics = 1 << 7;
+        if (os2->fsSelection & useTypoMetrics) {
+            if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
+                ascent = os2->sTypoAscender;
+                descent = -os2->sTypoDescender;
+                gap = os2->sTypoLineGap;
+            }
+        } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+            ascent = os2->usWinAscent;
+            descent = os2->usWinDescent;
+        }
+    }
+    if (ascent + descent <= 0)
+        return;   // nothing usable: keep the defaults
+    facts.ascent = ascent / em;
+    facts.descent = descent / em;
+    facts.lineGap = std::max(0.0, gap / em);
+}
+
+struct IndexEntry
+{
+    QString file;
+    int index = 0;
+    QString qtFamily;
+    QString foundry;
+    bool trueType = false;
+    int distance = 0;
+};
+
+} // namespace
+
+struct FontconfigFontSource::Private
+{
+    FcConfig *config = nullptr;
+    FT_Library library = nullptr;
+    bool indexBuilt = false;
+    QHash<QString, IndexEntry> index;          // case-folded family name -> face
+    QHash<QString, FaceInfo> byName;           // case-folded (cut) name -> result
+    QHash<QString, FileFacts> byFile;          // "index:file" -> what was read from it
+    // Qt lists a family offered by several foundries once per foundry, as "Family [foundry]".
+    QHash<QString, QSet<QString>> foundries;   // family as Qt registers it -> foundries
+
+    QString qtName(const QString &family, const QString &foundry) const
+    {
+        if (!foundry.isEmpty() && foundries.value(family).size() > 1)
+            return QStringLiteral("%1 [%2]").arg(family, foundry);
+        return family;
+    }
+
+    void buildIndex();
+    IndexEntry match(const QString &family);
+    FileFacts readFile(const QString &file, int faceIndex);
+    FaceInfo resolve(const QString &name);
+};
+
+void FontconfigFontSource::Private::buildIndex()
+{
+    indexBuilt = true;
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, FC_INDEX,
+        FC_FONTFORMAT, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FOUNDRY, nullptr);
+
+    FcFontSet *set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern *face = set->fonts[i];
+        IndexEntry entry;
+        entry.file = fcString(face, FC_FILE);
+        if (entry.file.isEmpty())
+            continue;
+        entry.index = fcInt(face, FC_INDEX, 0);
+        entry.trueType = fcString(face, FC_FONTFORMAT) == QLatin1String("TrueType");
+        entry.distance = regularDistance(face);
+        entry.foundry = fcString(face, FC_FOUNDRY);
+        const QString first = fcString(face, FC_FAMILY, 0);
+        QString family;
+        for (int k = 0; !(family = fcString(face, FC_FAMILY, k)).isNull(); ++k) {
+            const bool registered = registeredInQt(face, k);
+            if (registered)
+                foundries[family].insert(entry.foundry);
+            const QString key = family.toCaseFolded();
+            const auto it = index.constFind(key);
+            // Equal distances: the smaller path wins, so the choice does not follow cache order.
+            if (it != index.constEnd()
+                && (it->distance < entry.distance
+                    || (it->distance == entry.distance && it->file <= entry.file)))
+                continue;
+            IndexEntry named = entry;
+            named.qtFamily = registered ? family : first;
+            index.insert(key, named);
+        }
+    }
+    for (IndexEntry &entry : index)
+        entry.qtFamily = qtName(entry.qtFamily, entry.foundry);
+    if (set)
+        FcFontSetDestroy(set);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+}
+
+IndexEntry FontconfigFontSource::Private::match(const QString &family)
+{
+    IndexEntry entry;
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return entry;
+    const QByteArray utf8 = family.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *font = FcFontMatch(config, pattern, &result);
+    if (font) {
+        entry.file = fcString(font, FC_FILE);
+        entry.index = fcInt(font, FC_INDEX, 0);
+        entry.trueType = fcString(font, FC_FONTFORMAT) == QLatin1String("TrueType");
+        entry.qtFamily = qtName(fcString(font, FC_FAMILY, 0), fcString(font, FC_FOUNDRY));
+        FcPatternDestroy(font);
+    }
+    FcPatternDestroy(pattern);
+    return entry;
+}
+
+FileFacts FontconfigFontSource::Private::readFile(const QString &file, int faceIndex)
+{
+    const QString key = QString::number(faceIndex) + QLatin1Char(':') + file;
+    const auto it = byFile.constFind(key);
+    if (it != byFile.constEnd())
+        return *it;
+
+    FileFacts facts;
+    FT_Face face = nullptr;
+    if (library
+        && FT_New_Face(library, QFile::encodeName(file).constData(), faceIndex, &face) == 0) {
+        facts.charSet = charSetOf(face);
+        readMetrics(face, facts);
+        FT_Done_Face(face);
+    }
+    byFile.insert(key, facts);
+    return facts;
+}
+
+FaceInfo FontconfigFontSource::Private::resolve(const QString &name)
+{
+    if (!indexBuilt)
+        buildIndex();
+    IndexEntry entry;
+    if (name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
+        entry = match(QStringLiteral("sans-serif"));
+    } else {
+        const auto it = index.constFind(name.toCaseFolded());
+        entry = it != index.constEnd() ? *it : match(name);
+    }
+
+    FaceInfo info;
+    if (entry.file.isEmpty())
+        return info;
+    info.file = entry.file;
+    info.index = entry.index;
+    info.qtFamily = entry.qtFamily;
+    info.trueType = entry.trueType;
+    const FileFacts facts = readFile(entry.file, entry.index);
+    info.charSet = facts.charSet;
+    info.ascent = facts.ascent;
+    info.descent = facts.descent;
+    info.lineGap = facts.lineGap;
+    return info;
+}
+
+FontconfigFontSource::FontconfigFontSource()
+    : d(std::make_unique<Private>())
+{
+    d->config = FcConfigReference(nullptr);
+    if (FT_Init_FreeType(&d->library) != 0)
+        d->library = nullptr;
+}
+
+FontconfigFontSource::~FontconfigFontSource()
+{
+    if (d->library)
+        FT_Done_FreeType(d->library);
+    if (d->config)
+        FcConfigDestroy(d->config);
+}
+
+QStringList FontconfigFontSource::displayFamilies()
+{
+    return fontconfigFamilyNames(false);
+}
+
+FaceInfo FontconfigFontSource::faceInfo(const QString &name)
+{
+    QString cut = name;
+    if (cut.size() > kFaceNameLimit) {
+        // The limit counts characters, so a character outside the BMP is not split.
+        const QList<uint> chars = name.toUcs4();
+        if (chars.size() > kFaceNameLimit)
+            cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()), kFaceNameLimit);
+    }
+    const QString key = cut.toCaseFolded();
+    const auto it = d->byName.constFind(key);
+    if (it != d->byName.constEnd())
+        return *it;
+    const FaceInfo info = d->resolve(cut);
+    d->byName.insert(key, info);
+    return info;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FontSource.h"
+
+#include <memory>
+
+// The display's fonts through fontconfig, each face read with FreeType.
+//
+// Families come from FcFontList. A name is resolved through a family -> face index built
+// once from FcFontList (the family's regular upright face preferred); only a name the index
+// lacks goes through FcFontMatch, so it gets the system's substitute. "Default" stands for
+// what fontconfig matches for "sans-serif", the face Qt's own default UI font ("Sans Serif")
+// resolves to on this system.
+//
+// What is read from a font file is cached per file and face index, and each resolved name is
+// cached too, so a repeated probe costs a hash lookup. An unreadable or corrupt file gives an
+// ANSI face with default metrics; nothing is thrown. One FreeType library and one reference
+// to the fontconfig configuration serve every probe.
+//
+// Not thread-safe: use it from one thread (the GUI thread).
+class FontconfigFontSource : public FontSource
+{
+public:
+    FontconfigFontSource();
+    ~FontconfigFontSource() override;
+    FontconfigFontSource(const FontconfigFontSource &) = delete;
+    FontconfigFontSource &operator=(const FontconfigFontSource &) = delete;
+
+    QStringList displayFamilies() override;
+    FaceInfo faceInfo(const QString &name) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
