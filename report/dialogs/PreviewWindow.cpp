@@ -1,0 +1,259 @@
+#include "PreviewWindow.h"
+
+#include "Failure.h"
+#include "ReportOutput.h"
+#include "ReportSession.h"
+#include "ReportSystem.h"
+#include "Renderers.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double minZoom = 10, maxZoom = 400;
+}
+
+TPreviewPage::TPreviewPage(const ReportDocument &document, double shadowDepth, double marginPercent,
+                           QWidget *parent)
+    : QWidget(parent), m_document(document), m_shadow(qMax(0.0, shadowDepth)),
+      m_marginPercent(qMax(0.0, marginPercent))
+{
+    setObjectName(QStringLiteral("PreviewPage"));
+}
+
+QSizeF TPreviewPage::pagePixels(double zoom) const
+{
+    return {m_document.paperWidth * logicalDpiX() * zoom / 100.0,
+            m_document.paperHeight * logicalDpiY() * zoom / 100.0};
+}
+
+int TPreviewPage::marginPixels(double zoom) const
+{
+    return qRound(pagePixels(zoom).width() * m_marginPercent / 100.0);
+}
+
+QSize TPreviewPage::sizeHint() const
+{
+    const QSizeF page = pagePixels(m_zoom);
+    const int margin = marginPixels(m_zoom);
+    return {qCeil(page.width()) + 2 * margin + qCeil(m_shadow),
+            qCeil(page.height()) + 2 * margin + qCeil(m_shadow)};
+}
+
+double TPreviewPage::fitZoom(const QSize &room) const
+{
+    // Margin and page grow with the zoom, the shadow does not.
+    const QSizeF page = pagePixels(100);
+    const double margins = 2 * page.width() * m_marginPercent / 100.0;
+    const double byWidth = (room.width() - m_shadow) / (page.width() + margins);
+    const double byHeight = (room.height() - m_shadow) / (page.height() + margins);
+    return qBound(minZoom, 100.0 * qMin(byWidth, byHeight), maxZoom);
+}
+
+void TPreviewPage::setPage(int index)
+{
+    m_index = index;
+    update();
+}
+
+void TPreviewPage::setZoom(double percent)
+{
+    m_zoom = qBound(minZoom, percent, maxZoom);
+    resize(sizeHint());
+    update();
+}
+
+void TPreviewPage::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().color(QPalette::Mid));
+    const QSizeF size = pagePixels(m_zoom);
+    const int margin = marginPixels(m_zoom);
+    const QRectF page(margin, margin, size.width(), size.height());
+    if (m_shadow > 0)
+        painter.fillRect(page.translated(m_shadow, m_shadow), Qt::black);
+    painter.fillRect(page, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawRect(page);
+    if (m_index < 0 || m_index >= m_document.pages.size())
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setClipRect(page);
+    painter.translate(page.topLeft());
+    painter.scale(m_zoom / 100.0, m_zoom / 100.0);
+    paintReportPage(painter, m_document.pages.at(m_index), m_fonts);
+}
+
+QToolButton *TPreviewWindow::tool(const QString &text, const QString &tip, const char *name)
+{
+    auto *button = new QToolButton(this);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+TPreviewWindow::TPreviewWindow(TRvSystem &system, const ReportDocument &document, QWidget *parent)
+    : QDialog(parent), m_system(system), m_document(document)
+{
+    const TSystemPreview &settings = system.SystemPreview;
+    setWindowTitle(system.TitlePreview);
+    setModal(true);
+    setSizeGripEnabled(true);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    resize(settings.FormWidth, settings.FormHeight);
+    if (settings.FormState == wsMaximized)
+        setWindowState(Qt::WindowMaximized);
+
+    m_first = tool(tr("First"), tr("First page (Home)"), "FirstPage");
+    m_previous = tool(tr("Previous"), tr("Previous page (Page Up)"), "PreviousPage");
+    m_pageNumber = new QSpinBox(this);
+    m_pageNumber->setObjectName(QStringLiteral("PageNumber"));
+    m_pageNumber->setRange(1, qMax(1, int(document.pages.size())));
+    m_pageNumber->setKeyboardTracking(false);
+    m_pageNumber->setFocusPolicy(Qt::ClickFocus);
+    m_pageCount = new QLabel(tr("of %1").arg(document.pages.size()), this);
+    m_next = tool(tr("Next"), tr("Next page (Page Down)"), "NextPage");
+    m_last = tool(tr("Last"), tr("Last page (End)"), "LastPage");
+    m_zoomOut = tool(tr("Zoom Out"), tr("Zoom out (-)"), "ZoomOut");
+    m_zoomLabel = new QLabel(this);
+    m_zoomLabel->setObjectName(QStringLiteral("ZoomText"));
+    m_zoomIn = tool(tr("Zoom In"), tr("Zoom in (+)"), "ZoomIn");
+    m_fit = tool(tr("Fit"), tr("Whole page"), "ZoomFit");
+    m_print = tool(tr("Print"), tr("Print the report"), "Print");
+    m_save = tool(tr("Save"), tr("Save the report to a file"), "Save");
+    m_close = tool(tr("Close"), tr("Close the preview (Esc)"), "Close");
+
+    const bool hasPrinter = !ReportSession::of(system).currentPrinter().isEmpty();
+    m_print->setVisible(system.SystemOptions & soAllowPrintFromPreview);
+    m_print->setEnabled(hasPrinter && !document.pages.isEmpty());
+    m_save->setVisible(system.SystemOptions & soAllowSaveFromPreview);
+    m_save->setEnabled(!system.renderers().isEmpty() && !document.pages.isEmpty());
+
+    auto *bar = new QHBoxLayout;
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_first, m_previous, m_pageNumber, m_pageCount, m_next, m_last})
+        bar->addWidget(widget);
+    bar->addSpacing(16);
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_zoomOut, m_zoomLabel, m_zoomIn, m_fit})
+        bar->addWidget(widget);
+    bar->addSpacing(16);
+    bar->addWidget(m_print);
+    bar->addWidget(m_save);
+    bar->addStretch(1);
+    bar->addWidget(m_close);
+
+    m_page = new TPreviewPage(document, settings.ShadowDepth, settings.MarginPercent);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("PreviewScroll"));
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Mid);
+    m_scroll->setWidget(m_page);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_first, &QToolButton::clicked, this, [this] { goToPage(0); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { goToPage(m_index - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { goToPage(m_index + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { goToPage(int(m_document.pages.size()) - 1); });
+    connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int number) { goToPage(number - 1); });
+    connect(m_zoomIn, &QToolButton::clicked, this, [this] { zoomBy(1); });
+    connect(m_zoomOut, &QToolButton::clicked, this, [this] { zoomBy(-1); });
+    connect(m_fit, &QToolButton::clicked, this, &TPreviewWindow::zoomToFit);
+    connect(m_print, &QToolButton::clicked, this, &TPreviewWindow::printReport);
+    connect(m_save, &QToolButton::clicked, this, &TPreviewWindow::saveReport);
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+
+    const auto key = [this](QKeySequence sequence, auto action) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
+    };
+    key(Qt::Key_PageUp, [this] { goToPage(m_index - 1); });
+    key(Qt::Key_PageDown, [this] { goToPage(m_index + 1); });
+    key(Qt::Key_Home, [this] { goToPage(0); });
+    key(Qt::Key_End, [this] { goToPage(int(m_document.pages.size()) - 1); });
+    key(Qt::Key_Plus, [this] { zoomBy(1); });
+    key(Qt::Key_Equal, [this] { zoomBy(1); });
+    key(Qt::Key_Minus, [this] { zoomBy(-1); });
+    key(Qt::KeypadModifier | Qt::Key_Plus, [this] { zoomBy(1); });
+    key(Qt::KeypadModifier | Qt::Key_Minus, [this] { zoomBy(-1); });
+
+    m_page->setZoom(settings.ZoomFactor);
+    m_scroll->setFocus();
+    updateControls();
+}
+
+void TPreviewWindow::goToPage(int index)
+{
+    const int count = int(m_document.pages.size());
+    index = qBound(0, index, qMax(0, count - 1));
+    if (index != m_index) {
+        m_index = index;
+        m_page->setPage(index);
+        m_scroll->verticalScrollBar()->setValue(0);
+        m_scroll->horizontalScrollBar()->setValue(0);
+    }
+    updateControls();
+}
+
+void TPreviewWindow::zoomBy(double steps)
+{
+    m_page->setZoom(m_page->zoom() + steps * m_system.SystemPreview.ZoomInc);
+    updateControls();
+}
+
+void TPreviewWindow::zoomToFit()
+{
+    m_page->setZoom(m_page->fitZoom(m_scroll->viewport()->size()));
+    updateControls();
+}
+
+void TPreviewWindow::updateControls()
+{
+    const int count = int(m_document.pages.size());
+    m_first->setEnabled(m_index > 0);
+    m_previous->setEnabled(m_index > 0);
+    m_next->setEnabled(m_index + 1 < count);
+    m_last->setEnabled(m_index + 1 < count);
+    const QSignalBlocker quiet(m_pageNumber);
+    m_pageNumber->setValue(m_index + 1);
+    m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(m_page->zoom())));
+}
+
+void TPreviewWindow::printReport()
+{
+    ::printReport(m_system, m_document);
+}
+
+void TPreviewWindow::saveReport()
+{
+    const QList<TRvRenderer *> renderers = m_system.renderers();
+    QStringList filters;
+    for (const TRvRenderer *renderer : renderers)
+        filters.append(fileDialogFilter(*renderer));
+    QFileDialog dialog(this, tr("Save Report As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    TRvRenderer *renderer = renderers.value(qMax(0, filters.indexOf(dialog.selectedNameFilter())));
+    if (!renderer)
+        return;
+    const QString path = completeFileName(dialog.selectedFiles().first(), renderer->FileExtension);
+    ::saveReport(*renderer, m_document, path);
+}

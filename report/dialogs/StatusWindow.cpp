@@ -1,0 +1,54 @@
+#include "StatusWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
+    : QWidget(parent, Qt::Dialog)
+{
+    setWindowTitle(caption);
+    setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusText"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setAlignment(Qt::AlignCenter);
+    QFont bold = m_status->font();
+    bold.setBold(true);
+    m_status->setFont(bold);
+    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("Generating page 00000")) + 40);
+
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("CancelButton"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
+}
+
+void TStatusWindow::pageStarted(int, const QString &statusText)
+{
+    m_status->setText(statusText);
+}
+
+void TStatusWindow::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+QString TStatusWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void TStatusWindow::closeEvent(QCloseEvent *event)
+{
+    // The window goes when generation ends; closing it earlier asks for that.
+    m_cancelled = true;
+    event->ignore();
+}
