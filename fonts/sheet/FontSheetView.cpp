@@ -186,7 +186,7 @@ struct FontSheetView::Private
         if (!mergesFallbacks(a.face))
             font.setStyleStrategy(QFont::NoFontMerging);
         s.font = font;
-        if (face && !face->file.isEmpty()) {
+        if (face) {
             s.ascent = int(std::ceil(face->ascent * s.pixelSize));
             s.descent = int(std::ceil(face->descent * s.pixelSize));
         } else {
@@ -878,6 +878,13 @@ void FontSheetView::mouseMoveEvent(QMouseEvent *event)
     const int column = d->columnAtX(line, pos.x() + horizontalScrollBar()->value() - LeftMargin);
     d->moveCaret(line.start + column, true);
     scrollToCaret();
+}
+
+void FontSheetView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    d->dragging = false;
 }
 
 void FontSheetView::mouseDoubleClickEvent(QMouseEvent *event)

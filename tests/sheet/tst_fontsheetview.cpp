@@ -1,0 +1,326 @@
+// The sheet control: its line model, counted suspension, scroll bars, selection and painting.
+#include "Fakes.h"
+#include "FontSheetView.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+int pixelsNotOf(const QImage &image, QColor background)
+{
+    int count = 0;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)) != background)
+                ++count;
+    return count;
+}
+
+bool hasPixelNear(const QImage &image, QColor wanted)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c(img.pixel(x, y));
+            if (qAbs(c.red() - wanted.red()) < 40 && qAbs(c.green() - wanted.green()) < 40
+                && qAbs(c.blue() - wanted.blue()) < 40)
+                return true;
+        }
+    return false;
+}
+
+QImage paintOf(FontSheetView &view)
+{
+    QImage image(view.viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    view.viewport()->render(&image);
+    return image;
+}
+
+void addLines(FontSheetView &view, int count)
+{
+    for (int i = 0; i < count; ++i)
+        view.addText(QStringLiteral("line %1\r\n").arg(i));
+}
+
+} // namespace
+
+class TestFontSheetView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineEndsCarryTheirRunsAttributes()
+    {
+        FontSheetView view;
+        view.setFace(QStringLiteral("DejaVu Sans"));
+        view.setSize(20);
+        view.addText(QStringLiteral("ab"));
+        view.setStyle({true, false});
+        view.addText(QStringLiteral("cd\r\nef\r\n"));
+        view.setStyle({false, true});
+        view.addText(QStringLiteral("\r\n"));
+        view.addText(QStringLiteral("a\nb"));
+
+        QCOMPARE(view.lineCount(), 4);
+        const SheetLine first = view.line(0);
+        QCOMPARE(first.pieces.size(), 2);
+        QCOMPARE(first.pieces.at(0).text, QStringLiteral("ab"));
+        QVERIFY(!first.pieces.at(0).attributes.bold);
+        QCOMPARE(first.pieces.at(1).text, QStringLiteral("cd"));
+        QVERIFY(first.ended && first.ending.bold && !first.ending.italic);
+        QVERIFY(view.line(1).ending.bold);
+        // An empty line made by a line ending alone has that ending's attributes.
+        QVERIFY(view.line(2).pieces.isEmpty());
+        QVERIFY(view.line(2).ending.italic);
+        // Only CR LF ends a line; a lone LF stays inside it.
+        QVERIFY(!view.line(3).ended);
+        QCOMPARE(view.plainText(), QStringLiteral("abcd\nef\n\na b"));
+        QCOMPARE(view.runs().size(), 4);
+        QCOMPARE(view.characterCount(), int(view.plainText().size()));
+
+        // Text without attributes takes the view's own font, 13 pixels high.
+        FontSheetView fresh;
+        fresh.addText(QStringLiteral("x"));
+        QCOMPARE(fresh.runs().at(0).attributes.face, QStringLiteral("MS Sans Serif"));
+        QCOMPARE(fresh.runs().at(0).attributes.pixelSize, 13);
+        QVERIFY(fresh.runs().at(0).attributes.color.automatic);
+
+        // Clearing keeps the current attributes for the next text.
+        view.clear();
+        QCOMPARE(view.lineCount(), 1);
+        QCOMPARE(view.plainText(), QString());
+        QVERIFY(view.currentAttributes().italic);
+    }
+
+    // Repainting is suspended in counted pairs: the outermost resume repaints once.
+    void suspensionIsCounted()
+    {
+        FontSheetView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        const int before = view.paintCount();
+
+        view.suspendRepaint();
+        view.suspendRepaint();
+        view.addText(QStringLiteral("few\r\nlines\r\n"));
+        view.resumeRepaint();
+        QVERIFY(view.isRepaintSuspended());
+        QTest::qWait(50);
+        QCOMPARE(view.paintCount(), before);
+
+        view.resumeRepaint();
+        QVERIFY(!view.isRepaintSuspended());
+        QTRY_COMPARE(view.paintCount(), before + 1);
+        view.resumeRepaint();   // unmatched: no effect
+        QVERIFY(!view.isRepaintSuspended());
+    }
+
+    // A long suspended build shows its first screenful once, as soon as it is in, then waits
+    // for the resume.
+    void firstScreenShownOnceWhileSuspended()
+    {
+        FontSheetView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        const int before = view.paintCount();
+
+        view.suspendRepaint();
+        view.clear();
+        for (int i = 0; i < 500; ++i) {
+            view.addText(QStringLiteral("line %1\r\n").arg(i));
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(view.paintCount(), before + 1);
+        view.resumeRepaint();
+        QTRY_COMPARE(view.paintCount(), before + 2);
+    }
+
+    void scrollBarsOnlyWhenNeeded()
+    {
+        FontSheetView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        addLines(view, 3);
+        QCoreApplication::processEvents();
+        QVERIFY(!view.verticalScrollBar()->isVisible());
+        QVERIFY(!view.horizontalScrollBar()->isVisible());
+
+        addLines(view, 100);
+        view.addText(QString(400, QLatin1Char('w')));
+        QCoreApplication::processEvents();
+        QVERIFY(view.verticalScrollBar()->isVisible());
+        QVERIFY(view.horizontalScrollBar()->isVisible());
+        // Every line is reachable by scrolling.
+        QCOMPARE(view.verticalScrollBar()->maximum() + view.viewport()->height(), int(view.contentHeight()));
+
+        view.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(!view.verticalScrollBar()->isVisible());
+    }
+
+    void keyboardSelectionAndCopy()
+    {
+        FontSheetView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.addText(QStringLiteral("-- Alpha --\r\n  sample  \r\n\r\n"));
+        view.caretToStart();
+
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(view.selectedText(), QStringLiteral("-- "));
+        QTest::keyClick(&view, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(view.selectedText(), QStringLiteral("-- Alpha --\n  s"));
+        QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(view.selectedText(), QStringLiteral("-- Alpha --\n  sample  "));
+        QTest::keyClick(&view, Qt::Key_Left);
+        QVERIFY(!view.hasSelection());
+
+        QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(view.selectionStart(), 0);
+        QCOMPARE(view.selectionEnd(), view.characterCount());
+        QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("-- Alpha --\n  sample  \n\n"));
+
+        // Typing changes nothing: the sheet is read-only.
+        QTest::keyClicks(&view, QStringLiteral("xyz"));
+        QCOMPARE(view.plainText(), QStringLiteral("-- Alpha --\n  sample  \n\n"));
+    }
+
+    void mouseSelects()
+    {
+        FontSheetView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setSize(12);
+        addLines(view, 5);
+        const int y0 = view.lineTop(0) + view.lineHeight(0) / 2;
+        const int y2 = view.lineTop(2) + view.lineHeight(2) / 2;
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, QPoint(1, y0));
+        QTest::mouseMove(view.viewport(), QPoint(250, y2));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, QPoint(250, y2));
+        QCOMPARE(view.selectedText(), QStringLiteral("line 0\nline 1\nline 2"));
+    }
+
+    void paintsRealAndMissingFaces_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("inkInView");   // tiny text has next to none; huge text starts above its baseline
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans" << 24 << true;
+        QTest::newRow("missing face") << "No Such Face Anywhere" << 24 << true;
+        QTest::newRow("size 0") << "DejaVu Sans" << 0 << false;
+        QTest::newRow("negative size") << "DejaVu Sans" << -12 << false;
+        QTest::newRow("huge size") << "DejaVu Sans" << 2000000000 << false;
+    }
+
+    void paintsRealAndMissingFaces()
+    {
+        QFETCH(QString, face);
+        QFETCH(int, size);
+        QFETCH(bool, inkInView);
+        FontSheetView view;
+        view.resize(400, 300);
+        view.setBackgroundColor(Qt::white);
+        view.setFace(QStringLiteral("Arial"));
+        view.setSize(size);
+        view.setColor({false, qRgb(0, 0, 200)});
+        view.addText(QStringLiteral("-- %1 --").arg(face));
+        view.setFace(face);
+        view.addText(QStringLiteral("\r\n"));
+        view.addText(QStringLiteral("Hamburgefonstiv\r\n"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QImage image = paintOf(view);
+        if (inkInView) {
+            QVERIFY(pixelsNotOf(image, Qt::white) > 20);
+            QVERIFY(hasPixelNear(image, QColor(0, 0, 200)));
+        }
+        // Out-of-range sizes are drawn between 1 and 1638 points.
+        QVERIFY(view.lineHeight(1) >= 1);
+        QVERIFY(view.contentHeight() < 3 * 1638 * 2);
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        paintOf(view);
+    }
+
+    // Automatic colour follows the palette's window-text colour, also after the text was added.
+    void automaticColourFollowsPalette()
+    {
+        FontSheetView view;
+        view.resize(300, 100);
+        view.setBackgroundColor(Qt::white);
+        view.setFace(QStringLiteral("DejaVu Sans"));
+        view.setSize(28);
+        view.addText(QStringLiteral("HHHH"));
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        view.setPalette(palette);
+        QVERIFY(hasPixelNear(paintOf(view), QColor(200, 0, 0)));
+    }
+
+    // The selection shows only while the sheet has the focus.
+    void selectionShownOnlyWithFocus()
+    {
+        QWidget window;
+        auto *other = new QLineEdit(&window);
+        auto *view = new FontSheetView(&window);
+        view->setGeometry(0, 30, 300, 100);
+        view->setBackgroundColor(Qt::white);
+        view->setFace(QStringLiteral("DejaVu Sans"));
+        view->setSize(20);
+        view->addText(QStringLiteral("HHHH\r\n"));
+        view->selectAll();
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Highlight, QColor(0, 160, 0));
+        view->setPalette(palette);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QVERIFY(!hasPixelNear(paintOf(*view), QColor(0, 160, 0)));
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(hasPixelNear(paintOf(*view), QColor(0, 160, 0)));
+    }
+
+    // Line heights come from the face metrics when a font source is given, not from Qt.
+    void lineHeightsFromFaceMetrics()
+    {
+        FakeFontSource fonts;
+        FaceInfo tall;
+        tall.ascent = 1.5;
+        tall.descent = 0.5;
+        fonts.faces.insert(QStringLiteral("Tall"), tall);
+        FontSheetView view;
+        view.setFontSource(&fonts);
+        view.setFace(QStringLiteral("Tall"));
+        view.setSize(72);   // 96 px at 96 dpi
+        view.addText(QStringLiteral("x\r\n"));
+        const int px = qRound(72 * view.logicalDpiY() / 72.0);
+        QCOMPARE(view.lineHeight(0), qCeil(1.5 * px) + qCeil(0.5 * px));
+        view.setFace(QStringLiteral("Other"));
+        view.setSize(10);
+        view.addText(QStringLiteral("x\r\n"));
+        QVERIFY(view.lineHeight(1) < view.lineHeight(0));
+        QCOMPARE(view.lineTop(1), view.lineHeight(0));
+    }
+};
+
+QTEST_MAIN(TestFontSheetView)
+#include "tst_fontsheetview.moc"

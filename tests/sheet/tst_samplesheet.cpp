@@ -1,0 +1,359 @@
+// The sheet build: blocks, settings read at the moment of use, and the closing steps.
+#include "Failure.h"
+#include "Fakes.h"
+#include "FontNameList.h"
+#include "FontSheetView.h"
+#include "SampleSheet.h"
+
+#include <QScrollBar>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The window as the build sees it: settings in plain fields, writes recorded.
+class FakeHost : public SheetHost
+{
+public:
+    FakeFontSource *fonts = nullptr;
+    FontSheetView *sheet = nullptr;
+    int size = 12;
+    SheetColor color{false, qRgb(0, 0, 0)};
+    int style = 0;
+    QString text = QStringLiteral("Sample");
+
+    int progressMaximum = -1;
+    int progressPosition = -1;
+    QStringList countTexts;
+    QList<bool> cursorChanges;
+    int probes = 0;
+    int eventRounds = 0;
+    bool sheetSuspendedDuringBuild = true;
+    std::function<void(int)> onEvents;       // runs after each font, with its position
+    std::function<void()> onRepaint;         // may throw
+
+    int fontSize() override { return size; }
+    SheetColor fontColor() override { return color; }
+    int styleChoice() override { return style; }
+    QString sampleText() override { return text; }
+    ProbeResult probe(const QString &name) override
+    {
+        ++probes;
+        return fonts->probe(name);
+    }
+    void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
+    void setProgressPosition(int position) override { progressPosition = position; }
+    void stepProgress() override { ++progressPosition; }
+    void setCountText(const QString &t) override { countTexts.append(t); }
+    void repaintPending() override
+    {
+        if (onRepaint)
+            onRepaint();
+    }
+    void processEvents() override
+    {
+        if (sheet && !sheet->isRepaintSuspended())
+            sheetSuspendedDuringBuild = false;
+        if (onEvents)
+            onEvents(eventRounds);
+        ++eventRounds;
+    }
+    void setBusyCursor(bool busy) override { cursorChanges.append(busy); }
+};
+
+FontNameList namesOf(const QStringList &names)
+{
+    FontNameList list;
+    for (const QString &n : names)
+        list.add(n);
+    return list;
+}
+
+SheetAttributes attrs(const QString &face, int size, SheetColor color, StyleSet style, quint8 charSet)
+{
+    SheetAttributes a = FontSheetView::defaultAttributes();
+    a.face = face;
+    a.size = size;
+    a.pixelSize = 0;
+    a.color = color;
+    a.bold = style.bold;
+    a.italic = style.italic;
+    a.charSet = charSet;
+    return a;
+}
+
+const StyleSet Regular{false, false};
+const StyleSet Bold{true, false};
+const StyleSet BoldItalic{true, true};
+const StyleSet Italic{false, true};
+
+} // namespace
+
+Q_DECLARE_METATYPE(SheetColor)
+Q_DECLARE_METATYPE(QList<StyleSet>)
+
+class TestSampleSheet : public QObject
+{
+    Q_OBJECT
+
+    FakeFontSource fonts;
+    FakeHost host;
+    std::unique_ptr<FontSheetView> sheet;
+
+private slots:
+    void init()
+    {
+        fonts = FakeFontSource();
+        host = FakeHost();
+        host.fonts = &fonts;
+        sheet = std::make_unique<FontSheetView>();
+        sheet->resize(400, 300);
+        sheet->setFontSource(&fonts);
+        host.sheet = sheet.get();
+    }
+
+    void block_data()
+    {
+        QTest::addColumn<int>("styleChoice");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<bool>("trueType");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<SheetColor>("color");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QList<StyleSet>>("variants");
+
+        const SheetColor black{false, qRgb(0, 0, 0)};
+        const SheetColor red{false, qRgb(255, 0, 0)};
+        const SheetColor automatic{true, 0};
+        const QString tt = QStringLiteral("-- Alpha -- (TrueType)");
+        const QString plain = QStringLiteral("-- Alpha --");
+        const QList<StyleSet> all{Regular, Bold, BoldItalic, Italic};
+
+        QTest::newRow("all") << 0 << "Sample" << true << 12 << black << tt << all;
+        QTest::newRow("regular") << 1 << "Sample" << true << 12 << black << tt << QList<StyleSet>{Regular};
+        QTest::newRow("bold") << 2 << "Sample" << true << 12 << black << tt << QList<StyleSet>{Bold};
+        QTest::newRow("bold italic") << 3 << "Sample" << true << 12 << black << tt << QList<StyleSet>{BoldItalic};
+        QTest::newRow("italic") << 4 << "Sample" << true << 12 << black << tt << QList<StyleSet>{Italic};
+        QTest::newRow("no item selected") << -1 << "Sample" << true << 12 << black << tt << QList<StyleSet>{};
+        QTest::newRow("index past the items") << 5 << "Sample" << true << 12 << black << tt << QList<StyleSet>{};
+        QTest::newRow("empty sample") << 0 << "" << true << 12 << black << tt << all;
+        QTest::newRow("spaces kept") << 1 << "  two  spaces " << true << 12 << black << tt << QList<StyleSet>{Regular};
+        QTest::newRow("not TrueType") << 1 << "Sample" << false << 12 << black << plain << QList<StyleSet>{Regular};
+        QTest::newRow("72 points") << 1 << "Sample" << true << 72 << red << tt << QList<StyleSet>{Regular};
+        QTest::newRow("size 0") << 1 << "Sample" << true << 0 << black << tt << QList<StyleSet>{Regular};
+        QTest::newRow("negative size") << 1 << "Sample" << true << -8 << black << tt << QList<StyleSet>{Regular};
+        QTest::newRow("huge size") << 1 << "Sample" << true << 1000000 << black << tt << QList<StyleSet>{Regular};
+        QTest::newRow("window text colour") << 1 << "Sample" << true << 12 << automatic << tt << QList<StyleSet>{Regular};
+    }
+
+    void block()
+    {
+        QFETCH(int, styleChoice);
+        QFETCH(QString, sample);
+        QFETCH(bool, trueType);
+        QFETCH(int, size);
+        QFETCH(SheetColor, color);
+        QFETCH(QString, header);
+        QFETCH(QList<StyleSet>, variants);
+
+        FaceInfo face;
+        face.trueType = trueType;
+        face.charSet = 2;
+        fonts.faces.insert(QStringLiteral("Alpha"), face);
+        host.style = styleChoice;
+        host.text = sample;
+        host.size = size;
+        host.color = color;
+
+        buildFontSheet(*sheet, namesOf({QStringLiteral("Alpha")}), host);
+
+        const SheetAttributes before = FontSheetView::defaultAttributes();
+        QList<SheetRun> expected;
+        SheetAttributes headerAttrs = attrs(QStringLiteral("Arial"), size, color, Regular, before.charSet);
+        expected.append({header, headerAttrs});
+        const SheetAttributes font = attrs(QStringLiteral("Alpha"), size, color, Regular, 2);
+        expected.append({QStringLiteral("\r\n"), font});
+        SheetAttributes last = font;
+        for (const StyleSet &v : variants) {
+            last = attrs(QStringLiteral("Alpha"), size, color, v, 2);
+            expected.append({sample, last});
+            expected.append({QStringLiteral("\r\n"), last});
+        }
+        expected.append({QStringLiteral("\r\n"), last});
+        QCOMPARE(sheet->runs(), expected);
+
+        // Lines: the header ends in the font itself; an empty sample still makes a line.
+        QCOMPARE(sheet->lineCount(), 1 + int(variants.size()) + 1 + 1);
+        QCOMPARE(sheet->line(0).ending, font);
+        for (int i = 0; i < variants.size(); ++i) {
+            const SheetLine line = sheet->line(1 + i);
+            QVERIFY(line.ended);
+            QCOMPARE(line.ending.bold, variants.at(i).bold);
+            QCOMPARE(line.ending.italic, variants.at(i).italic);
+        }
+        QString text = header + QLatin1Char('\n');
+        for (qsizetype i = 0; i < variants.size(); ++i)
+            text += sample + QLatin1Char('\n');
+        QCOMPARE(sheet->plainText(), text + QLatin1Char('\n'));
+        QCOMPARE(host.probes, 1);
+        QVERIFY(sheet->lineHeight(1) > 0);
+        QVERIFY(sheet->contentHeight() < 100000);
+    }
+
+    // The header keeps the character set in force before it: the previous font's.
+    void headerKeepsCharacterSet()
+    {
+        FaceInfo symbol;
+        symbol.charSet = 2;
+        fonts.faces.insert(QStringLiteral("Alpha"), symbol);
+        host.style = 1;
+        buildFontSheet(*sheet, namesOf({QStringLiteral("Alpha"), QStringLiteral("Beta")}), host);
+        const QList<SheetRun> runs = sheet->runs();
+        QCOMPARE(runs.size(), 2 * 5);
+        QCOMPARE(runs.at(5).text, QStringLiteral("-- Beta --"));
+        QCOMPARE(runs.at(5).attributes.face, QStringLiteral("Arial"));
+        QCOMPARE(runs.at(5).attributes.charSet, quint8(2));
+        QCOMPARE(runs.at(6).attributes.charSet, quint8(0));
+    }
+
+    void countAndProgress_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("empty list") << QStringList{} << "0 Fonts";
+        QTest::newRow("one font") << QStringList{"Alpha"} << "1 Fonts";
+        QTest::newRow("three fonts") << QStringList{"Alpha", "Beta", "Gamma"} << "3 Fonts";
+    }
+
+    void countAndProgress()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, count);
+        QList<int> positions;
+        host.onEvents = [&](int) { positions.append(host.progressPosition); };
+
+        buildFontSheet(*sheet, namesOf(names), host);
+
+        QCOMPARE(host.countTexts, (QStringList{QStringLiteral("0 Fonts"), count}));
+        QCOMPARE(host.progressMaximum, int(names.size()));
+        QCOMPARE(host.progressPosition, 0);
+        QList<int> stepped;
+        for (int i = 1; i <= names.size(); ++i)
+            stepped.append(i);
+        QCOMPARE(positions, stepped);
+        QCOMPARE(host.cursorChanges, (QList<bool>{true, false}));
+        QCOMPARE(host.probes, int(names.size()));
+        QVERIFY(host.sheetSuspendedDuringBuild);
+        QVERIFY(!sheet->isRepaintSuspended());
+        if (names.isEmpty())
+            QCOMPARE(sheet->plainText(), QString());
+    }
+
+    void failureRunsClosingSteps_data()
+    {
+        QTest::addColumn<int>("failingProbe");     // -1: the first repaint fails, before the count
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("first font") << 0 << "4 Fonts" << QStringList{};
+        QTest::newRow("third font") << 2 << "4 Fonts" << QStringList{"Alpha", "Beta"};
+        QTest::newRow("before counting") << -1 << "0 Fonts" << QStringList{};
+    }
+
+    void failureRunsClosingSteps()
+    {
+        QFETCH(int, failingProbe);
+        QFETCH(QString, count);
+        QFETCH(QStringList, kept);
+        const QStringList names{"Alpha", "Beta", "Delta", "Gamma"};   // in list order
+        host.style = 1;
+        if (failingProbe >= 0) {
+            fonts.onProbe = [&](const QString &name) {
+                if (name == names.at(failingProbe))
+                    throw Failure(QStringLiteral("Cannot read the font"));
+            };
+        } else {
+            host.onRepaint = [] { throw Failure(QStringLiteral("Window gone")); };
+        }
+        sheet->addText(QStringLiteral("old content"));
+        sheet->selectAll();
+
+        bool passedOn = false;
+        try {
+            buildFontSheet(*sheet, namesOf(names), host);
+        } catch (const Failure &) {
+            passedOn = true;
+        }
+        QVERIFY(passedOn);
+        QCOMPARE(host.countTexts.last(), count);
+        QCOMPARE(host.progressPosition, 0);
+        QCOMPARE(host.cursorChanges.last(), false);
+        QVERIFY(!sheet->isRepaintSuspended());
+        QCOMPARE(sheet->caretPosition(), 0);
+        QVERIFY(!sheet->hasSelection());
+        QCOMPARE(sheet->verticalScrollBar()->value(), 0);
+        const QString text = sheet->plainText();
+        for (const QString &name : names) {
+            const bool present = text.contains(QStringLiteral("-- %1 --").arg(name));
+            QCOMPARE(present, kept.contains(name));
+        }
+    }
+
+    // Settings changed while fonts are processed apply to fonts still to come.
+    void settingsChangedDuringBuild()
+    {
+        host.style = 1;
+        host.onEvents = [&](int done) {
+            if (done == 1) {
+                host.size = 30;
+                host.text = QStringLiteral("changed");
+                host.style = 0;
+            }
+        };
+        buildFontSheet(*sheet, namesOf({"Alpha", "Beta", "Gamma"}), host);
+        QList<int> headerSizes;
+        QList<int> sampleLines;
+        const QList<SheetRun> runs = sheet->runs();
+        int samples = 0;
+        for (const SheetRun &run : runs) {
+            if (run.text.startsWith(QLatin1String("-- "))) {
+                headerSizes.append(run.attributes.size);
+                if (!headerSizes.isEmpty() && headerSizes.size() > 1)
+                    sampleLines.append(samples);
+                samples = 0;
+            } else if (run.text == QLatin1String("Sample") || run.text == QLatin1String("changed")) {
+                ++samples;
+            }
+        }
+        sampleLines.append(samples);
+        QCOMPARE(headerSizes, (QList<int>{12, 12, 30}));
+        QCOMPARE(sampleLines, (QList<int>{1, 1, 4}));
+        QVERIFY(sheet->plainText().contains(QLatin1String("-- Beta --\nSample\n\n-- Gamma --\nchanged\n")));
+    }
+
+    // After a build the view shows the first header: caret before it, nothing selected.
+    void endsAtTop()
+    {
+        QStringList names;
+        for (int i = 0; i < 200; ++i)
+            names.append(QStringLiteral("Font %1").arg(i, 3, 10, QLatin1Char('0')));
+        sheet->show();
+        buildFontSheet(*sheet, namesOf(names), host);
+        sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
+        sheet->select(5, 40);
+        sheet->setBackgroundColor(Qt::yellow);
+
+        buildFontSheet(*sheet, namesOf(names), host);
+
+        QVERIFY(sheet->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(sheet->verticalScrollBar()->value(), 0);
+        QCOMPARE(sheet->horizontalScrollBar()->value(), 0);
+        QCOMPARE(sheet->caretPosition(), 0);
+        QVERIFY(!sheet->hasSelection());
+        QCOMPARE(sheet->firstVisibleLine(), 0);
+        QCOMPARE(sheet->backgroundColor(), QColor(Qt::yellow));
+    }
+};
+
+QTEST_MAIN(TestSampleSheet)
+#include "tst_samplesheet.moc"
