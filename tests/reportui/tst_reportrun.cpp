@@ -1,0 +1,613 @@
+// The interactive report run: set-up dialog, status window, preview and output, with the
+// print server replaced by a fake.
+#include "BaseReport.h"
+#include "FakePrintServer.h"
+#include "FontReport.h"
+#include "ModalDriver.h"
+#include "PreviewWindow.h"
+#include "ReportOutput.h"
+#include "ReportSession.h"
+#include "ReportSystem.h"
+#include "Renderers.h"
+#include "SetupDialog.h"
+#include "StatusWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A report system set up as the main window sets it up, with a body of a chosen number of pages.
+struct Harness
+{
+    TRvSystem sys;
+    TRvRenderHTML html{sys, nullptr};
+    TRvRenderPDF pdf{sys, nullptr};
+    FakePrintServer server;
+    int pages = 1;
+    int bodies = 0;
+    double paperWidth = 0, paperHeight = 0;
+    std::function<void(int page)> onPage;   // runs after the text of each page is drawn
+
+    Harness()
+    {
+        setUpReportSystem(sys, html, pdf);
+        ReportSession::of(sys).setPrintServer(&server);
+        server.names = {QStringLiteral("Office"), QStringLiteral("Lab")};
+        server.defaultName = QStringLiteral("Lab");
+        sys.OnPrintHeader = [](TBaseReport &canvas) {
+            canvas.UseFont(QStringLiteral("DejaVu Sans"), 12);
+            canvas.FitLineToFont();
+            canvas.DrawCentred(QStringLiteral("Supported Screen Fonts"), canvas.PaperWidth() / 2);
+            canvas.AdvanceLine();
+        };
+        sys.OnPrintFooter = [](TBaseReport &canvas) {
+            canvas.DrawCentred(QStringLiteral("Page %1").arg(canvas.PageNumber()), canvas.PaperWidth() / 2);
+        };
+        sys.OnPrint = [this](TBaseReport &canvas) {
+            ++bodies;
+            paperWidth = canvas.PaperWidth();
+            paperHeight = canvas.paper().height;
+            for (int page = 1; page <= pages; ++page) {
+                canvas.DrawLeftAligned(QStringLiteral("Body of page %1").arg(page), canvas.MarginLeft());
+                if (onPage)
+                    onPage(page);
+                if (page < pages)
+                    canvas.BreakPage();
+            }
+        };
+    }
+};
+
+template <typename T>
+T *child(QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("no child named %s", name);
+    return found;
+}
+
+// Runs the report and acts on its set-up dialog.
+void runWithSetup(Harness &h, std::function<void(TSetupDialog *)> action)
+{
+    onModal<TSetupDialog>(std::move(action));
+    h.sys.RunReport();
+}
+
+void closePreviewWhenShown()
+{
+    onModal<TPreviewWindow>([](TPreviewWindow *preview) { preview->reject(); });
+}
+
+} // namespace
+
+class TestReportRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void setupDefaultsAtEveryRun();
+    void statesPerDestination_data();
+    void statesPerDestination();
+    void okNeedsFileName_data();
+    void okNeedsFileName();
+    void copiesKeptForFollowingRuns();
+    void copiesIgnoredUnlessWholeNumber_data();
+    void copiesIgnoredUnlessWholeNumber();
+    void cancelAtSetupGeneratesNothing();
+    void cancelDuringGenerationOutputsNothing();
+    void currentPrinterAtFirstRun_data();
+    void currentPrinterAtFirstRun();
+    void printerSetupChangesPrinterAndPaper();
+    void noPrinterAllowsOnlyPreview();
+    void previewOpensAndPages();
+    void printFromPreviewUsesCurrentPrinterAndCopies();
+    void printToGonePrinterFails();
+    void fileOutputFromDialog_data();
+    void fileOutputFromDialog();
+    void fileDialogChoosesNameAndFormat();
+    void unwritableFileFailsNamingPath();
+    void secondRunDuringGenerationDoesNothing();
+    void completeFileName_data();
+    void completeFileName();
+
+private:
+    ModalWatchdog m_watchdog;
+};
+
+void TestReportRun::setupDefaultsAtEveryRun()
+{
+    Harness h;
+    for (int run = 0; run < 2; ++run) {
+        runWithSetup(h, [run](TSetupDialog *dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Report Setup"));
+            QVERIFY(dialog->isModal());
+            QCOMPARE(child<QLabel>(dialog, "PrinterName")->text(), QStringLiteral("Lab"));
+            QVERIFY(child<QRadioButton>(dialog, "PreviewDest")->isChecked());
+            auto *format = child<QComboBox>(dialog, "Format");
+            QCOMPARE(format->count(), 2);
+            QCOMPARE(format->itemText(0), QStringLiteral("Web Page (HTML)"));
+            QCOMPARE(format->itemText(1), QStringLiteral("Adobe Acrobat (PDF)"));
+            QCOMPARE(format->currentIndex(), 0);
+            QCOMPARE(child<QLineEdit>(dialog, "Copies")->text(), QStringLiteral("1"));
+            QVERIFY(!child<QCheckBox>(dialog, "Collate")->isEnabled());
+            QVERIFY(!child<QCheckBox>(dialog, "Duplex")->isEnabled());
+            if (run == 0) {
+                // Leave other choices behind: the next run must not keep them.
+                child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+                format->setCurrentIndex(1);
+                child<QLineEdit>(dialog, "FileName")->setText(QStringLiteral("left-over"));
+            }
+            dialog->reject();
+        });
+    }
+    QCOMPARE(h.bodies, 0);
+}
+
+void TestReportRun::statesPerDestination_data()
+{
+    QTest::addColumn<QString>("dest");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<bool>("setup");
+    QTest::addColumn<bool>("file");
+    QTest::newRow("printer") << "PrinterDest" << true << true << false;
+    QTest::newRow("preview") << "PreviewDest" << false << true << false;
+    QTest::newRow("file") << "FileDest" << false << false << true;
+}
+
+void TestReportRun::statesPerDestination()
+{
+    QFETCH(QString, dest);
+    QFETCH(bool, copies);
+    QFETCH(bool, setup);
+    QFETCH(bool, file);
+    Harness h;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        dialog->findChild<QRadioButton *>(dest)->setChecked(true);
+        QCOMPARE(child<QLineEdit>(dialog, "Copies")->isEnabled(), copies);
+        QCOMPARE(child<QPushButton>(dialog, "SetupButton")->isEnabled(), setup);
+        QCOMPARE(child<QLineEdit>(dialog, "FileName")->isEnabled(), file);
+        QCOMPARE(child<QComboBox>(dialog, "Format")->isEnabled(), file);
+        QCOMPARE(child<QPushButton>(dialog, "BrowseButton")->isEnabled(), file);
+        QVERIFY(!child<QCheckBox>(dialog, "Collate")->isEnabled());
+        QVERIFY(!child<QCheckBox>(dialog, "Duplex")->isEnabled());
+        dialog->reject();
+    });
+}
+
+void TestReportRun::okNeedsFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blanks only") << "  \t " << false;
+    QTest::newRow("a name") << " report " << true;
+}
+
+void TestReportRun::okNeedsFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    Harness h;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        auto *ok = child<QPushButton>(dialog, "OkButton");
+        QVERIFY(ok->isEnabled());   // preview needs no name
+        child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+        QTest::keyClicks(child<QLineEdit>(dialog, "FileName"), name);
+        QCOMPARE(ok->isEnabled(), enabled);
+        if (!enabled) {
+            // Return must not get past the disabled button either.
+            QTest::keyClick(dialog, Qt::Key_Return);
+            QVERIFY(dialog->isVisible());
+        }
+        dialog->reject();
+    });
+    QCOMPARE(h.bodies, 0);
+}
+
+void TestReportRun::copiesKeptForFollowingRuns()
+{
+    Harness h;
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+        auto *copies = child<QLineEdit>(dialog, "Copies");
+        copies->selectAll();
+        QTest::keyClicks(copies, QStringLiteral("3"));
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.server.jobs.size(), 1);
+    QCOMPARE(h.server.jobs[0].printer, QStringLiteral("Lab"));
+    QCOMPARE(h.server.jobs[0].job.copies, 3);
+    QCOMPARE(h.server.jobs[0].job.title, QStringLiteral("System Fonts Report"));
+    QVERIFY(h.server.jobs[0].pdf.startsWith("%PDF"));
+    QCOMPARE(h.sys.SystemPrinter.Copies, 3);
+
+    // The next run shows them, and keeps them when only the destination changes.
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        QCOMPARE(child<QLineEdit>(dialog, "Copies")->text(), QStringLiteral("3"));
+        QVERIFY(child<QRadioButton>(dialog, "PreviewDest")->isChecked());
+        closePreviewWhenShown();
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.sys.SystemPrinter.Copies, 3);
+}
+
+void TestReportRun::copiesIgnoredUnlessWholeNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("whole number") << "12" << 12;
+    QTest::newRow("empty") << "" << 2;
+    QTest::newRow("zero") << "0" << 2;
+}
+
+void TestReportRun::copiesIgnoredUnlessWholeNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, stored);
+    Harness h;
+    h.sys.SystemPrinter.Copies = 2;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+        auto *copies = child<QLineEdit>(dialog, "Copies");
+        copies->clear();
+        QTest::keyClicks(copies, typed);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.sys.SystemPrinter.Copies, stored);
+    QCOMPARE(h.server.jobs.size(), 1);
+    QCOMPARE(h.server.jobs[0].job.copies, stored);
+}
+
+void TestReportRun::cancelAtSetupGeneratesNothing()
+{
+    Harness h;
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+        child<QPushButton>(dialog, "CancelButton")->click();
+    });
+    QCOMPARE(h.bodies, 0);
+    QVERIFY(h.server.jobs.isEmpty());
+    QVERIFY(!ReportSession::of(h.sys).running());
+}
+
+void TestReportRun::cancelDuringGenerationOutputsNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cancelled.pdf"));
+    Harness h;
+    h.pages = 50;
+    QStringList seen;
+    bool mainWindowFree = true;
+    int lastPage = 0;
+    h.onPage = [&](int page) {
+        lastPage = page;
+        TStatusWindow *status = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *candidate = dynamic_cast<TStatusWindow *>(widget); candidate && candidate->isVisible())
+                status = candidate;
+        }
+        QVERIFY(status);
+        QCOMPARE(status->windowTitle(), QStringLiteral("Report Status"));
+        seen.append(status->statusText());
+        mainWindowFree = mainWindowFree && !status->isModal() && !QApplication::activeModalWidget();
+        if (page == 3) {
+            auto *cancel = child<QPushButton>(status, "CancelButton");
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            QTimer::singleShot(0, cancel, &QPushButton::click);   // clicked while events run
+        }
+    };
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+        child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
+        child<QLineEdit>(dialog, "FileName")->setText(path);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(seen.value(0), QStringLiteral("Generating page 1"));
+    QCOMPARE(seen.value(2), QStringLiteral("Generating page 3"));
+    QVERIFY(mainWindowFree);
+    QVERIFY2(lastPage < 5, "generation goes on after Cancel");
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir.path()).isEmpty());
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!(dynamic_cast<TStatusWindow *>(widget) && widget->isVisible()));
+}
+
+void TestReportRun::currentPrinterAtFirstRun_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("defaultName");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("server default") << QStringList{"Office", "Lab"} << "Lab" << "Lab";
+    QTest::newRow("no default: first") << QStringList{"Office", "Lab"} << "" << "Office";
+    QTest::newRow("no printers") << QStringList{} << "" << "No printers installed!";
+}
+
+void TestReportRun::currentPrinterAtFirstRun()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, defaultName);
+    QFETCH(QString, shown);
+    Harness h;
+    h.server.names = names;
+    h.server.defaultName = defaultName;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        QCOMPARE(child<QLabel>(dialog, "PrinterName")->text(), shown);
+        dialog->reject();
+    });
+}
+
+void TestReportRun::printerSetupChangesPrinterAndPaper()
+{
+    Harness h;
+    h.server.defaults.insert(QStringLiteral("Lab"), paper(QStringLiteral("na_letter_8.5x11in"), 8.5, 11));
+    h.server.defaults.insert(QStringLiteral("Office"), paper(QStringLiteral("na_legal_8.5x14in"), 8.5, 14));
+    h.server.paperLists.insert(QStringLiteral("Office"),
+                               {paper(QStringLiteral("na_legal_8.5x14in"), 8.5, 14),
+                                paper(QStringLiteral("iso_a4_210x297mm"), 8.27, 11.69)});
+
+    // The default printer's own paper, turned landscape.
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        closePreviewWhenShown();
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.paperWidth, 11.0);
+    QCOMPARE(h.paperHeight, 8.5);
+
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        onModal<TPrinterSetupDialog>([](TPrinterSetupDialog *setup) {
+            auto *printers = child<QComboBox>(setup, "Printers");
+            QCOMPARE(printers->currentText(), QStringLiteral("Lab"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Office")));
+            auto *papers = child<QComboBox>(setup, "Papers");
+            QCOMPARE(papers->count(), 3);   // the default, then the printer's papers
+            papers->setCurrentIndex(papers->findData(QStringLiteral("iso_a4_210x297mm")));
+            setup->accept();
+        });
+        child<QPushButton>(dialog, "SetupButton")->click();
+        QCOMPARE(child<QLabel>(dialog, "PrinterName")->text(), QStringLiteral("Office"));
+        child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.sys.currentPrinter(), QStringLiteral("Office"));
+    QCOMPARE(h.paperWidth, 11.69);
+    QCOMPARE(h.paperHeight, 8.27);
+    QCOMPARE(h.server.jobs.size(), 1);
+    QCOMPARE(h.server.jobs[0].printer, QStringLiteral("Office"));
+    QCOMPARE(h.server.jobs[0].job.paperName, QStringLiteral("iso_a4_210x297mm"));
+
+    // The choice holds for the following runs, even one cancelled at set-up.
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        QCOMPARE(child<QLabel>(dialog, "PrinterName")->text(), QStringLiteral("Office"));
+        dialog->reject();
+    });
+    QCOMPARE(h.sys.currentPrinter(), QStringLiteral("Office"));
+}
+
+void TestReportRun::noPrinterAllowsOnlyPreview()
+{
+    Harness h;
+    h.server.names.clear();
+    h.server.defaultName.clear();
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        QCOMPARE(child<QLabel>(dialog, "PrinterName")->text(), QStringLiteral("No printers installed!"));
+        QVERIFY(!child<QRadioButton>(dialog, "PrinterDest")->isEnabled());
+        QVERIFY(!child<QRadioButton>(dialog, "FileDest")->isEnabled());
+        QVERIFY(!child<QPushButton>(dialog, "SetupButton")->isEnabled());
+        QVERIFY(child<QRadioButton>(dialog, "PreviewDest")->isChecked());
+        onModal<TPreviewWindow>([](TPreviewWindow *preview) {
+            QVERIFY(!child<QWidget>(preview, "Print")->isEnabled());
+            preview->reject();
+        });
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.bodies, 1);
+    QCOMPARE(h.paperWidth, 11.0);
+    QCOMPARE(h.paperHeight, 8.5);
+}
+
+void TestReportRun::previewOpensAndPages()
+{
+    Harness h;
+    h.pages = 4;
+    bool checked = false;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        onModal<TPreviewWindow>([&](TPreviewWindow *preview) {
+            QCOMPARE(preview->windowTitle(), QStringLiteral("Report Preview"));
+            QVERIFY(preview->isModal());
+            QVERIFY(preview->windowState() & Qt::WindowMaximized);
+            QCOMPARE(preview->zoom(), 90.0);
+            QCOMPARE(preview->pageIndex(), 0);
+            QTest::keyClick(preview, Qt::Key_PageDown);
+            QCOMPARE(preview->pageIndex(), 1);
+            QTest::keyClick(preview, Qt::Key_End);
+            QCOMPARE(preview->pageIndex(), 3);
+            QTest::keyClick(preview, Qt::Key_PageDown);   // stays on the last page
+            QCOMPARE(preview->pageIndex(), 3);
+            QTest::keyClick(preview, Qt::Key_PageUp);
+            QCOMPARE(preview->pageIndex(), 2);
+            QTest::keyClick(preview, Qt::Key_Home);
+            QCOMPARE(preview->pageIndex(), 0);
+            QTest::keyClick(preview, Qt::Key_Plus);
+            QCOMPARE(preview->zoom(), 100.0);
+            QTest::keyClick(preview, Qt::Key_Minus);
+            QTest::keyClick(preview, Qt::Key_Minus);
+            QCOMPARE(preview->zoom(), 80.0);
+            child<QWidget>(preview, "LastPage")->setFocus();
+            qobject_cast<QAbstractButton *>(child<QWidget>(preview, "LastPage"))->click();
+            QCOMPARE(preview->pageIndex(), 3);
+            // The page widget grows with the zoom and keeps its shadow and margin.
+            auto *page = child<QWidget>(preview, "PreviewPage");
+            const int width = page->width();
+            QTest::keyClick(preview, Qt::Key_Plus);
+            QVERIFY(page->width() > width);
+            checked = true;
+            QTest::keyClick(preview, Qt::Key_Escape);
+            QVERIFY(!preview->isVisible());
+        });
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QVERIFY(checked);
+    QVERIFY(h.server.jobs.isEmpty());
+}
+
+void TestReportRun::printFromPreviewUsesCurrentPrinterAndCopies()
+{
+    Harness h;
+    h.sys.SystemPrinter.Copies = 4;
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        onModal<TPreviewWindow>([](TPreviewWindow *preview) {
+            // No set-up dialog comes between: the job goes at once.
+            qobject_cast<QAbstractButton *>(child<QWidget>(preview, "Print"))->click();
+            preview->reject();
+        });
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.server.jobs.size(), 1);
+    QCOMPARE(h.server.jobs[0].printer, QStringLiteral("Lab"));
+    QCOMPARE(h.server.jobs[0].job.copies, 4);
+}
+
+void TestReportRun::printToGonePrinterFails()
+{
+    Harness h;
+    h.server.gone = {QStringLiteral("Lab")};
+    QString message;
+    try {
+        runWithSetup(h, [](TSetupDialog *dialog) {
+            child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+            child<QPushButton>(dialog, "OkButton")->click();
+        });
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Lab: ")), qPrintable(message));
+    QVERIFY(!ReportSession::of(h.sys).running());
+}
+
+void TestReportRun::fileOutputFromDialog_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("starts");
+    QTest::newRow("pdf, extension added") << 1 << "report" << "report.pdf" << QByteArray("%PDF");
+    QTest::newRow("pdf, extension kept") << 1 << "fonts.pdf" << "fonts.pdf" << QByteArray("%PDF");
+    QTest::newRow("html, extension added") << 0 << "report" << "report.html" << QByteArray("<");
+    QTest::newRow("html, other extension kept") << 0 << "fonts.htm" << "fonts.htm" << QByteArray("<");
+}
+
+void TestReportRun::fileOutputFromDialog()
+{
+    QFETCH(int, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, starts);
+    QTemporaryDir dir;
+    Harness h;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+        child<QComboBox>(dialog, "Format")->setCurrentIndex(format);
+        child<QLineEdit>(dialog, "FileName")->setText(QStringLiteral("  ") + dir.filePath(typed));
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QFile file(dir.filePath(written));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+    QVERIFY(file.readAll().trimmed().startsWith(starts));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(h.server.jobs.isEmpty());
+}
+
+void TestReportRun::fileDialogChoosesNameAndFormat()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("chosen.pdf"));
+    Harness h;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+        onModal<QFileDialog>([&](QFileDialog *files) {
+            QCOMPARE(files->nameFilters(),
+                     (QStringList{"Web Page (HTML) (*.html *.htm)", "Adobe Acrobat (PDF) (*.pdf)"}));
+            files->selectNameFilter(files->nameFilters().at(1));
+            files->selectFile(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        child<QPushButton>(dialog, "BrowseButton")->click();
+        QCOMPARE(child<QLineEdit>(dialog, "FileName")->text(), path);
+        QCOMPARE(child<QComboBox>(dialog, "Format")->currentIndex(), 1);
+        dialog->reject();
+    });
+}
+
+void TestReportRun::unwritableFileFailsNamingPath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing-folder/report.pdf"));
+    Harness h;
+    QString message;
+    try {
+        runWithSetup(h, [&](TSetupDialog *dialog) {
+            child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+            child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
+            child<QLineEdit>(dialog, "FileName")->setText(path);
+            child<QPushButton>(dialog, "OkButton")->click();
+        });
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestReportRun::secondRunDuringGenerationDoesNothing()
+{
+    Harness h;
+    h.pages = 2;
+    int setups = 0;
+    h.onPage = [&](int page) {
+        if (page == 1)
+            h.sys.RunReport();   // "Print" clicked again while pages are generated
+    };
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        ++setups;
+        closePreviewWhenShown();
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(setups, 1);
+    QCOMPARE(h.bodies, 1);
+}
+
+void TestReportRun::completeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("completed");
+    QTest::newRow("html first pattern") << "out" << "*.html;*.htm" << "out.html";
+    QTest::newRow("pdf") << "/tmp/out" << "*.pdf" << "/tmp/out.pdf";
+    QTest::newRow("has an extension") << "out.htm" << "*.html;*.htm" << "out.htm";
+    QTest::newRow("other extension kept") << "out.txt" << "*.pdf" << "out.txt";
+    QTest::newRow("dot in folder only") << "/tmp/a.b/out" << "*.pdf" << "/tmp/a.b/out.pdf";
+    QTest::newRow("ends in a dot") << "out." << "*.pdf" << "out.pdf";
+    QTest::newRow("no pattern") << "out" << "" << "out";
+}
+
+void TestReportRun::completeFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, extension);
+    QFETCH(QString, completed);
+    QCOMPARE(::completeFileName(name, extension), completed);
+}
+
+QTEST_MAIN(TestReportRun)
+#include "tst_reportrun.moc"
