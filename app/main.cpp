@@ -1,13 +1,18 @@
-#include <QApplication>
-#include <QWidget>
+#include "AboutFM.h"
+#include "CupsPrinterSource.h"
+#include "FontconfigFontSource.h"
+#include "MainFM.h"
+#include "TypeshelfApplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Typeshelf"));
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Typeshelf v2.2"));
-    window.resize(734, 512);
+    TypeshelfApplication app(argc, argv);
+    QApplication::setWindowIcon(productIcon());
+
+    FontconfigFontSource fonts;
+    CupsPrinterSource printers;
+    TFontsPrinterForm window(fonts, printers);
     window.show();
-    return app.exec();
+    app.exec();
+    return 0;
 }

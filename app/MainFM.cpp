@@ -1,0 +1,724 @@
+#include "MainFM.h"
+
+#include "AboutFM.h"
+#include "Anchors.h"
+#include "Catalogue.h"
+#include "ColorBox.h"
+#include "FontNameList.h"
+#include "FontReport.h"
+#include "FontSheetView.h"
+#include "FontSource.h"
+#include "ItemHeight.h"
+#include "MessageBoxes.h"
+#include "PrinterSource.h"
+#include "Renderers.h"
+#include "ReportSystem.h"
+#include "SpinEdit.h"
+#include "Splitter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <limits>
+
+const QString DefaultSampleText =
+    QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+namespace {
+
+// Window design: client area, strips and the frame limits.
+constexpr int ClientWidth = 734;
+constexpr int ClientHeight = 512;
+constexpr int TopHeight = 41;
+constexpr int TextStripHeight = 32;
+constexpr int StatusHeight = 22;
+constexpr int StatusBorder = 2;
+constexpr int CountWidth = 130;
+constexpr int SplitterWidth = 3;
+constexpr int MinFrameWidth = 400;
+constexpr int MinFrameHeight = 540;
+
+// One application-wide cursor, busy or default, as the classic screen cursor: setting it
+// twice does not stack, and "default" ends the busy state whoever set it.
+void setScreenCursor(bool busy)
+{
+    static bool shown = false;
+    if (busy && !shown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        shown = true;
+    } else if (!busy && shown) {
+        QApplication::restoreOverrideCursor();
+        shown = false;
+    }
+}
+
+QWidget *panel(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *p = new QWidget(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setGeometry(geometry);
+    return p;
+}
+
+QFrame *bevel(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *b = new QFrame(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    b->setGeometry(geometry);
+    b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return b;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+template<typename Box>
+Box *dropDown(Box *box, const char *name, const QRect &geometry)
+{
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setEditable(false);
+    setItemHeight(box, 16);
+    return box;
+}
+
+} // namespace
+
+TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, QWidget *parent)
+    : QWidget(parent)
+    , m_fonts(fonts)
+    , m_printers(printers)
+{
+    setObjectName(QStringLiteral("FontsPrinterForm"));
+    setWindowTitle(QStringLiteral("Typeshelf v2.2"));
+    createControls();
+    FormCreate();
+    connectHandlers();
+}
+
+TFontsPrinterForm::~TFontsPrinterForm()
+{
+    FormDestroy();
+    // The renderers unregister from the report system: they go first.
+    delete RenderPDF;
+    delete RenderHTML;
+    delete RptSys;
+}
+
+void TFontsPrinterForm::createControls()
+{
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPixelSize(13);
+    setFont(formFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(ClientWidth, ClientHeight);
+
+    // Top strip: the mode and the printer.
+    PanelTop = panel(this, "PanelTop", QRect(0, 0, ClientWidth, TopHeight));
+    ScreenFontsRB = new QRadioButton(QStringLiteral("Screen Fonts"), PanelTop);
+    ScreenFontsRB->setObjectName(QStringLiteral("ScreenFontsRB"));
+    ScreenFontsRB->setGeometry(17, 10, 120, 21);
+    ScreenFontsRB->setChecked(true);
+    PrinterFontsRB = new QRadioButton(QStringLiteral("Printer Fonts:"), PanelTop);
+    PrinterFontsRB->setObjectName(QStringLiteral("PrinterFontsRB"));
+    PrinterFontsRB->setGeometry(143, 10, 105, 21);
+    PrinterComboBox = dropDown(new QComboBox(PanelTop), "PrinterComboBox", QRect(250, 8, 476, 24));
+    PrinterComboBox->hide();
+    m_topAnchors = new AnchorKeeper(PanelTop);
+    m_topAnchors->add(PrinterComboBox, akLeft | akTop | akRight);
+
+    // Settings column.
+    PanelLeft = panel(this, "PanelLeft", QRect(0, TopHeight, 176, 417));
+    Bevel1 = bevel(PanelLeft, "Bevel1", QRect(6, 0, 166, 205));
+    SetSizeBtn = button(PanelLeft, "SetSizeBtn", QStringLiteral("Set &font size"), QRect(74, 12, 88, 28));
+    Label1 = label(PanelLeft, "Label1", QStringLiteral("Show styles:"), QRect(13, 54, 74, 16));
+    ComboBoxStyles = dropDown(new QComboBox(PanelLeft), "ComboBoxStyles", QRect(13, 73, 149, 24));
+    ComboBoxStyles->addItems({QStringLiteral("All"), QStringLiteral("Regular"), QStringLiteral("Bold"),
+                              QStringLiteral("Bold Italic"), QStringLiteral("Italic")});
+    Label2 = label(PanelLeft, "Label2", QStringLiteral("Font color:"), QRect(13, 102, 62, 16));
+    FontColorComboBox = dropDown(new TColorBox(PanelLeft), "FontColorComboBox", QRect(13, 121, 149, 22));
+    FontColorComboBox->setSelected(QStringLiteral("Black"));
+    Label3 = label(PanelLeft, "Label3", QStringLiteral("Background color"), QRect(13, 150, 106, 16));
+    BackgroundColorComboBox = dropDown(new TColorBox(PanelLeft), "BackgroundColorComboBox", QRect(13, 169, 149, 22));
+    BackgroundColorComboBox->setSelected(QStringLiteral("Window Background"));
+    Bevel2 = bevel(PanelLeft, "Bevel2", QRect(6, 211, 166, 200));
+    RefreshBitBtn = button(PanelLeft, "RefreshBitBtn", QStringLiteral("&Refresh"), QRect(38, 224, 100, 30));
+    PrinTButton = button(PanelLeft, "PrinTButton", QStringLiteral("&Print Fonts"), QRect(38, 260, 100, 30));
+    AbouTButton = button(PanelLeft, "AbouTButton", QStringLiteral("&About"), QRect(38, 328, 100, 30));
+    CloseBitBtn = button(PanelLeft, "CloseBitBtn", QStringLiteral("&Close"), QRect(38, 364, 100, 30));
+    m_leftAnchors = new AnchorKeeper(PanelLeft);
+    m_leftAnchors->add(Bevel1, akLeft | akTop | akRight);
+    m_leftAnchors->add(SetSizeBtn, akLeft | akTop);
+    m_leftAnchors->add(Label1, akLeft | akTop);
+    m_leftAnchors->add(ComboBoxStyles, akLeft | akTop);
+    m_leftAnchors->add(Label2, akLeft | akTop);
+    m_leftAnchors->add(FontColorComboBox, akLeft | akTop | akRight);
+    m_leftAnchors->add(Label3, akLeft | akTop);
+    m_leftAnchors->add(BackgroundColorComboBox, akLeft | akTop | akRight);
+    m_leftAnchors->add(Bevel2, akLeft | akTop | akRight | akBottom);
+    m_leftAnchors->add(RefreshBitBtn, akTop);
+    m_leftAnchors->add(PrinTButton, akTop);
+    m_leftAnchors->add(AbouTButton, akBottom);
+    m_leftAnchors->add(CloseBitBtn, akBottom);
+
+    // The sheet and its splitter.
+    FontsRichEdit = new FontSheetView(this);
+    FontsRichEdit->setObjectName(QStringLiteral("FontsRichEdit"));
+    FontsRichEdit->setFontSource(&m_fonts);
+    FontsRichEdit->setFont(formFont);
+    FontsRichEdit->setGeometry(179, TopHeight, 555, 417);
+    Splitter1 = new TSplitter(PanelLeft, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setGeometry(176, TopHeight, SplitterWidth, 417);
+    Splitter1->MinSize = 175;
+    Splitter1->onResized = [this](int width) { setColumnWidth(width); };
+
+    // Sample text strip.
+    Panel2 = panel(this, "Panel2", QRect(0, 458, ClientWidth, TextStripHeight));
+    EditText = new QLineEdit(DefaultSampleText, Panel2);
+    EditText->setObjectName(QStringLiteral("EditText"));
+    EditText->setGeometry(6, 5, 558, 24);
+    EditText->setMaxLength(std::numeric_limits<int>::max());
+    EditText->setCursorPosition(0);
+    ButtonSetText = button(Panel2, "ButtonSetText", QStringLiteral("Set &Text"), QRect(570, 5, 75, 24));
+    ButtonDefault = button(Panel2, "ButtonDefault", QStringLiteral("&Default"), QRect(651, 5, 75, 24));
+    m_footAnchors = new AnchorKeeper(Panel2);
+    m_footAnchors->add(EditText, akLeft | akRight | akBottom);
+    m_footAnchors->add(ButtonSetText, akRight | akBottom);
+    m_footAnchors->add(ButtonDefault, akRight | akBottom);
+
+    // Status line.
+    Panel1 = panel(this, "Panel1", QRect(0, 490, ClientWidth, StatusHeight));
+    ProgressBar = new QProgressBar(Panel1);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setGeometry(2, 2, 600, 18);
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    PanelFontCount = label(Panel1, "PanelFontCount", QStringLiteral("0 Fonts"), QRect(602, 2, CountWidth, 18));
+    PanelFontCount->setAlignment(Qt::AlignCenter);
+
+    // The window menu, offered on the window's own surfaces and on Alt+Space.
+    for (QWidget *surface : {PanelTop, PanelLeft, Panel1}) {
+        surface->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(surface, &QWidget::customContextMenuRequested, this,
+                [this, surface](const QPoint &pos) { showWindowMenu(surface->mapToGlobal(pos)); });
+    }
+    auto *menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(menuKey, &QShortcut::activated, this, [this] { showWindowMenu(mapToGlobal(QPoint(0, 0))); });
+    SystemMenu = TWindowMenu::standard();
+
+    updateMinimumSize();
+}
+
+void TFontsPrinterForm::FormCreate()
+{
+    // 1. The size field, placed against the styles selector and the size button.
+    SizeSpinEdit = new TSpinEdit(PanelLeft);
+    SizeSpinEdit->setObjectName(QStringLiteral("SizeSpinEdit"));
+    SizeSpinEdit->setGeometry(ComboBoxStyles->x() + 2, SetSizeBtn->y() + 1, 48, 26);
+    SizeSpinEdit->setMaxValue(72);
+    SizeSpinEdit->setMinValue(6);
+    SizeSpinEdit->setValue(12);
+    SizeSpinEdit->raise();
+    m_leftAnchors->add(SizeSpinEdit, akLeft | akTop);
+    // Tab order: the top strip, the column (size field first), the sheet, the text strip.
+    QWidget::setTabOrder(ScreenFontsRB, PrinterFontsRB);
+    QWidget::setTabOrder(PrinterFontsRB, PrinterComboBox);
+    QWidget::setTabOrder(PrinterComboBox, SizeSpinEdit);
+    QWidget::setTabOrder(SizeSpinEdit, SetSizeBtn);
+    QWidget::setTabOrder(SetSizeBtn, ComboBoxStyles);
+    QWidget::setTabOrder(ComboBoxStyles, FontColorComboBox);
+    QWidget::setTabOrder(FontColorComboBox, BackgroundColorComboBox);
+    QWidget::setTabOrder(BackgroundColorComboBox, RefreshBitBtn);
+    QWidget::setTabOrder(RefreshBitBtn, PrinTButton);
+    QWidget::setTabOrder(PrinTButton, AbouTButton);
+    QWidget::setTabOrder(AbouTButton, CloseBitBtn);
+    QWidget::setTabOrder(CloseBitBtn, FontsRichEdit);
+    QWidget::setTabOrder(FontsRichEdit, EditText);
+    QWidget::setTabOrder(EditText, ButtonSetText);
+    QWidget::setTabOrder(ButtonSetText, ButtonDefault);
+
+    // 2. The report system and its two file formats.
+    RptSys = new TRvSystem(this);
+    RenderHTML = new TRvRenderHTML(*RptSys, this);
+    RenderPDF = new TRvRenderPDF(*RptSys, this);
+    setUpReportSystem(*RptSys, *RenderHTML, *RenderPDF);
+    RptSys->OnPrint = [this](TBaseReport &canvas) { RptSysPrint(canvas); };
+    RptSys->OnPrintHeader = [this](TBaseReport &canvas) { RptSysPrintHeader(canvas); };
+    RptSys->OnPrintFooter = [this](TBaseReport &canvas) { RptSysPrintFooter(canvas); };
+
+    // 3.
+    FontsShown = false;
+
+    // 4. The two lists; the screen list is read once for the whole run.
+    ScreenFontList = std::make_unique<FontNameList>();
+    PrinterFontList = std::make_unique<FontNameList>();
+    fillScreenFontList(*ScreenFontList, m_fonts);
+
+    // 5. The printers, read once.
+    m_printerNames = m_printers.printerNames();
+    if (!m_printerNames.isEmpty()) {
+        PrinterComboBox->addItems(m_printerNames);
+        PrinterComboBox->setCurrentIndex(0);
+    } else {
+        PrinterFontsRB->setEnabled(false);
+        PrinterComboBox->setEnabled(false);
+        PrinTButton->setEnabled(false);
+        showInformation(QStringLiteral("No printers were found on this system."));
+    }
+
+    // 6.
+    ComboBoxStyles->setCurrentIndex(0);
+
+    // 7. The About command closes the window menu.
+    AddSystemMenuItem(SystemMenu, QStringLiteral("-"), 0);
+    AddSystemMenuItem(SystemMenu, QStringLiteral("&About..."), 1);
+}
+
+void TFontsPrinterForm::connectHandlers()
+{
+    // Only the user's own picks and checks run handlers: "activated" and a button becoming
+    // checked, never a selection made by the program.
+    connect(ScreenFontsRB, &QRadioButton::toggled, this, [this](bool on) { if (on) ScreenFontsRBClick(); });
+    connect(PrinterFontsRB, &QRadioButton::toggled, this, [this](bool on) { if (on) PrinterFontsRBClick(); });
+    connect(PrinterComboBox, &QComboBox::activated, this, [this] { PrinterComboBoxChange(); });
+    connect(SetSizeBtn, &QPushButton::clicked, this, [this] { SetSizeBtnClick(); });
+    connect(ComboBoxStyles, &QComboBox::activated, this, [this] { ComboBoxStylesChange(); });
+    connect(FontColorComboBox, &QComboBox::activated, this, [this] { FontColorComboBoxChange(); });
+    connect(BackgroundColorComboBox, &QComboBox::activated, this, [this] { BackgroundColorComboBoxChange(); });
+    connect(RefreshBitBtn, &QPushButton::clicked, this, [this] { RefreshBitBtnClick(); });
+    connect(PrinTButton, &QPushButton::clicked, this, [this] { PrinTButtonClick(); });
+    connect(AbouTButton, &QPushButton::clicked, this, [this] { AbouTButtonClick(); });
+    connect(CloseBitBtn, &QPushButton::clicked, this, [this] { CloseBitBtnClick(); });
+    connect(ButtonSetText, &QPushButton::clicked, this, [this] { ButtonSetTextClick(); });
+    connect(ButtonDefault, &QPushButton::clicked, this, [this] { ButtonDefaultClick(); });
+}
+
+void TFontsPrinterForm::FormActivate()
+{
+    if (FontsShown)
+        return;
+    if (m_building) {
+        // A re-activation during the first build: one more screen build once it has returned.
+        m_rebuildWanted = true;
+        return;
+    }
+    FillFontSheet(true);
+    FontsShown = true;
+}
+
+void TFontsPrinterForm::FormDestroy()
+{
+    if (FontsRichEdit)
+        FontsRichEdit->clear();
+    if (ScreenFontList)
+        ScreenFontList->clear();
+    if (PrinterFontList)
+        PrinterFontList->clear();
+    ScreenFontList.reset();
+    PrinterFontList.reset();
+}
+
+void TFontsPrinterForm::ScreenFontsRBClick()
+{
+    PrinterComboBox->hide();
+    FillFontSheet(true);
+}
+
+void TFontsPrinterForm::PrinterFontsRBClick()
+{
+    PrinterComboBox->show();
+    PrinterComboBoxChange();
+}
+
+void TFontsPrinterForm::PrinterComboBoxChange()
+{
+    LoadPrinterFonts();
+}
+
+void TFontsPrinterForm::SetSizeBtnClick()
+{
+    RefreshFontSheet();
+}
+
+void TFontsPrinterForm::ComboBoxStylesChange()
+{
+    if (FontsShown)
+        RefreshFontSheet();
+}
+
+void TFontsPrinterForm::FontColorComboBoxChange()
+{
+    if (FontsShown)
+        RefreshFontSheet();
+}
+
+void TFontsPrinterForm::BackgroundColorComboBoxChange()
+{
+    if (FontsShown)
+        FontsRichEdit->setBackgroundColor(QColor(resolveColor(BackgroundColorComboBox->Selected())));
+}
+
+void TFontsPrinterForm::RefreshBitBtnClick()
+{
+    RefreshFontSheet();
+}
+
+void TFontsPrinterForm::PrinTButtonClick()
+{
+    if (printerMode() && PrinterFontList->count() == 0)
+        return;
+    RptSys->RunReport();
+}
+
+void TFontsPrinterForm::AbouTButtonClick()
+{
+    openAboutWindow(this);
+}
+
+void TFontsPrinterForm::CloseBitBtnClick()
+{
+    close();
+}
+
+void TFontsPrinterForm::ButtonSetTextClick()
+{
+    if (trimBlanks(EditText->text()).isEmpty()) {
+        showInformation(QStringLiteral("Please enter a text to display."));
+        EditText->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    RefreshFontSheet();
+}
+
+void TFontsPrinterForm::ButtonDefaultClick()
+{
+    EditText->setText(DefaultSampleText);
+}
+
+void TFontsPrinterForm::SystemCommand(unsigned command)
+{
+    if (command == 1) {
+        AbouTButton->click();
+        return;
+    }
+    // The standard handling looks at the command without its low four bits.
+    switch (command & 0xFFF0) {
+    case SC_RESTORE: showNormal(); break;
+    case SC_MINIMIZE: showMinimized(); break;
+    case SC_MAXIMIZE: showMaximized(); break;
+    case SC_CLOSE: close(); break;
+    default: break;
+    }
+}
+
+void TFontsPrinterForm::showWindowMenu(const QPoint &globalPos)
+{
+    QMenu *menu = buildWindowMenu(SystemMenu, this, this, [this](unsigned id) { SystemCommand(id); });
+    menu->popup(globalPos);
+}
+
+void TFontsPrinterForm::RptSysPrint(TBaseReport &canvas)
+{
+    printFontBlocks(canvas, *this);
+}
+
+void TFontsPrinterForm::RptSysPrintHeader(TBaseReport &canvas)
+{
+    printPageHeader(canvas, *this);
+}
+
+void TFontsPrinterForm::RptSysPrintFooter(TBaseReport &canvas)
+{
+    printPageFooter(canvas);
+}
+
+void TFontsPrinterForm::RefreshFontSheet()
+{
+    if (ScreenFontsRB->isChecked())
+        FillFontSheet(true);
+    else
+        LoadPrinterFonts();
+}
+
+void TFontsPrinterForm::LoadPrinterFonts()
+{
+    if (m_printerNames.isEmpty())
+        return;
+    if (m_building) {
+        // The running build reads PrinterFontList by position: reload after it.
+        m_rebuildWanted = true;
+        return;
+    }
+    setBusyCursor(true);
+    const auto restore = qScopeGuard([this] { setBusyCursor(false); });
+    PrinterComboBox->repaint();
+    reloadPrinterFonts(*PrinterFontList, m_printers, PrinterComboBox->currentIndex());
+    FillFontSheet(false);
+}
+
+bool TFontsPrinterForm::IsTrueTypeFont(const QString &name, quint8 &charSet)
+{
+    const ProbeResult result = m_fonts.probe(name);
+    charSet = result.charSet;
+    return result.trueType;
+}
+
+void TFontsPrinterForm::FillFontSheet(bool screenMode)
+{
+    if (m_building) {
+        m_rebuildWanted = true;
+        return;
+    }
+    m_building = true;
+    try {
+        buildFontSheet(*FontsRichEdit, screenMode ? *ScreenFontList : *PrinterFontList, *this);
+    } catch (...) {
+        // The failure goes to the error box; a rebuild wished meanwhile goes with it (the
+        // user can refresh once the failure is read).
+        m_building = false;
+        if (!m_drainingWishes)
+            m_rebuildWanted = false;
+        throw;
+    }
+    m_building = false;
+    runWantedRebuild();
+}
+
+void TFontsPrinterForm::runWantedRebuild()
+{
+    if (m_drainingWishes)
+        return;   // the loop further out runs it
+    m_drainingWishes = true;
+    const auto done = qScopeGuard([this] { m_drainingWishes = false; });
+    while (m_rebuildWanted) {
+        m_rebuildWanted = false;
+        RefreshFontSheet();
+    }
+}
+
+int TFontsPrinterForm::fontSize()
+{
+    return SizeSpinEdit->value();
+}
+
+SheetColor TFontsPrinterForm::fontColor()
+{
+    return sheetColor(FontColorComboBox->Selected());
+}
+
+int TFontsPrinterForm::styleChoice()
+{
+    return ComboBoxStyles->currentIndex();
+}
+
+QString TFontsPrinterForm::sampleText()
+{
+    return EditText->text();
+}
+
+ProbeResult TFontsPrinterForm::probe(const QString &name)
+{
+    ProbeResult result;
+    result.trueType = IsTrueTypeFont(name, result.charSet);
+    return result;
+}
+
+void TFontsPrinterForm::setProgressMaximum(int maximum)
+{
+    // A range of 0 to 0 would make the bar a busy indicator; an empty list shows an empty bar.
+    ProgressBar->setRange(0, std::max(maximum, 1));
+}
+
+void TFontsPrinterForm::setProgressPosition(int position)
+{
+    ProgressBar->setValue(position);
+}
+
+void TFontsPrinterForm::stepProgress()
+{
+    ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
+    ProgressBar->repaint();
+}
+
+void TFontsPrinterForm::setCountText(const QString &text)
+{
+    PanelFontCount->setText(text);
+}
+
+void TFontsPrinterForm::repaintPending()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+}
+
+void TFontsPrinterForm::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TFontsPrinterForm::setBusyCursor(bool busy)
+{
+    setScreenCursor(busy);
+}
+
+bool TFontsPrinterForm::printerMode() const
+{
+    return PrinterFontsRB->isChecked();
+}
+
+QString TFontsPrinterForm::chosenPrinterName() const
+{
+    return PrinterComboBox->currentText();
+}
+
+QStringList TFontsPrinterForm::fontNames() const
+{
+    const FontNameList *list = printerMode() ? PrinterFontList.get() : ScreenFontList.get();
+    return list ? list->names() : QStringList();
+}
+
+int TFontsPrinterForm::fontSize() const
+{
+    return SizeSpinEdit->value();
+}
+
+int TFontsPrinterForm::styleChoice() const
+{
+    return ComboBoxStyles->currentIndex();
+}
+
+QString TFontsPrinterForm::sampleText() const
+{
+    return EditText->text();
+}
+
+QMargins TFontsPrinterForm::frameExtents() const
+{
+    if (const QWindow *window = windowHandle()) {
+        const QMargins margins = window->frameMargins();
+        if (!margins.isNull())
+            return margins;
+    }
+    // Until the window manager reports its frame: borders of 4 pixels and a 24-pixel title.
+    return QMargins(4, 24, 4, 4);
+}
+
+void TFontsPrinterForm::updateMinimumSize()
+{
+    // The limits are for the whole window, frame included; Qt's minimum is the client area's.
+    const QMargins frame = frameExtents();
+    setMinimumSize(std::max(0, MinFrameWidth - frame.left() - frame.right()),
+                   std::max(0, MinFrameHeight - frame.top() - frame.bottom()));
+}
+
+bool TFontsPrinterForm::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate: {
+        const bool handled = QWidget::event(event);
+        FormActivate();
+        return handled;
+    }
+    case QEvent::Move:
+    case QEvent::PlatformSurface:
+        updateMinimumSize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TFontsPrinterForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    updateMinimumSize();
+    if (!m_shownOnce && !event->spontaneous()) {
+        m_shownOnce = true;
+        // Centred on the screen when first shown.
+        if (QScreen *screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QMargins frame = frameExtents();
+            const QSize whole = size().grownBy(frame);
+            move(area.x() + (area.width() - whole.width()) / 2 + frame.left(),
+                 area.y() + (area.height() - whole.height()) / 2 + frame.top());
+        }
+    }
+}
+
+void TFontsPrinterForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutWindow();
+}
+
+void TFontsPrinterForm::setColumnWidth(int width)
+{
+    m_columnWidth = width;
+    layoutWindow();
+}
+
+void TFontsPrinterForm::layoutWindow()
+{
+    // The aligned strips: top, then the two bottom strips, the column and splitter on the
+    // left, and the sheet in the rest.
+    const int w = width();
+    const int h = height();
+    PanelTop->setGeometry(0, 0, w, TopHeight);
+    Panel1->setGeometry(0, h - StatusHeight, w, StatusHeight);
+    Panel2->setGeometry(0, h - StatusHeight - TextStripHeight, w, TextStripHeight);
+    const int middle = std::max(0, h - TopHeight - StatusHeight - TextStripHeight);
+    PanelLeft->setGeometry(0, TopHeight, m_columnWidth, middle);
+    Splitter1->setGeometry(m_columnWidth, TopHeight, SplitterWidth, middle);
+    FontsRichEdit->setGeometry(m_columnWidth + SplitterWidth, TopHeight,
+                               std::max(0, w - m_columnWidth - SplitterWidth), middle);
+    // Inside the status line's 2-pixel border: the count on the right, the bar in the rest.
+    const int inner = StatusHeight - 2 * StatusBorder;
+    PanelFontCount->setGeometry(w - StatusBorder - CountWidth, StatusBorder, CountWidth, inner);
+    ProgressBar->setGeometry(StatusBorder, StatusBorder,
+                             std::max(0, w - 2 * StatusBorder - CountWidth), inner);
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "ReportWindow.h"
+#include "SampleSheet.h"
+#include "WindowMenu.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class AnchorKeeper;
+class FontNameList;
+class FontSheetView;
+class FontSource;
+class PrinterSource;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class TBaseReport;
+class TColorBox;
+class TRvRenderHTML;
+class TRvRenderPDF;
+class TRvSystem;
+class TSpinEdit;
+class TSplitter;
+
+// The sample text the window starts with and "&Default" restores.
+extern const QString DefaultSampleText;
+
+// The sample text as "Set &Text" checks it: leading and trailing characters of code 32 or
+// less cut off.
+QString trimBlanks(const QString &text);
+
+// The main window: mode and printer along the top, the settings column on the left, the
+// sample sheet in the middle, the sample text and the status line along the foot.
+//
+// A rebuild asked for while a build runs (handlers the build lets through, a re-activation
+// during the first build) waits: it is remembered, and one rebuild for the mode current then
+// runs right after the running build has returned. So a font list is never reloaded while a
+// build reads it.
+class TFontsPrinterForm : public QWidget, public SheetHost, public ReportWindow
+{
+    Q_OBJECT
+
+public:
+    // The sources are not owned; they must outlive the window.
+    TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, QWidget *parent = nullptr);
+    ~TFontsPrinterForm() override;
+
+    // Controls, named as the window's design names them.
+    QWidget *PanelTop;
+    QRadioButton *ScreenFontsRB;
+    QRadioButton *PrinterFontsRB;
+    QComboBox *PrinterComboBox;
+    QWidget *PanelLeft;
+    QFrame *Bevel1;
+    QPushButton *SetSizeBtn;
+    QLabel *Label1;
+    QComboBox *ComboBoxStyles;
+    QLabel *Label2;
+    TColorBox *FontColorComboBox;
+    QLabel *Label3;
+    TColorBox *BackgroundColorComboBox;
+    QFrame *Bevel2;
+    QPushButton *RefreshBitBtn;
+    QPushButton *PrinTButton;
+    QPushButton *AbouTButton;
+    QPushButton *CloseBitBtn;
+    TSplitter *Splitter1;
+    FontSheetView *FontsRichEdit;
+    QWidget *Panel2;
+    QLineEdit *EditText;
+    QPushButton *ButtonSetText;
+    QPushButton *ButtonDefault;
+    QWidget *Panel1;
+    QProgressBar *ProgressBar;
+    QLabel *PanelFontCount;
+
+    // Members the window creates and owns.
+    TRvSystem *RptSys = nullptr;
+    TRvRenderHTML *RenderHTML = nullptr;
+    TRvRenderPDF *RenderPDF = nullptr;
+    TSpinEdit *SizeSpinEdit = nullptr;
+    bool FontsShown = false;
+    std::unique_ptr<FontNameList> ScreenFontList;
+    std::unique_ptr<FontNameList> PrinterFontList;
+    TWindowMenu SystemMenu;
+
+    // Window events.
+    void FormCreate();
+    void FormActivate();
+    void FormDestroy();
+
+    // Control events.
+    void ScreenFontsRBClick();
+    void PrinterFontsRBClick();
+    void PrinterComboBoxChange();
+    void SetSizeBtnClick();
+    void ComboBoxStylesChange();
+    void FontColorComboBoxChange();
+    void BackgroundColorComboBoxChange();
+    void RefreshBitBtnClick();
+    void PrinTButtonClick();
+    void AbouTButtonClick();
+    void CloseBitBtnClick();
+    void ButtonSetTextClick();
+    void ButtonDefaultClick();
+
+    // A command of the window menu: 1 is "&About...", anything else a standard window command.
+    void SystemCommand(unsigned command);
+    // Pops the window menu up at a global position.
+    void showWindowMenu(const QPoint &globalPos);
+
+    // The report's callbacks.
+    void RptSysPrint(TBaseReport &canvas);
+    void RptSysPrintHeader(TBaseReport &canvas);
+    void RptSysPrintFooter(TBaseReport &canvas);
+
+    // Helpers.
+    void RefreshFontSheet();
+    void LoadPrinterFonts();
+    bool IsTrueTypeFont(const QString &name, quint8 &charSet);
+    void FillFontSheet(bool screenMode);
+
+    bool isBuilding() const { return m_building; }
+    bool isRebuildWanted() const { return m_rebuildWanted; }
+
+    // SheetHost: settings read at the moment of use, and the window's part of a build.
+    int fontSize() override;
+    SheetColor fontColor() override;
+    int styleChoice() override;
+    QString sampleText() override;
+    ProbeResult probe(const QString &name) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgressPosition(int position) override;
+    void stepProgress() override;
+    void setCountText(const QString &text) override;
+    void repaintPending() override;
+    void processEvents() override;
+    void setBusyCursor(bool busy) override;
+
+    // ReportWindow.
+    bool printerMode() const override;
+    QString chosenPrinterName() const override;
+    QStringList fontNames() const override;
+    int fontSize() const override;
+    int styleChoice() const override;
+    QString sampleText() const override;
+
+    // The frame the window manager draws around the client area; assumed until it reports one.
+    QMargins frameExtents() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void layoutWindow();
+    void setColumnWidth(int width);
+    void updateMinimumSize();
+    void runWantedRebuild();
+
+    FontSource &m_fonts;
+    PrinterSource &m_printers;
+    QStringList m_printerNames;
+    AnchorKeeper *m_topAnchors = nullptr;
+    AnchorKeeper *m_leftAnchors = nullptr;
+    AnchorKeeper *m_footAnchors = nullptr;
+    int m_columnWidth = 176;
+    bool m_shownOnce = false;
+    bool m_building = false;
+    bool m_rebuildWanted = false;
+    bool m_drainingWishes = false;
+};

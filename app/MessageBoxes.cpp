@@ -1,0 +1,45 @@
+#include "MessageBoxes.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+QString applicationTitle()
+{
+    return QStringLiteral("Typeshelf");
+}
+
+namespace {
+
+// Without a parent the dialog centres itself on the screen; the message is shown as plain
+// text so that markup in a font or printer name is shown as written.
+void runBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+} // namespace
+
+void showErrorBox(const QString &message)
+{
+    runBox(QMessageBox::Critical, applicationTitle(), errorBoxText(message));
+}
+
+void showInformation(const QString &text)
+{
+    runBox(QMessageBox::Information, QStringLiteral("Information"), text);
+}

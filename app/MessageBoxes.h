@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The error box's text: a full stop is added when the last character's code lies above
+// that of "." (after a letter, digit or "?", not after ".", "!" or ")").
+QString errorBoxText(const QString &message);
+
+// The application title: names the program and captions the error box.
+QString applicationTitle();
+
+// Modal error box: application title, error icon, one "OK".
+void showErrorBox(const QString &message);
+
+// Modal information box: "Information", information icon, one "OK" that is both the default
+// and the cancel button, centred on the screen.
+void showInformation(const QString &text);

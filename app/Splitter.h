@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QRubberBand;
+
+// The bar between the settings column and the sheet. Dragging it shows a line where the
+// column would end; the column's width changes when the button is released.
+class TSplitter : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // column: the control whose width the splitter sets. MinSize: least width for the
+    // column and for what lies right of the splitter; the column never snaps shut.
+    TSplitter(QWidget *column, QWidget *parent);
+
+    int MinSize = 175;
+    // Called on release with the new width of the column.
+    std::function<void(int)> onResized;
+
+    // The width the column would take for a drag by dx pixels.
+    int proposedWidth(int dx) const;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *m_column;
+    QRubberBand *m_line = nullptr;
+    int m_pressX = 0;
+    int m_startWidth = 0;
+    bool m_dragging = false;
+};
