@@ -1,0 +1,249 @@
+// The outputs of recorded pages: a real PDF and real HTML pages checked as files, and an image.
+#include "BaseReport.h"
+#include "Fakes.h"
+#include "FontReport.h"
+#include "PagePainter.h"
+#include "ReportFakes.h"
+#include "Renderers.h"
+#include "ReportSystem.h"
+
+#include <QtTest>
+
+namespace {
+
+QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+struct Report
+{
+    TRvSystem system;
+    TRvRenderHTML html{system, nullptr};
+    TRvRenderPDF pdf{system, nullptr};
+    FakeFontSource faces;
+    FakeReportWindow window;
+
+    Report()
+    {
+        setUpReportSystem(system, html, pdf);
+        auto face = [this](const char *name, const char *family, bool trueType) {
+            FaceInfo info;
+            info.qtFamily = QString::fromLatin1(family);
+            info.trueType = trueType;
+            info.descent = 0.236;
+            faces.faces.insert(QString::fromUtf8(name), info);
+        };
+        face("Arial", "Liberation Sans", true);
+        face("DejaVu Sans", "DejaVu Sans", true);
+        face("Liberation Serif", "Liberation Serif", true);
+        face("Nimbus Roman", "Nimbus Roman", false);   // CFF
+        face("Nimbus Sans", "Nimbus Sans", false);     // Type 1
+        face("Шрифт Ω", "DejaVu Sans", true);
+        system.setFontSource(&faces);
+        system.OnPrintHeader = [this](TBaseReport &c) { printPageHeader(c, window); };
+        system.OnPrint = [this](TBaseReport &c) { printFontBlocks(c, window); };
+        system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };
+    }
+
+    ReportDocument generate(const QStringList &names)
+    {
+        window.names = names;
+        for (const QString &name : names)
+            if (faces.faces.value(name).trueType)
+                window.trueTypeNames.append(name);
+        GenerationMonitor monitor;
+        std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
+        return doc ? *doc : ReportDocument();
+    }
+};
+
+// Families of the tests' own font configuration: TrueType, CFF and Type 1 faces.
+const QStringList kFonts{"DejaVu Sans", "Liberation Serif", "Nimbus Roman", "Шрифт Ω", "Nimbus Sans",
+                         "DejaVu Sans", "Liberation Serif", "Nimbus Roman"};
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class RenderersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pdf();
+    void pdfToUnwritablePath();
+    void htmlPageFileName_data();
+    void htmlPageFileName();
+    void htmlPagesAndLinks();
+    void htmlEscapesNamesAndText();
+    void htmlToUnwritablePath();
+    void imageShowsTheDrawnTexts();
+};
+
+void RenderersTest::pdf()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("poppler-utils are not installed");
+    Report report;
+    const ReportDocument doc = report.generate(kFonts);
+    QCOMPARE(doc.pages.size(), 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fonts report.pdf"));
+    QVERIFY2(report.pdf.render(doc, path), qPrintable(report.pdf.errorString()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fonts report.pdf"});
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+System Fonts Report\\n"))), qPrintable(info));
+
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY2(text.count(QStringLiteral("Supported Screen Fonts")) == 2, qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("-- Шрифт Ω -- (TrueType)")));
+    QVERIFY(text.contains(QStringLiteral("-- Nimbus Sans --\n")));
+    QVERIFY(text.contains(QStringLiteral("Aa Bb Cc")));
+    QVERIFY(text.contains(QStringLiteral("Page 1")));
+    QVERIFY(text.contains(QStringLiteral("Page 2")));
+
+    // Every font is embedded: the "emb" column, fifth from the end of each row.
+    const QStringList rows = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(rows.size() > 2 + 3, qPrintable(rows.join(QLatin1Char('\n'))));
+    for (const QString &row : rows.mid(2)) {
+        const QStringList cells = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(cells.size() >= 6 && cells.at(cells.size() - 5) == QLatin1String("yes"), qPrintable(row));
+    }
+}
+
+void RenderersTest::pdfToUnwritablePath()
+{
+    Report report;
+    const ReportDocument doc = report.generate({"DejaVu Sans"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/report.pdf"));
+    QVERIFY(!report.pdf.render(doc, path));
+    QVERIFY2(report.pdf.errorString().contains(path), qPrintable(report.pdf.errorString()));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void RenderersTest::htmlPageFileName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first page is the chosen file") << "/x/report.html" << 1 << "/x/report.html";
+    QTest::newRow("later page") << "/x/report.html" << 2 << "/x/report2.html";
+    QTest::newRow("two dots") << "/x/a.b.htm" << 12 << "/x/a.b12.htm";
+    QTest::newRow("no extension") << "/x/report" << 3 << "/x/report3";
+}
+
+void RenderersTest::htmlPageFileName()
+{
+    QFETCH(QString, path);
+    QFETCH(int, page);
+    QFETCH(QString, name);
+    QCOMPARE(TRvRenderHTML::pageFileName(path, page), name);
+}
+
+void RenderersTest::htmlPagesAndLinks()
+{
+    Report report;
+    QStringList names;
+    for (int i = 0; i < 14; ++i)
+        names.append(QStringLiteral("DejaVu Sans"));
+    const ReportDocument doc = report.generate(names);
+    QCOMPARE(doc.pages.size(), 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("my report.html"));
+    QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"my report.html", "my report2.html", "my report3.html"}));
+
+    const QString first = readAll(path);
+    const QString second = readAll(dir.filePath(QStringLiteral("my report2.html")));
+    const QString third = readAll(dir.filePath(QStringLiteral("my report3.html")));
+    // Page 2 links to the first/previous and the next/last page by file name.
+    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report.html\">First</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report.html\">Previous</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report3.html\">Next</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report3.html\">Last</a>")));
+    QVERIFY(first.contains(QStringLiteral("<a href=\"my%20report3.html\">Last</a>")));
+    QVERIFY(!first.contains(QStringLiteral(">Previous</a>")));
+    QVERIFY(!third.contains(QStringLiteral(">Next</a>")));
+    QVERIFY(third.contains(QStringLiteral("Page 3</div>")));
+    QVERIFY(first.contains(QStringLiteral("<title>System Fonts Report - Page 1 of 3</title>")));
+
+    // Placed in inches, in the page's font with a generic fallback.
+    QVERIFY(first.contains(QStringLiteral("width: 11.0000in; height: 8.5000in;")));
+    QVERIFY(first.contains(QStringLiteral("left: 0.5000in;")));
+    QVERIFY(first.contains(QStringLiteral("font-family: &#39;DejaVu Sans&#39;, &#39;DejaVu Sans&#39;, sans-serif"))
+            || first.contains(QStringLiteral("font-family: 'DejaVu Sans', 'DejaVu Sans', sans-serif")));
+}
+
+void RenderersTest::htmlEscapesNamesAndText()
+{
+    Report report;
+    report.window.text = QStringLiteral("<script>alert(1)</script> & \"x\"");
+    const QString odd = QStringLiteral("<b>&'\\");
+    const ReportDocument doc = report.generate({odd});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.html"));
+    QVERIFY(report.html.render(doc, path));
+    const QString html = readAll(path);
+    QVERIFY(!html.contains(QStringLiteral("<script")));
+    QVERIFY(!html.contains(QStringLiteral("<b>")));
+    QVERIFY(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;x&quot;</div>")));
+    QVERIFY(html.contains(QStringLiteral(">-- &lt;b&gt;&amp;'\\ --</div>")));
+    // In the style attribute the name is a CSS string whose quote and backslash are escaped.
+    QVERIFY2(html.contains(QStringLiteral("font-family: &#39;&lt;b&gt;&amp;\\'\\\\&#39;"))
+                 || html.contains(QStringLiteral("font-family: '&lt;b&gt;&amp;\\'\\\\'")),
+             qPrintable(html));
+}
+
+void RenderersTest::htmlToUnwritablePath()
+{
+    Report report;
+    const ReportDocument doc = report.generate({"DejaVu Sans"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/report.html"));
+    QVERIFY(!report.html.render(doc, path));
+    QVERIFY2(report.html.errorString().contains(path), qPrintable(report.html.errorString()));
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void RenderersTest::imageShowsTheDrawnTexts()
+{
+    Report report;
+    const ReportDocument doc = report.generate({"DejaVu Sans"});
+    const double dpi = 60;
+    const QImage image = renderPageImage(doc, 0, dpi);
+    QCOMPARE(image.size(), QSize(660, 510));
+    auto darkPixels = [&](double left, double top, double right, double bottom) {
+        int dark = 0;
+        for (int y = int(top * dpi); y < int(bottom * dpi); ++y)
+            for (int x = int(left * dpi); x < int(right * dpi); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    const QList<DrawnText> &texts = doc.pages[0].texts;
+    const double titleY = texts.first().baseline;
+    const double footerY = texts.last().baseline;
+    QVERIFY(darkPixels(4.0, titleY - 0.15, 7.0, titleY + 0.02) > 50);          // the title, centred
+    QVERIFY(darkPixels(0.5, titleY - 0.15, 3.9, titleY + 0.05) == 0);          // nothing left of it
+    QVERIFY(darkPixels(5.0, footerY - 0.12, 6.0, footerY + 0.02) > 20);        // "Page 1"
+    QVERIFY(darkPixels(0.5, texts[2].baseline - 0.15, 2.0, texts[2].baseline) > 50);   // first sample line
+    QVERIFY(darkPixels(6.0, 3.0, 10.5, 7.5) == 0);
+}
+
+QTEST_MAIN(RenderersTest)
+#include "tst_renderers.moc"
