@@ -7,6 +7,7 @@
 #include <cups/cups.h>
 #include <cups/pwg.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -17,13 +18,9 @@ struct HttpClose
 };
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
-struct IppDelete
-{
-    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
-};
-using Response = std::unique_ptr<ipp_t, IppDelete>;
-
 // Waiting longer than the connection's timeout is given up at once.
+constexpr int quietMs = 15000;
+
 int giveUp(http_t *, void *)
 {
     return 0;
@@ -39,8 +36,10 @@ Connection connectTo(const QString &server, int timeoutMs)
     return Connection(http);
 }
 
-QString lastError()
+QString lastError(http_t *http)
 {
+    if (http && httpError(http) == ETIMEDOUT)
+        return QStringLiteral("the print server did not answer");
     const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
     return text.isEmpty() ? QStringLiteral("the print server did not answer") : text;
 }
@@ -58,7 +57,7 @@ QString printerUri(const QString &printer)
     return QString::fromUtf8(uri);
 }
 
-Response printerAttributes(http_t *http, const QString &printer)
+ipp_t *printerAttributesRequest(const QString &printer)
 {
     static const char *const wanted[] = {"media-default", "media-supported"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
@@ -66,10 +65,7 @@ Response printerAttributes(http_t *http, const QString &printer)
                  printerUri(printer).toUtf8().constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
-    Response response(cupsDoRequest(http, request, "/"));
-    if (!response || !succeeded(cupsLastError()))
-        return {};
-    return response;
+    return request;
 }
 
 std::optional<PaperSize> paperFor(const char *keyword)
@@ -99,20 +95,37 @@ CupsPrintServer::CupsPrintServer(QString server, int timeoutMs)
 {
 }
 
+std::unique_ptr<ipp_t, void (*)(ipp_t *)> CupsPrintServer::ask(ipp_t *request)
+{
+    std::unique_ptr<ipp_t, void (*)(ipp_t *)> response(nullptr, ippDelete);
+    // A server that has just let a request go unanswered is not asked again for a while:
+    // one run asks several questions, and each would cost the whole timeout.
+    if (!m_quietUntil.hasExpired()) {
+        ippDelete(request);
+        return response;
+    }
+    Connection http = connectTo(m_server, m_timeoutMs);
+    if (!http) {
+        ippDelete(request);
+        return response;
+    }
+    response.reset(cupsDoRequest(http.get(), request, "/"));
+    if (!response && httpError(http.get()) == ETIMEDOUT)
+        m_quietUntil.setRemainingTime(quietMs);
+    if (response && !succeeded(ippGetStatusCode(response.get())))
+        response.reset();
+    return response;
+}
+
 QStringList CupsPrintServer::printerNames()
 {
-    QStringList names;
-    Connection http = connectTo(m_server, m_timeoutMs);
-    if (!http)
-        return names;
     static const char *const wanted[] = {"printer-name"};
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
                   wanted);
-    Response response(cupsDoRequest(http.get(), request, "/"));
-    if (!response)
-        return names;
-    for (ipp_attribute_t *attr = ippFirstAttribute(response.get()); attr;
+    QStringList names;
+    const auto response = ask(request);
+    for (ipp_attribute_t *attr = response ? ippFirstAttribute(response.get()) : nullptr; attr;
          attr = ippNextAttribute(response.get())) {
         if (ippGetGroupTag(attr) == IPP_TAG_PRINTER && ippGetName(attr)
             && qstrcmp(ippGetName(attr), "printer-name") == 0)
@@ -123,30 +136,24 @@ QStringList CupsPrintServer::printerNames()
 
 QString CupsPrintServer::defaultPrinterName()
 {
-    Connection http = connectTo(m_server, m_timeoutMs);
-    if (!http)
-        return {};
     static const char *const wanted[] = {"printer-name"};
     ipp_t *request = ippNewRequest(IPP_OP_CUPS_GET_DEFAULT);
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
                   wanted);
-    Response response(cupsDoRequest(http.get(), request, "/"));
-    if (!response || !succeeded(cupsLastError()))
-        return {};
-    ipp_attribute_t *name = ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME);
+    const auto response = ask(request);
+    ipp_attribute_t *name =
+        response ? ippFindAttribute(response.get(), "printer-name", IPP_TAG_NAME) : nullptr;
     return name ? QString::fromUtf8(ippGetString(name, 0, nullptr)) : QString();
 }
 
 QList<PaperSize> CupsPrintServer::papers(const QString &printer)
 {
     QList<PaperSize> papers;
-    Connection http = connectTo(m_server, m_timeoutMs);
-    if (!http || printer.isEmpty())
+    if (printer.isEmpty())
         return papers;
-    Response response = printerAttributes(http.get(), printer);
-    if (!response)
-        return papers;
-    ipp_attribute_t *supported = ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO);
+    const auto response = ask(printerAttributesRequest(printer));
+    ipp_attribute_t *supported =
+        response ? ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO) : nullptr;
     for (int i = 0; supported && i < ippGetCount(supported); ++i) {
         if (auto paper = paperFor(ippGetString(supported, i, nullptr)))
             papers.append(*paper);
@@ -156,14 +163,12 @@ QList<PaperSize> CupsPrintServer::papers(const QString &printer)
 
 std::optional<PaperSize> CupsPrintServer::defaultPaper(const QString &printer)
 {
-    Connection http = connectTo(m_server, m_timeoutMs);
-    if (!http || printer.isEmpty())
+    if (printer.isEmpty())
         return std::nullopt;
-    Response response = printerAttributes(http.get(), printer);
-    if (!response)
-        return std::nullopt;
+    const auto response = ask(printerAttributesRequest(printer));
     // For a queue with a PPD the server derives media-default from its DefaultPageSize.
-    ipp_attribute_t *media = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO);
+    ipp_attribute_t *media =
+        response ? ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO) : nullptr;
     return media ? paperFor(ippGetString(media, 0, nullptr)) : std::nullopt;
 }
 
@@ -192,25 +197,25 @@ void CupsPrintServer::printPdf(const QString &printer, const QString &pdfPath, c
     const int jobId = cupsCreateJob(http.get(), name.constData(), title.constData(), count, options);
     cupsFreeOptions(count, options);
     if (jobId <= 0)
-        fail(lastError());
+        fail(lastError(http.get()));
 
     // From here on a failure cancels the job, so that no partial document gets printed.
     QString error;
     if (cupsStartDocument(http.get(), name.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
-        error = lastError();
+        error = lastError(http.get());
     } else {
         char buffer[64 * 1024];
         qint64 read = 0;
         while (error.isEmpty() && (read = file.read(buffer, sizeof buffer)) > 0) {
             if (cupsWriteRequestData(http.get(), buffer, size_t(read)) != HTTP_STATUS_CONTINUE)
-                error = lastError();
+                error = lastError(http.get());
         }
         if (error.isEmpty() && read < 0)
             error = file.errorString();
         // A document cut short is never finished: closing the connection abandons it.
         if (error.isEmpty() && !succeeded(cupsFinishDocument(http.get(), name.constData())))
-            error = lastError();
+            error = lastError(http.get());
     }
     if (error.isEmpty())
         return;

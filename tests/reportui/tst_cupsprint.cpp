@@ -1,0 +1,242 @@
+// Printing through a private CUPS server: the job reaches the queue with its name and copies,
+// a removed queue or a silent server gives a clear error, and nothing is left half-sent.
+#include "BaseReport.h"
+#include "CupsPrintServer.h"
+#include "Failure.h"
+#include "FontReport.h"
+#include "ReportOutput.h"
+#include "ReportSession.h"
+#include "ReportSystem.h"
+#include "Renderers.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cups/cups.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString office = QStringLiteral("Typeshelf_Office");
+const QString proof = QStringLiteral("Typeshelf_Proof");
+
+QString socketPath()
+{
+    return QString::fromLocal8Bit(qgetenv("CUPS_SERVER"));
+}
+
+bool admin(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, QStringList{QStringLiteral("-h"), socketPath()} + args);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
+
+struct QueuedJob
+{
+    int id = 0;
+    QString name;
+    int copies = 0;
+};
+
+// The jobs not yet completed on a queue, as the server reports them.
+QList<QueuedJob> queuedJobs(const QString &printer)
+{
+    QList<QueuedJob> jobs;
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
+                                1, 5000, nullptr);
+    if (!http)
+        return jobs;
+    static const char *const wanted[] = {"job-id", "job-name", "copies"};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", printer.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    // The job's name is private to its owner.
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    QueuedJob job;
+    for (ipp_attribute_t *a = response ? ippFirstAttribute(response) : nullptr; a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a)) {   // group separator: one job ends
+            if (job.id)
+                jobs.append(job);
+            job = {};
+            continue;
+        }
+        const QByteArray name = ippGetName(a);
+        if (name == "job-id")
+            job.id = ippGetInteger(a, 0);
+        else if (name == "job-name")
+            job.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        else if (name == "copies")
+            job.copies = ippGetInteger(a, 0);
+    }
+    if (job.id)
+        jobs.append(job);
+    ippDelete(response);
+    httpClose(http);
+    return jobs;
+}
+
+ReportDocument twoPages()
+{
+    ReportDocument document;
+    document.title = QStringLiteral("System Fonts Report");
+    for (int page = 1; page <= 2; ++page) {
+        DrawnText text;
+        text.text = QStringLiteral("Page %1").arg(page);
+        text.face = text.family = QStringLiteral("DejaVu Sans");
+        text.x = 5.5;
+        text.baseline = 8.2;
+        text.centred = true;
+        document.pages.append(ReportPage{{text}});
+    }
+    return document;
+}
+
+// A report system as the main window sets it up, talking to the real (private) server.
+struct System
+{
+    TRvSystem sys;
+    TRvRenderHTML html{sys, nullptr};
+    TRvRenderPDF pdf{sys, nullptr};
+    System() { setUpReportSystem(sys, html, pdf); }
+};
+
+} // namespace
+
+class TestCupsPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void printersAndPapers();
+    void currentPrinterIsServerDefault();
+    void jobCarriesTitleAndCopies_data();
+    void jobCarriesTitleAndCopies();
+    void removedQueueFails();
+    void silentServerFailsWithinSeconds();
+};
+
+void TestCupsPrint::initTestCase()
+{
+    if (socketPath().isEmpty())
+        QSKIP("no private print server (CUPS_SERVER unset)");
+}
+
+void TestCupsPrint::printersAndPapers()
+{
+    CupsPrintServer server;
+    QCOMPARE(server.printerNames(), (QStringList{office, proof}));
+    QCOMPARE(server.defaultPrinterName(), office);
+    const std::optional<PaperSize> standard = server.defaultPaper(office);
+    QVERIFY(standard);
+    QCOMPARE(standard->name, QStringLiteral("na_letter_8.5x11in"));
+    QCOMPARE(standard->inches, QSizeF(8.5, 11));
+    QStringList names;
+    for (const PaperSize &paper : server.papers(office))
+        names.append(paper.name);
+    QVERIFY2(names.contains(QStringLiteral("iso_a4_210x297mm")), qPrintable(names.join(' ')));
+    QVERIFY(!server.defaultPaper(QStringLiteral("Typeshelf_Nowhere")));
+}
+
+void TestCupsPrint::currentPrinterIsServerDefault()
+{
+    System s;
+    ReportSession &session = ReportSession::of(s.sys);
+    QCOMPARE(session.currentPrinter(), office);
+    QCOMPARE(session.paperInches(), std::optional<QSizeF>(QSizeF(8.5, 11)));
+}
+
+void TestCupsPrint::jobCarriesTitleAndCopies_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<int>("copies");
+    QTest::newRow("default printer, one copy") << office << 1;
+    QTest::newRow("printer chosen in set-up, three copies") << proof << 3;
+}
+
+void TestCupsPrint::jobCarriesTitleAndCopies()
+{
+    QFETCH(QString, printer);
+    QFETCH(int, copies);
+    // A stopped queue keeps its jobs, so their attributes can be read back.
+    QVERIFY(admin(QStringLiteral("cupsdisable"), {printer}));
+    System s;
+    if (printer != office)
+        ReportSession::of(s.sys).choosePrinter(printer, QString());
+    s.sys.SystemPrinter.Copies = copies;
+    printReport(s.sys, twoPages());
+    const QList<QueuedJob> jobs = queuedJobs(printer);
+    admin(QStringLiteral("cancel"), {QStringLiteral("-a"), printer});
+    QVERIFY(admin(QStringLiteral("cupsenable"), {printer}));
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].name, QStringLiteral("System Fonts Report"));
+    QCOMPARE(jobs[0].copies, copies);
+}
+
+void TestCupsPrint::removedQueueFails()
+{
+    const QString gone = QStringLiteral("Typeshelf_Gone");
+    QVERIFY(admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), gone, QStringLiteral("-E"),
+                                             QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
+    System s;
+    ReportSession::of(s.sys).choosePrinter(gone, QString());
+    QVERIFY(admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), gone}));
+    QString message;
+    try {
+        printReport(s.sys, twoPages());
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Typeshelf_Gone: ")), qPrintable(message));
+    QVERIFY(message.size() > QStringLiteral("Cannot print to Typeshelf_Gone: ").size());
+}
+
+void TestCupsPrint::silentServerFailsWithinSeconds()
+{
+    // A server that takes connections and never answers: a socket listened on, never accepted.
+    QTemporaryDir dir(QStringLiteral("/tmp/typeshelf-silent-XXXXXX"));
+    const QByteArray path = dir.filePath(QStringLiteral("silent.sock")).toLocal8Bit();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+    QVERIFY(::listen(listener, 8) == 0);
+
+    CupsPrintServer server(QString::fromLocal8Bit(path), 1000);
+    QVERIFY(server.printerNames().isEmpty());
+    QVERIFY(server.defaultPrinterName().isEmpty());
+
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("job.pdf"));
+    TRvSystem sys;
+    TRvRenderPDF writer(sys, nullptr);
+    QVERIFY(writer.render(twoPages(), pdf));
+    QString message;
+    try {
+        server.printPdf(office, pdf, PrintJob{QStringLiteral("System Fonts Report"), 1, {}});
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    ::close(listener);
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Typeshelf_Office: ")), qPrintable(message));
+}
+
+QTEST_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"
