@@ -1,12 +1,128 @@
 #include "Cli.h"
 
-QString printCommandHelp()
+#include "BaseReport.h"
+#include "Catalogue.h"
+#include "Failure.h"
+#include "FontReport.h"
+#include "FontconfigFontSource.h"
+#include "ReportOutput.h"
+#include "ReportSession.h"
+#include "ReportSystem.h"
+#include "ReportWindow.h"
+#include "Renderers.h"
+
+namespace {
+
+const QString kDefaultSample =
+    QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
+
+// The main window at its defaults in screen mode: size 12, all styles, the default sample.
+class ScreenFontsWindow : public ReportWindow
 {
-    return {};
+public:
+    ScreenFontsWindow(FontSource &fonts, QStringList names) : m_fonts(fonts), m_names(std::move(names)) {}
+
+    bool printerMode() const override { return false; }
+    QString chosenPrinterName() const override { return {}; }
+    QStringList fontNames() const override { return m_names; }
+    int fontSize() const override { return 12; }
+    int styleChoice() const override { return 0; }
+    QString sampleText() const override { return kDefaultSample; }
+    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
+
+private:
+    FontSource &m_fonts;
+    QStringList m_names;
+};
+
+int usageError(CliStreams io, const QString &message)
+{
+    io.err << "typeshelf-cli: " << message << '\n'
+           << "typeshelf-cli: usage: print [--copies N] [--printer NAME]\n";
+    return 2;
 }
 
-int runPrintCommand(const QStringList &, CliStreams io)
+} // namespace
+
+QString printCommandHelp()
 {
-    io.err << "typeshelf-cli: 'print' is not available yet\n";
-    return 1;
+    return QStringLiteral(
+        "  print [--copies N] [--printer NAME]\n"
+        "                     prints the report of the screen fonts as the window's defaults\n"
+        "                     give it (size 12, all styles, the default sample text), landscape\n"
+        "                     on the printer's default paper, as the job \"System Fonts Report\"\n"
+        "                     --copies N      number of copies (default 1)\n"
+        "                     --printer NAME  the queue to print on (default: the print\n"
+        "                                     system's default printer, else its first)\n"
+        "                     Errors: one line on standard error and a non-zero status\n"
+        "                     (1: no printer, print system silent, job refused; 2: wrong usage).\n");
+}
+
+int runPrintCommand(const QStringList &args, CliStreams io)
+{
+    int copies = 1;
+    QString printer;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &option = args.at(i);
+        if (i + 1 >= args.size() || (option != QLatin1String("--copies") && option != QLatin1String("--printer")))
+            return usageError(io, QStringLiteral("unexpected '%1'").arg(option));
+        const QString value = args.at(++i);
+        if (option == QLatin1String("--printer")) {
+            printer = value;
+            continue;
+        }
+        bool whole = false;
+        copies = value.toInt(&whole);
+        if (!whole || copies < 1)
+            return usageError(io, QStringLiteral("copies '%1' is not a whole number of at least 1").arg(value));
+    }
+
+    TRvSystem system;
+    TRvRenderHTML renderHTML(system, nullptr);
+    TRvRenderPDF renderPDF(system, nullptr);
+    setUpReportSystem(system, renderHTML, renderPDF);
+    system.SystemPrinter.Copies = copies;
+    ReportSession &session = ReportSession::of(system);
+    if (!printer.isEmpty()) {
+        const QStringList names = session.printServer().printerNames();
+        if (!names.contains(printer)) {
+            io.err << "typeshelf-cli: no printer named '" << printer << "'"
+                   << (names.isEmpty() ? QStringLiteral(" (the print system lists none or does not answer)")
+                                       : QStringLiteral(" (printers: %1)").arg(names.join(QLatin1String(", "))))
+                   << '\n';
+            return 1;
+        }
+        system.setCurrentPrinter(printer);
+    }
+    printer = session.currentPrinter();
+    if (printer.isEmpty()) {
+        io.err << "typeshelf-cli: no printer is installed, or the print system does not answer\n";
+        return 1;
+    }
+
+    FontconfigFontSource fonts;
+    FontNameList list;
+    fillScreenFontList(list, fonts);
+    ScreenFontsWindow window(fonts, list.names());
+    system.setFontSource(&fonts);
+    system.OnPrintHeader = [&](TBaseReport &canvas) { printPageHeader(canvas, window); };
+    system.OnPrint = [&](TBaseReport &canvas) { printFontBlocks(canvas, window); };
+    system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };
+
+    try {
+        GenerationMonitor monitor;
+        const std::optional<ReportDocument> document =
+            generateReport(system, reportPaper(system, session.paperInches()), monitor);
+        if (!document) {
+            io.err << "typeshelf-cli: the report was not generated\n";
+            return 1;
+        }
+        printReport(system, *document);
+        io.out << "Sent " << document->pages.size() << (document->pages.size() == 1 ? " page" : " pages")
+               << " to " << printer << ", " << copies << (copies == 1 ? " copy" : " copies") << '\n';
+    } catch (const Failure &failure) {
+        io.err << "typeshelf-cli: " << failure.message() << '\n';
+        return 1;
+    }
+    return 0;
 }

@@ -5,6 +5,7 @@
 #include "ReportSession.h"
 #include "ReportSystem.h"
 #include "Renderers.h"
+#include "SetupDialog.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -237,6 +238,15 @@ void TPreviewWindow::updateControls()
 
 void TPreviewWindow::printReport()
 {
+    // Only with ssAllowPreviewSetup does a printer set-up come between; the pages keep the
+    // size they were generated for.
+    if (m_system.SystemSetups & ssAllowPreviewSetup) {
+        ReportSession &session = ReportSession::of(m_system);
+        TPrinterSetupDialog setup(session, this);
+        if (setup.exec() != QDialog::Accepted || setup.printerName().isEmpty())
+            return;
+        session.choosePrinter(setup.printerName(), setup.paperName());
+    }
     ::printReport(m_system, m_document);
 }
 
