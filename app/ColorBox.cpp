@@ -112,6 +112,8 @@ QRgb resolveColor(const TColor &color, const QPalette &palette)
 
 QRgb resolveColor(const TColor &color)
 {
+    if (!color.isSystem)
+        return color.rgb;
     return resolveColor(color, QApplication::palette());
 }
 

@@ -1,24 +1,110 @@
 #include "Cli.h"
 
+#include "Catalogue.h"
+#include "CupsPrinterSource.h"
+#include "Failure.h"
+#include "FontconfigFontSource.h"
+
 QString fontsCommandHelp()
 {
-    return {};
+    return QStringLiteral(
+        "  fonts              the screen font list: \"Default\" and every font family of the\n"
+        "                     display, one name a line, in list order (locale collation,\n"
+        "                     letter case ignored, each name once)\n"
+        "  fonts --printer INDEX\n"
+        "                     selects the printer at INDEX (0 = first line of 'printers') and\n"
+        "                     prints its font list: its resident fonts and the system's\n"
+        "                     scalable families, sorted the same way\n"
+        "  printers           the printer names, one a line, in the print system's order\n"
+        "  probe NAME...      per NAME one line: NAME, a tab, 'TrueType' or '-', a tab, the\n"
+        "                     character-set code in decimal (0 ANSI, 2 symbol, 128 Shift-JIS...);\n"
+        "                     a name the system lacks is measured through its substitute\n"
+        "                     Errors: one line on standard error and a non-zero status\n"
+        "                     (1: no such printer, print system unreachable; 2: wrong usage).\n");
 }
 
-int runFontsCommand(const QStringList &, CliStreams io)
+namespace {
+
+void printList(const FontNameList &list, CliStreams io)
 {
-    io.err << "typeshelf-cli: 'fonts' is not available yet\n";
-    return 1;
+    for (const QString &name : list.names())
+        io.out << name << '\n';
+    io.out.flush();
 }
 
-int runPrintersCommand(const QStringList &, CliStreams io)
+} // namespace
+
+int runFontsCommand(const QStringList &args, CliStreams io)
 {
-    io.err << "typeshelf-cli: 'printers' is not available yet\n";
-    return 1;
+    if (args.isEmpty()) {
+        FontconfigFontSource fonts;
+        FontNameList list;
+        fillScreenFontList(list, fonts);
+        printList(list, io);
+        return 0;
+    }
+    if (args.size() != 2 || args.first() != QLatin1String("--printer")) {
+        io.err << "typeshelf-cli: usage: fonts [--printer INDEX]\n";
+        return 2;
+    }
+    bool ok = false;
+    const int index = args.at(1).toInt(&ok);
+    if (!ok) {
+        io.err << "typeshelf-cli: printer index '" << args.at(1) << "' is not a whole number\n";
+        return 2;
+    }
+    CupsPrinterSource printers;
+    const QStringList names = printers.printerNames();
+    if (!printers.serverAnswered()) {
+        io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+        return 1;
+    }
+    if (index < 0 || index >= names.size()) {
+        io.err << "typeshelf-cli: no printer at index " << index << " (" << names.size()
+               << (names.size() == 1 ? " printer" : " printers") << " found)\n";
+        return 1;
+    }
+    FontNameList list;
+    try {
+        reloadPrinterFonts(list, printers, index);
+    } catch (const Failure &failure) {
+        io.err << "typeshelf-cli: " << failure.message() << " (" << names.at(index) << ")\n";
+        return 1;
+    }
+    printList(list, io);
+    return 0;
 }
 
-int runProbeCommand(const QStringList &, CliStreams io)
+int runPrintersCommand(const QStringList &args, CliStreams io)
 {
-    io.err << "typeshelf-cli: 'probe' is not available yet\n";
-    return 1;
+    if (!args.isEmpty()) {
+        io.err << "typeshelf-cli: 'printers' takes no arguments\n";
+        return 2;
+    }
+    CupsPrinterSource printers;
+    const QStringList names = printers.printerNames();
+    if (!printers.serverAnswered()) {
+        io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+        return 1;
+    }
+    for (const QString &name : names)
+        io.out << name << '\n';
+    io.out.flush();
+    return 0;
+}
+
+int runProbeCommand(const QStringList &args, CliStreams io)
+{
+    if (args.isEmpty()) {
+        io.err << "typeshelf-cli: usage: probe NAME...\n";
+        return 2;
+    }
+    FontconfigFontSource fonts;
+    for (const QString &name : args) {
+        const ProbeResult result = fonts.probe(name);
+        io.out << name << '\t' << (result.trueType ? "TrueType" : "-") << '\t'
+               << int(result.charSet) << '\n';
+    }
+    io.out.flush();
+    return 0;
 }

@@ -1,12 +1,190 @@
 #include "Cli.h"
 
-QString reportCommandHelp()
+#include "BaseReport.h"
+#include "Catalogue.h"
+#include "CupsPrinterSource.h"
+#include "Failure.h"
+#include "FontReport.h"
+#include "FontconfigFontSource.h"
+#include "Renderers.h"
+#include "ReportSystem.h"
+#include "ReportWindow.h"
+
+namespace {
+
+// The main window's defaults.
+const QString kDefaultSample =
+    QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
+
+// What the window would show, fixed for the whole run.
+class CliReportWindow : public ReportWindow
 {
-    return {};
+public:
+    explicit CliReportWindow(FontSource &fonts) : m_fonts(fonts) {}
+
+    bool printer = false;
+    QString printerName;
+    QStringList names;
+    int size = 12;
+    int style = 0;
+    QString text = kDefaultSample;
+
+    bool printerMode() const override { return printer; }
+    QString chosenPrinterName() const override { return printerName; }
+    QStringList fontNames() const override { return names; }
+    int fontSize() const override { return size; }
+    int styleChoice() const override { return style; }
+    QString sampleText() const override { return text; }
+    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
+
+private:
+    FontSource &m_fonts;
+};
+
+int styleIndex(const QString &name)
+{
+    static const QStringList names{"all", "regular", "bold", "bold-italic", "italic"};
+    return int(names.indexOf(name.toLower()));
 }
 
-int runReportCommand(const QStringList &, CliStreams io)
+} // namespace
+
+QString reportCommandHelp()
 {
-    io.err << "typeshelf-cli: 'report' is not available yet\n";
-    return 1;
+    return QStringLiteral(
+        "  report (--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE]\n"
+        "         [--text TEXT]\n"
+        "                     the printed font report without its dialogs: the screen fonts,\n"
+        "                     or with --printer the fonts of the printer at INDEX, as a PDF\n"
+        "                     document (--pdf) or as HTML pages (--html: FILE, then FILE with\n"
+        "                     the page number before its extension for pages 2, 3, ...), or both\n"
+        "                     --size N      sample size in points (default 12)\n"
+        "                     --style STYLE all, regular, bold, bold-italic or italic (default all)\n"
+        "                     --text TEXT   sample text (default the alphabet and the digits)\n"
+        "                     Pages: the printer's paper in landscape when --printer names one\n"
+        "                     whose paper the print system tells, else letter landscape.\n"
+        "                     Errors: one line on standard error and a non-zero status\n"
+        "                     (1: file not written, no such printer; 2: wrong usage); a file\n"
+        "                     that cannot be written is left as it was.\n");
+}
+
+int runReportCommand(const QStringList &args, CliStreams io)
+{
+    QString pdfPath, htmlPath, sizeText, styleText, text = kDefaultSample, printerText;
+    bool printerGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &option = args.at(i);
+        QString *target = nullptr;
+        if (option == QLatin1String("--pdf"))
+            target = &pdfPath;
+        else if (option == QLatin1String("--html"))
+            target = &htmlPath;
+        else if (option == QLatin1String("--size"))
+            target = &sizeText;
+        else if (option == QLatin1String("--style"))
+            target = &styleText;
+        else if (option == QLatin1String("--text"))
+            target = &text;
+        else if (option == QLatin1String("--printer"))
+            target = &printerText, printerGiven = true;
+        if (!target || i + 1 >= args.size()) {
+            io.err << "typeshelf-cli: usage: report (--pdf FILE | --html FILE) [--printer INDEX] [--size N]"
+                      " [--style all|regular|bold|bold-italic|italic] [--text TEXT]\n";
+            return 2;
+        }
+        *target = args.at(++i);
+    }
+    if (pdfPath.isEmpty() && htmlPath.isEmpty()) {
+        io.err << "typeshelf-cli: report needs --pdf FILE or --html FILE\n";
+        return 2;
+    }
+
+    FontconfigFontSource fonts;
+    CliReportWindow window(fonts);
+    window.text = text;
+    if (!sizeText.isEmpty()) {
+        bool ok = false;
+        window.size = sizeText.toInt(&ok);
+        if (!ok) {
+            io.err << "typeshelf-cli: size '" << sizeText << "' is not a whole number\n";
+            return 2;
+        }
+    }
+    if (!styleText.isEmpty()) {
+        window.style = styleIndex(styleText);
+        if (window.style < 0) {
+            io.err << "typeshelf-cli: style '" << styleText
+                   << "' is not one of all, regular, bold, bold-italic, italic\n";
+            return 2;
+        }
+    }
+
+    std::optional<QSizeF> paper;
+    if (printerGiven) {
+        bool ok = false;
+        const int index = printerText.toInt(&ok);
+        if (!ok) {
+            io.err << "typeshelf-cli: printer index '" << printerText << "' is not a whole number\n";
+            return 2;
+        }
+        CupsPrinterSource printers;
+        const QStringList names = printers.printerNames();
+        if (!printers.serverAnswered()) {
+            io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+            return 1;
+        }
+        if (index < 0 || index >= names.size()) {
+            io.err << "typeshelf-cli: no printer at index " << index << " (" << names.size()
+                   << (names.size() == 1 ? " printer" : " printers") << " found)\n";
+            return 1;
+        }
+        FontNameList list;
+        try {
+            reloadPrinterFonts(list, printers, index);
+        } catch (const Failure &failure) {
+            io.err << "typeshelf-cli: " << failure.message() << " (" << names.at(index) << ")\n";
+            return 1;
+        }
+        window.printer = true;
+        window.printerName = names.at(index);
+        window.names = list.names();
+        paper = printerPaperSize(window.printerName);
+    } else {
+        FontNameList list;
+        fillScreenFontList(list, fonts);
+        window.names = list.names();
+    }
+
+    TRvSystem system;
+    TRvRenderHTML renderHTML(system, nullptr);
+    TRvRenderPDF renderPDF(system, nullptr);
+    setUpReportSystem(system, renderHTML, renderPDF);
+    system.setFontSource(&fonts);
+    system.OnPrintHeader = [&](TBaseReport &canvas) { printPageHeader(canvas, window); };
+    system.OnPrint = [&](TBaseReport &canvas) { printFontBlocks(canvas, window); };
+    system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };
+
+    GenerationMonitor monitor;
+    std::optional<ReportDocument> document;
+    try {
+        document = generateReport(system, reportPaper(system, paper), monitor);
+    } catch (const Failure &failure) {
+        io.err << "typeshelf-cli: " << failure.message() << '\n';
+        return 1;
+    }
+    if (!document) {
+        io.err << "typeshelf-cli: the report was not generated\n";
+        return 1;
+    }
+    int status = 0;
+    for (auto [renderer, path] : {std::pair<TRvRenderer *, QString>{&renderPDF, pdfPath}, {&renderHTML, htmlPath}}) {
+        if (path.isEmpty())
+            continue;
+        if (!renderer->render(*document, path)) {
+            io.err << "typeshelf-cli: " << renderer->errorString() << '\n';
+            status = 1;
+        }
+    }
+    io.err.flush();
+    return status;
 }

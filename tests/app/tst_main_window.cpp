@@ -1,0 +1,849 @@
+#include "ColorBox.h"
+#include "Fakes.h"
+#include "FontNameList.h"
+#include "FontSheetView.h"
+#include "MainFM.h"
+#include "ModalWatcher.h"
+#include "SpinEdit.h"
+#include "Splitter.h"
+#include "TypeshelfApplication.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+QStringList headers(const FontSheetView *sheet)
+{
+    QStringList result;
+    for (const SheetRun &run : sheet->runs()) {
+        if (run.text.startsWith(QStringLiteral("-- ")))
+            result << run.text;
+    }
+    return result;
+}
+
+QList<SheetRun> samples(const FontSheetView *sheet, const QString &text)
+{
+    QList<SheetRun> result;
+    for (const SheetRun &run : sheet->runs()) {
+        if (run.text == text)
+            result << run;
+    }
+    return result;
+}
+
+// The user picking an item: the selection, then the pick's own signal.
+void pick(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+void pick(QComboBox *box, const QString &text)
+{
+    pick(box, box->findText(text));
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeFontSource> fonts;
+    std::unique_ptr<FakePrinterSource> printers;
+
+    // The sheet view measures faces itself; here it asks Qt, so the fake's probe count and
+    // hook see only the window's probes (one per font per build).
+    std::unique_ptr<TFontsPrinterForm> makeWindow()
+    {
+        auto window = std::make_unique<TFontsPrinterForm>(*fonts, *printers);
+        window->FontsRichEdit->setFontSource(nullptr);
+        return window;
+    }
+
+    std::unique_ptr<TFontsPrinterForm> shownWindow()
+    {
+        auto window = makeWindow();
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("window not activated");
+        return window;
+    }
+
+    void toPrinterMode(TFontsPrinterForm &w) { QTest::mouseClick(w.PrinterFontsRB, Qt::LeftButton); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaults();
+    void controlGeometry_data();
+    void controlGeometry();
+    void resizedGeometry_data();
+    void resizedGeometry();
+    void minimumSize();
+    void splitterDrag_data();
+    void splitterDrag();
+    void tabOrder();
+
+    void firstActivationBuildsScreenSheet();
+    void picksDuringFirstBuildDoNothing();
+    void modeButtonsAndPrinterPicks();
+    void sizeCorrectedWhenButtonTakesFocus();
+    void sizeAsTypedWithAccessKey();
+    void sizeFieldKeys();
+    void setTextBlankShowsMessage();
+    void setTextKeepsBlanks();
+    void defaultTextWithoutRebuild();
+    void colours();
+    void noPrinters();
+
+    void failedPrinterSelectKeepsList();
+    void failedFontReadEmptiesList();
+    void failedBuildRestoresStatus();
+    void rebuildDuringBuildWaitsAndCoalesces();
+    void reactivationDuringFirstBuild();
+    void closeDuringBuildLetsItFinish();
+    void printCommand();
+    void windowMenu();
+    void windowMenuCommands();
+};
+
+void MainWindowTest::init()
+{
+    fonts = std::make_unique<FakeFontSource>();
+    fonts->families = {QStringLiteral("Gamma"), QStringLiteral("Alpha"), QStringLiteral("beta")};
+    FaceInfo trueType;
+    trueType.trueType = true;
+    fonts->faces.insert(QStringLiteral("Alpha"), trueType);
+    printers = std::make_unique<FakePrinterSource>();
+    printers->names = {QStringLiteral("Office"), QStringLiteral("Lab"), QStringLiteral("Empty")};
+    printers->fonts.insert(QStringLiteral("Office"),
+                           {QStringLiteral("Times"), QStringLiteral("Courier"), QStringLiteral("Helvetica"), QStringLiteral("courier")});
+    printers->fonts.insert(QStringLiteral("Lab"), {QStringLiteral("Symbol")});
+}
+
+void MainWindowTest::cleanup()
+{
+    QVERIFY2(!QApplication::overrideCursor(), "the busy cursor outlived the operation");
+}
+
+void MainWindowTest::defaults()
+{
+    auto w = makeWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Typeshelf v2.2"));
+    QCOMPARE(w->size(), QSize(734, 512));
+    QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(w->font().pixelSize(), 13);
+    QCOMPARE(w->palette().color(QPalette::Window), w->palette().color(QPalette::Button));
+
+    QVERIFY(w->ScreenFontsRB->isChecked());
+    QVERIFY(!w->PrinterFontsRB->isChecked());
+    QVERIFY(w->PrinterComboBox->isHidden());
+    QCOMPARE(w->PrinterComboBox->count(), 3);
+    QCOMPARE(w->PrinterComboBox->currentIndex(), 0);
+    QCOMPARE(w->SizeSpinEdit->text(), QStringLiteral("12"));
+    QCOMPARE(w->SizeSpinEdit->MinValue(), 6);
+    QCOMPARE(w->SizeSpinEdit->MaxValue(), 72);
+    QCOMPARE(w->ComboBoxStyles->count(), 5);
+    QCOMPARE(w->ComboBoxStyles->itemText(3), QStringLiteral("Bold Italic"));
+    QCOMPARE(w->ComboBoxStyles->currentIndex(), 0);
+    QCOMPARE(w->FontColorComboBox->count(), 50);
+    QCOMPARE(w->FontColorComboBox->currentText(), QStringLiteral("Black"));
+    QVERIFY(!w->FontColorComboBox->itemIcon(0).isNull());
+    QCOMPARE(w->BackgroundColorComboBox->currentText(), QStringLiteral("Window Background"));
+    QCOMPARE(w->EditText->text(),
+             QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890"));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 Fonts"));
+    QCOMPARE(w->ProgressBar->minimum(), 0);
+    QCOMPARE(w->ProgressBar->maximum(), 100);
+    QCOMPARE(w->ProgressBar->value(), 0);
+    QVERIFY(!w->FontsShown);
+    QCOMPARE(w->ScreenFontList->names(),
+             (QStringList{"Alpha", "beta", "Default", "Gamma"}));
+    QCOMPARE(w->PrinterFontList->count(), 0);
+    QCOMPARE(w->PrinTButton->text(), QStringLiteral("&Print Fonts"));
+    QCOMPARE(w->SetSizeBtn->text(), QStringLiteral("Set &font size"));
+    QCOMPARE(w->Label3->text(), QStringLiteral("Background color"));
+    // Creation builds nothing: the sheet waits for the first activation.
+    QCOMPARE(fonts->probeCount, 0);
+    QCOMPARE(w->FontsRichEdit->characterCount(), 0);
+}
+
+void MainWindowTest::controlGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("PanelTop") << "PanelTop" << QRect(0, 0, 734, 41);
+    QTest::newRow("ScreenFontsRB") << "ScreenFontsRB" << QRect(17, 10, 120, 21);
+    QTest::newRow("PrinterFontsRB") << "PrinterFontsRB" << QRect(143, 10, 105, 21);
+    QTest::newRow("PrinterComboBox") << "PrinterComboBox" << QRect(250, 8, 476, 24);
+    QTest::newRow("PanelLeft") << "PanelLeft" << QRect(0, 41, 176, 417);
+    QTest::newRow("Bevel1") << "Bevel1" << QRect(6, 0, 166, 205);
+    QTest::newRow("SizeSpinEdit") << "SizeSpinEdit" << QRect(15, 13, 48, 26);
+    QTest::newRow("SetSizeBtn") << "SetSizeBtn" << QRect(74, 12, 88, 28);
+    QTest::newRow("ComboBoxStyles") << "ComboBoxStyles" << QRect(13, 73, 149, 24);
+    QTest::newRow("FontColorComboBox") << "FontColorComboBox" << QRect(13, 121, 149, 22);
+    QTest::newRow("BackgroundColorComboBox") << "BackgroundColorComboBox" << QRect(13, 169, 149, 22);
+    QTest::newRow("Bevel2") << "Bevel2" << QRect(6, 211, 166, 200);
+    QTest::newRow("RefreshBitBtn") << "RefreshBitBtn" << QRect(38, 224, 100, 30);
+    QTest::newRow("PrinTButton") << "PrinTButton" << QRect(38, 260, 100, 30);
+    QTest::newRow("AbouTButton") << "AbouTButton" << QRect(38, 328, 100, 30);
+    QTest::newRow("CloseBitBtn") << "CloseBitBtn" << QRect(38, 364, 100, 30);
+    QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 417);
+    QTest::newRow("FontsRichEdit") << "FontsRichEdit" << QRect(179, 41, 555, 417);
+    QTest::newRow("Panel2") << "Panel2" << QRect(0, 458, 734, 32);
+    QTest::newRow("EditText") << "EditText" << QRect(6, 5, 558, 24);
+    QTest::newRow("ButtonSetText") << "ButtonSetText" << QRect(570, 5, 75, 24);
+    QTest::newRow("ButtonDefault") << "ButtonDefault" << QRect(651, 5, 75, 24);
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 490, 734, 22);
+    QTest::newRow("ProgressBar") << "ProgressBar" << QRect(2, 2, 600, 18);
+    QTest::newRow("PanelFontCount") << "PanelFontCount" << QRect(602, 2, 130, 18);
+}
+
+void MainWindowTest::controlGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    // As created: the offscreen platform's thin frame would otherwise let the minimum height
+    // (540 with the frame) grow the client area.
+    auto w = makeWindow();
+    auto *control = w->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+}
+
+void MainWindowTest::resizedGeometry_data()
+{
+    // The window 166 pixels wider and 128 higher than designed.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("PanelTop full width") << "PanelTop" << QRect(0, 0, 900, 41);
+    QTest::newRow("PrinterComboBox widens") << "PrinterComboBox" << QRect(250, 8, 642, 24);
+    QTest::newRow("PanelLeft grows down") << "PanelLeft" << QRect(0, 41, 176, 545);
+    QTest::newRow("Bevel1 keeps height") << "Bevel1" << QRect(6, 0, 166, 205);
+    QTest::newRow("Bevel2 grows") << "Bevel2" << QRect(6, 211, 166, 328);
+    QTest::newRow("RefreshBitBtn stays at the top") << "RefreshBitBtn" << QRect(38, 224, 100, 30);
+    QTest::newRow("AbouTButton follows the bottom") << "AbouTButton" << QRect(38, 456, 100, 30);
+    QTest::newRow("CloseBitBtn follows the bottom") << "CloseBitBtn" << QRect(38, 492, 100, 30);
+    QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 545);
+    QTest::newRow("FontsRichEdit fills") << "FontsRichEdit" << QRect(179, 41, 721, 545);
+    QTest::newRow("Panel2 above the status") << "Panel2" << QRect(0, 586, 900, 32);
+    QTest::newRow("EditText widens") << "EditText" << QRect(6, 5, 724, 24);
+    QTest::newRow("ButtonSetText right") << "ButtonSetText" << QRect(736, 5, 75, 24);
+    QTest::newRow("ButtonDefault right") << "ButtonDefault" << QRect(817, 5, 75, 24);
+    QTest::newRow("Panel1 at the bottom") << "Panel1" << QRect(0, 618, 900, 22);
+    QTest::newRow("ProgressBar widens") << "ProgressBar" << QRect(2, 2, 766, 18);
+    QTest::newRow("PanelFontCount right") << "PanelFontCount" << QRect(768, 2, 130, 18);
+}
+
+void MainWindowTest::resizedGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    auto w = shownWindow();
+    w->resize(900, 640);
+    QCOMPARE(w->findChild<QWidget *>(name)->geometry(), geometry);
+    // And back: nothing drifts.
+    w->resize(734, 512);
+    w->resize(900, 640);
+    QCOMPARE(w->findChild<QWidget *>(name)->geometry(), geometry);
+}
+
+void MainWindowTest::minimumSize()
+{
+    auto w = shownWindow();
+    // The limits hold for the whole window, frame included.
+    QCOMPARE(w->minimumSize().grownBy(w->frameExtents()), QSize(400, 540));
+    w->resize(100, 100);
+    QCOMPARE(w->size(), w->minimumSize());
+    QVERIFY(w->FontsRichEdit->width() > 0);
+}
+
+void MainWindowTest::splitterDrag_data()
+{
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("width");
+    QTest::newRow("wider") << 124 << 300;
+    QTest::newRow("narrower stops at 175") << -100 << 175;
+    QTest::newRow("wide stops where 175 remain") << 1000 << 734 - 3 - 175;
+}
+
+void MainWindowTest::splitterDrag()
+{
+    QFETCH(int, dx);
+    QFETCH(int, width);
+    auto w = shownWindow();
+    const QPoint start(1, 100);
+    QTest::mousePress(w->Splitter1, Qt::LeftButton, {}, start);
+    QTest::mouseMove(w->Splitter1, start + QPoint(dx, 0));
+    // While dragging only the line moves.
+    QCOMPARE(w->PanelLeft->width(), 176);
+    QTest::mouseRelease(w->Splitter1, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    QCOMPARE(w->PanelLeft->width(), width);
+    QCOMPARE(w->Splitter1->x(), width);
+    QCOMPARE(w->FontsRichEdit->geometry(), QRect(width + 3, 41, 734 - width - 3, w->PanelLeft->height()));
+    // The column's anchored controls follow its width.
+    QCOMPARE(w->Bevel1->width(), 166 + width - 176);
+    QCOMPARE(w->FontColorComboBox->width(), 149 + width - 176);
+    QCOMPARE(w->SetSizeBtn->x(), 74);
+    QCOMPARE(w->RefreshBitBtn->x() + 50, width / 2);
+}
+
+void MainWindowTest::tabOrder()
+{
+    auto w = makeWindow();
+    const QStringList expected = {"ScreenFontsRB", "PrinterFontsRB", "PrinterComboBox", "SizeSpinEdit",
+                                  "SetSizeBtn", "ComboBoxStyles", "FontColorComboBox", "BackgroundColorComboBox",
+                                  "RefreshBitBtn", "PrinTButton", "AbouTButton", "CloseBitBtn", "FontsRichEdit",
+                                  "EditText", "ButtonSetText", "ButtonDefault"};
+    QStringList chain;
+    QWidget *start = w->ScreenFontsRB;
+    QWidget *at = start;
+    do {
+        QString name = at->objectName();
+        if (at->parentWidget() == w->SizeSpinEdit && at->focusPolicy() != Qt::NoFocus)
+            name = QStringLiteral("SizeSpinEdit");
+        if (expected.contains(name) && (chain.isEmpty() || chain.last() != name))
+            chain << name;
+        at = at->nextInFocusChain();
+    } while (at != start);
+    QCOMPARE(chain, expected);
+}
+
+void MainWindowTest::firstActivationBuildsScreenSheet()
+{
+    auto w = shownWindow();
+    QVERIFY(w->FontsShown);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(headers(w->FontsRichEdit),
+             (QStringList{"-- Alpha -- (TrueType)", "-- beta --", "-- Default --", "-- Gamma --"}));
+    QCOMPARE(fonts->probeCount, 4);
+    QCOMPARE(w->ProgressBar->value(), 0);
+    // Later activations build nothing.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    QCOMPARE(fonts->probeCount, 4);
+}
+
+void MainWindowTest::picksDuringFirstBuildDoNothing()
+{
+    auto w = makeWindow();
+    const QColor background = w->FontsRichEdit->backgroundColor();
+    bool picked = false;
+    fonts->onProbe = [&](const QString &name) {
+        if (picked || name != QStringLiteral("beta"))
+            return;
+        picked = true;
+        pick(w->ComboBoxStyles, 2);
+        pick(w->FontColorComboBox, QStringLiteral("Red"));
+        pick(w->BackgroundColorComboBox, QStringLiteral("Yellow"));
+    };
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(picked);
+    // No rebuild and no recolouring; the running build took the new style and colour for
+    // the fonts still to come.
+    QCOMPARE(fonts->probeCount, 4);
+    QCOMPARE(w->FontsRichEdit->backgroundColor(), background);
+    const QString text = w->EditText->text();
+    const QList<SheetRun> lines = samples(w->FontsRichEdit, text);
+    QCOMPARE(lines.size(), 4 + 3);   // Alpha with all four styles, then bold only
+    QVERIFY(!lines.first().attributes.bold);
+    QCOMPARE(lines.last().attributes.color, (SheetColor{false, qRgb(255, 0, 0)}));
+    QVERIFY(lines.last().attributes.bold && !lines.last().attributes.italic);
+
+    // After the first build the same picks act at once.
+    pick(w->BackgroundColorComboBox, QStringLiteral("Yellow"));
+    QCOMPARE(w->FontsRichEdit->backgroundColor(), QColor(255, 255, 0));
+    QCOMPARE(fonts->probeCount, 4);
+    pick(w->ComboBoxStyles, 4);
+    QCOMPARE(fonts->probeCount, 8);
+    QVERIFY(samples(w->FontsRichEdit, text).first().attributes.italic);
+}
+
+void MainWindowTest::modeButtonsAndPrinterPicks()
+{
+    auto w = shownWindow();
+    // The mode already on: nothing.
+    QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
+    QCOMPARE(fonts->probeCount, 4);
+
+    toPrinterMode(*w);
+    QVERIFY(w->PrinterComboBox->isVisible());
+    QCOMPARE(printers->selected, 0);
+    QCOMPARE(printers->fontReads, 1);
+    QCOMPARE(w->PrinterFontList->names(), (QStringList{"Courier", "Helvetica", "Times"}));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("3 Fonts"));
+    QCOMPARE(headers(w->FontsRichEdit).first(), QStringLiteral("-- Courier --"));
+    QTest::mouseClick(w->PrinterFontsRB, Qt::LeftButton);
+    QCOMPARE(printers->fontReads, 1);
+
+    pick(w->PrinterComboBox, 1);
+    QCOMPARE(printers->selected, 1);
+    QCOMPARE(w->PrinterFontList->names(), QStringList{"Symbol"});
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("1 Fonts"));
+    QCOMPARE(w->chosenPrinterName(), QStringLiteral("Lab"));
+
+    // Every rebuild in printer mode reads the printer again.
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(printers->fontReads, 3);
+    QTest::mouseClick(w->SetSizeBtn, Qt::LeftButton);
+    QCOMPARE(printers->fontReads, 4);
+
+    // Back to the screen: the screen list as read at creation; the printer list stays.
+    const int probes = fonts->probeCount;
+    QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
+    QVERIFY(w->PrinterComboBox->isHidden());
+    QCOMPARE(fonts->probeCount, probes + 4);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(w->PrinterFontList->names(), QStringList{"Symbol"});
+    QCOMPARE(printers->fontReads, 4);
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(printers->fontReads, 4);
+    QCOMPARE(fonts->probeCount, probes + 8);
+}
+
+void MainWindowTest::sizeCorrectedWhenButtonTakesFocus()
+{
+    auto w = shownWindow();
+    w->SizeSpinEdit->setText(QStringLiteral("100"));
+    w->SizeSpinEdit->setFocus();
+    QTRY_VERIFY(w->SizeSpinEdit->editor()->hasFocus());
+    QTest::mouseClick(w->SetSizeBtn, Qt::LeftButton);
+    QCOMPARE(w->SizeSpinEdit->text(), QStringLiteral("72"));
+    const QList<SheetRun> lines = samples(w->FontsRichEdit, w->EditText->text());
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.first().attributes.size, 72);
+}
+
+void MainWindowTest::sizeAsTypedWithAccessKey()
+{
+    auto w = shownWindow();
+    w->SizeSpinEdit->setText(QStringLiteral("100"));
+    w->SizeSpinEdit->setFocus();
+    QTRY_VERIFY(w->SizeSpinEdit->editor()->hasFocus());
+    QTest::keyClick(w->SizeSpinEdit->editor(), Qt::Key_F, Qt::AltModifier);
+    QTRY_COMPARE(fonts->probeCount, 8);
+    QVERIFY(w->SizeSpinEdit->editor()->hasFocus());
+    QCOMPARE(w->SizeSpinEdit->text(), QStringLiteral("100"));
+    const QList<SheetRun> lines = samples(w->FontsRichEdit, w->EditText->text());
+    QCOMPARE(lines.first().attributes.size, 100);
+    QCOMPARE(w->fontSize(), 100);
+}
+
+void MainWindowTest::sizeFieldKeys()
+{
+    auto w = shownWindow();
+    QLineEdit *field = w->SizeSpinEdit->editor();
+    w->SizeSpinEdit->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    // Letters read as 6; Up then gives 7.
+    w->SizeSpinEdit->setText(QStringLiteral("abc"));
+    w->SetSizeBtnClick();
+    QCOMPARE(samples(w->FontsRichEdit, w->EditText->text()).first().attributes.size, 6);
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(field->text(), QStringLiteral("7"));
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(field->text(), QStringLiteral("6"));
+
+    // Typing keeps digits and signs; letters and Enter are refused.
+    QSignalSpy returns(field, &QLineEdit::returnPressed);
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("1a2+ "));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->text(), QStringLiteral("12+"));
+    QCOMPARE(returns.count(), 0);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("12"));
+
+    // Pasting takes any text.
+    QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("xyz"));
+
+    // Leaving the field corrects a number outside the range, nothing else.
+    field->setText(QStringLiteral("5"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(!field->hasFocus());
+    QCOMPARE(field->text(), QStringLiteral("6"));
+    w->SizeSpinEdit->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->setText(QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(field->text(), QStringLiteral("x"));
+
+    // The arrow buttons step and repeat while held.
+    field->setText(QStringLiteral("71"));
+    QTest::mouseClick(w->SizeSpinEdit->upButton(), Qt::LeftButton);
+    QTest::mouseClick(w->SizeSpinEdit->upButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("72"));
+    QTest::mouseClick(w->SizeSpinEdit->downButton(), Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("71"));
+    QVERIFY(w->SizeSpinEdit->upButton()->autoRepeat());
+    QCOMPARE(w->SizeSpinEdit->upButton()->autoRepeatDelay(), 400);
+    QCOMPARE(w->SizeSpinEdit->downButton()->autoRepeatInterval(), 100);
+}
+
+void MainWindowTest::setTextBlankShowsMessage()
+{
+    auto w = shownWindow();
+    const QStringList before = headers(w->FontsRichEdit);
+    w->EditText->setText(QStringLiteral(" \t "));
+    ModalWatcher watcher;
+    QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
+    QCOMPARE(watcher.seen.size(), 1);
+    const ModalSeen &box = watcher.seen.first();
+    QCOMPARE(box.title, QStringLiteral("Information"));
+    QCOMPARE(box.text, QStringLiteral("Please enter a text to display."));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QVERIFY(box.okIsDefault);
+    QVERIFY(box.okIsEscape);
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+    QVERIFY2((box.geometry.center() - screenCentre).manhattanLength() <= 4, "not centred on the screen");
+    QTRY_COMPARE(w->focusWidget(), w->EditText);
+    QCOMPARE(fonts->probeCount, 4);
+    QCOMPARE(headers(w->FontsRichEdit), before);
+}
+
+void MainWindowTest::setTextKeepsBlanks()
+{
+    auto w = shownWindow();
+    w->EditText->setText(QStringLiteral("  x  "));
+    QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
+    QCOMPARE(fonts->probeCount, 8);
+    QCOMPARE(samples(w->FontsRichEdit, QStringLiteral("  x  ")).size(), 16);
+    QCOMPARE(w->EditText->text(), QStringLiteral("  x  "));
+}
+
+void MainWindowTest::defaultTextWithoutRebuild()
+{
+    auto w = shownWindow();
+    const QString original = w->EditText->text();
+    w->EditText->setText(QStringLiteral("edited"));
+    QTest::mouseClick(w->ButtonDefault, Qt::LeftButton);
+    QCOMPARE(w->EditText->text(), original);
+    QCOMPARE(fonts->probeCount, 4);
+    // Reading the default text on the next rebuild, not before.
+    w->EditText->setText(QStringLiteral("edited"));
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QTest::mouseClick(w->ButtonDefault, Qt::LeftButton);
+    QCOMPARE(samples(w->FontsRichEdit, QStringLiteral("edited")).size(), 16);
+}
+
+void MainWindowTest::colours()
+{
+    auto w = shownWindow();
+    const QString text = w->EditText->text();
+    QCOMPARE(samples(w->FontsRichEdit, text).first().attributes.color, (SheetColor{false, qRgb(0, 0, 0)}));
+
+    pick(w->FontColorComboBox, QStringLiteral("Window Text"));
+    QCOMPARE(samples(w->FontsRichEdit, text).first().attributes.color, (SheetColor{true, 0}));
+    pick(w->FontColorComboBox, QStringLiteral("Button Face"));
+    QCOMPARE(samples(w->FontsRichEdit, text).first().attributes.color,
+             (SheetColor{false, QApplication::palette().color(QPalette::Active, QPalette::Button).rgb()}));
+    // The header takes the chosen colour too.
+    const QList<SheetRun> runs = w->FontsRichEdit->runs();
+    QCOMPARE(runs.first().attributes.face, QStringLiteral("Arial"));
+    QCOMPARE(runs.first().attributes.color, samples(w->FontsRichEdit, text).first().attributes.color);
+
+    // The background changes alone; a rebuild leaves it.
+    const int probes = fonts->probeCount;
+    pick(w->BackgroundColorComboBox, QStringLiteral("Navy"));
+    QCOMPARE(w->FontsRichEdit->backgroundColor(), QColor(0, 0, 128));
+    QCOMPARE(fonts->probeCount, probes);
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(w->FontsRichEdit->backgroundColor(), QColor(0, 0, 128));
+    pick(w->BackgroundColorComboBox, QStringLiteral("Window Background"));
+    QCOMPARE(w->FontsRichEdit->backgroundColor(), QApplication::palette().color(QPalette::Active, QPalette::Base));
+}
+
+void MainWindowTest::noPrinters()
+{
+    printers->names.clear();
+    ModalWatcher watcher;
+    bool windowShownFirst = false;
+    watcher.beforeClose = [&](QWidget *) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            windowShownFirst |= top->objectName() == QStringLiteral("FontsPrinterForm") && top->isVisible();
+    };
+    auto w = makeWindow();
+    QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(!windowShownFirst);
+    QCOMPARE(watcher.seen.first().text, QStringLiteral("No printers were found on this system."));
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Information"));
+    QCOMPARE(watcher.seen.first().icon, QMessageBox::Information);
+    QVERIFY(!w->PrinterFontsRB->isEnabled());
+    QVERIFY(!w->PrinterComboBox->isEnabled());
+    QVERIFY(!w->PrinTButton->isEnabled());
+    QCOMPARE(w->PrinterComboBox->count(), 0);
+
+    // Reached anyway, the printer reload does nothing at all.
+    w->LoadPrinterFonts();
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(printers->fontReads, 0);
+    QCOMPARE(w->FontsRichEdit->characterCount(), 0);
+
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+}
+
+void MainWindowTest::failedPrinterSelectKeepsList()
+{
+    auto w = shownWindow();
+    toPrinterMode(*w);
+    const QStringList shown = headers(w->FontsRichEdit);
+    printers->gone << QStringLiteral("Office");
+    ModalWatcher watcher;
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Typeshelf"));
+    QCOMPARE(watcher.seen.first().text, QStringLiteral("Printer selected is not valid."));
+    QCOMPARE(watcher.seen.first().icon, QMessageBox::Critical);
+    QCOMPARE(watcher.seen.first().buttons, QStringList{"OK"});
+    QCOMPARE(w->PrinterFontList->names(), (QStringList{"Courier", "Helvetica", "Times"}));
+    QCOMPARE(headers(w->FontsRichEdit), shown);
+    QVERIFY(!QApplication::overrideCursor());
+    // The window goes on working.
+    printers->gone.clear();
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(printers->fontReads, 2);
+}
+
+void MainWindowTest::failedFontReadEmptiesList()
+{
+    auto w = shownWindow();
+    toPrinterMode(*w);
+    const QStringList shown = headers(w->FontsRichEdit);
+    printers->onReadFonts = [] { throw Failure(QStringLiteral("The printer \"Office\" did not answer")); };
+    ModalWatcher watcher;
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().text, QStringLiteral("The printer \"Office\" did not answer."));
+    QCOMPARE(w->PrinterFontList->count(), 0);
+    QCOMPARE(headers(w->FontsRichEdit), shown);
+    QVERIFY(!QApplication::overrideCursor());
+    // Printing from an empty printer list does nothing.
+    QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(watcher.seen.size(), 1);
+}
+
+void MainWindowTest::failedBuildRestoresStatus()
+{
+    auto w = shownWindow();
+    fonts->onProbe = [](const QString &name) {
+        if (name == QStringLiteral("Default"))
+            throw Failure(QStringLiteral("Cannot open the font file of Default!"));
+    };
+    ModalWatcher watcher;
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().text, QStringLiteral("Cannot open the font file of Default!"));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(w->ProgressBar->value(), 0);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(headers(w->FontsRichEdit), (QStringList{"-- Alpha -- (TrueType)", "-- beta --"}));
+    QVERIFY(!w->isBuilding());
+    // The next build runs normally.
+    fonts->onProbe = nullptr;
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QCOMPARE(headers(w->FontsRichEdit).size(), 4);
+}
+
+void MainWindowTest::rebuildDuringBuildWaitsAndCoalesces()
+{
+    auto w = shownWindow();
+    bool asked = false;
+    int readsDuringBuild = -1;
+    QStringList listDuringBuild;
+    fonts->onProbe = [&](const QString &name) {
+        if (asked || name != QStringLiteral("Helvetica"))
+            return;
+        asked = true;
+        // Another printer whose list is shorter, then two more rebuilds, all mid-build.
+        pick(w->PrinterComboBox, 1);
+        QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+        w->SetSizeBtnClick();
+        readsDuringBuild = printers->fontReads;
+        listDuringBuild = w->PrinterFontList->names();
+    };
+    toPrinterMode(*w);
+    QVERIFY(asked);
+    QCOMPARE(readsDuringBuild, 1);
+    QCOMPARE(listDuringBuild, (QStringList{"Courier", "Helvetica", "Times"}));
+    // One reload after the build, for the printer chosen meanwhile.
+    QCOMPARE(printers->fontReads, 2);
+    QCOMPARE(printers->selected, 1);
+    QCOMPARE(headers(w->FontsRichEdit), QStringList{"-- Symbol --"});
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("1 Fonts"));
+    QVERIFY(!w->isRebuildWanted());
+
+    // A mode change asked for mid-build: the wish runs for the mode current then.
+    asked = false;
+    fonts->onProbe = [&](const QString &) {
+        if (asked)
+            return;
+        asked = true;
+        QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
+    };
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(asked);
+    QCOMPARE(printers->fontReads, 3);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QVERIFY(w->PrinterComboBox->isHidden());
+}
+
+void MainWindowTest::reactivationDuringFirstBuild()
+{
+    auto w = makeWindow();
+    bool reactivated = false;
+    bool shownFlagThen = true;
+    fonts->onProbe = [&](const QString &name) {
+        if (reactivated || name != QStringLiteral("beta"))
+            return;
+        reactivated = true;
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+        shownFlagThen = w->FontsShown;
+    };
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(reactivated);
+    QVERIFY(!shownFlagThen);
+    QCOMPARE(fonts->probeCount, 8);   // the first build, then one more
+    QVERIFY(w->FontsShown);
+    QCOMPARE(headers(w->FontsRichEdit).size(), 4);
+}
+
+void MainWindowTest::closeDuringBuildLetsItFinish()
+{
+    auto w = makeWindow();
+    fonts->onProbe = [&](const QString &name) {
+        if (name == QStringLiteral("beta"))
+            QTest::mouseClick(w->CloseBitBtn, Qt::LeftButton);
+    };
+    w->show();
+    QTRY_VERIFY(w->FontsShown);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(fonts->probeCount, 4);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QVERIFY(w->FontsShown);
+}
+
+void MainWindowTest::printCommand()
+{
+    auto w = shownWindow();
+    ModalWatcher watcher;
+    // Printer mode with an empty printer list: nothing opens.
+    toPrinterMode(*w);
+    pick(w->PrinterComboBox, 2);
+    QCOMPARE(w->PrinterFontList->count(), 0);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 Fonts"));
+    QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(watcher.seen.size(), 0);
+    // With fonts, the report system runs: its set-up dialog comes first.
+    pick(w->PrinterComboBox, 0);
+    QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Report Setup"));
+    // The report reads the window: the chosen printer's name and a copy of its list.
+    QVERIFY(w->printerMode());
+    QCOMPARE(w->fontNames(), (QStringList{"Courier", "Helvetica", "Times"}));
+}
+
+void MainWindowTest::windowMenu()
+{
+    auto w = shownWindow();
+    const QList<WindowMenuItem> &items = w->SystemMenu.items;
+    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.at(0).id, unsigned(SC_RESTORE));
+    QCOMPARE(items.at(3).id, unsigned(SC_CLOSE));
+    QCOMPARE(items.at(4), (WindowMenuItem{true, QStringLiteral("-"), 0}));
+    QCOMPARE(items.at(5), (WindowMenuItem{false, QStringLiteral("&About..."), 1}));
+
+    QTest::keyClick(w.get(), Qt::Key_Space, Qt::AltModifier);
+    QTRY_VERIFY(w->findChild<QMenu *>() && w->findChild<QMenu *>()->isVisible());
+    w->findChild<QMenu *>()->close();
+    QTRY_VERIFY(!w->findChild<QMenu *>());
+
+    // Offered on the top strip, the settings column (also over its labels) and the status line.
+    for (QWidget *surface : {static_cast<QWidget *>(w->PanelTop), static_cast<QWidget *>(w->Label1),
+                             static_cast<QWidget *>(w->PanelFontCount)}) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), surface->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(surface, &request);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = w->findChild<QMenu *>()) && menu->isVisible());
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, (QStringList{"&Restore", "Mi&nimize", "Ma&ximize", "&Close", "-", "&About..."}));
+        QVERIFY(!menu->actions().at(0)->isEnabled());   // nothing to restore
+        menu->close();
+        QTRY_VERIFY(!w->findChild<QMenu *>());
+    }
+}
+
+void MainWindowTest::windowMenuCommands()
+{
+    auto w = shownWindow();
+    QSignalSpy clicks(w->AbouTButton, &QPushButton::clicked);
+    ModalWatcher watcher;
+    w->SystemCommand(1);
+    QCOMPARE(clicks.count(), 1);
+    // The whole value counts: 1 with other bits set is a standard command, not About.
+    w->SystemCommand(0xF001);
+    w->SystemCommand(0x11);
+    QCOMPARE(clicks.count(), 1);
+    QVERIFY(w->isVisible());
+    // Choosing the item from the menu.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), w->PanelTop->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w->PanelTop, &request);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = w->findChild<QMenu *>()));
+    menu->actions().last()->trigger();
+    QCOMPARE(clicks.count(), 2);
+    menu->close();
+
+    w->SystemCommand(SC_MAXIMIZE);
+    QTRY_VERIFY(w->isMaximized());
+    w->SystemCommand(SC_RESTORE);
+    QTRY_VERIFY(!w->isMaximized());
+    w->SystemCommand(SC_CLOSE | 3);
+    QTRY_VERIFY(!w->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    TypeshelfApplication app(argc, argv);
+    // Closing a window in a test must not end the event loops of the tests after it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_window.moc"
