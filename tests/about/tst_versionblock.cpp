@@ -90,6 +90,7 @@ private slots:
     void damagedBlock_data();
     void damagedBlock();
     void everyTruncationAndLie();
+    void everyElfCutAndLie();
     void filesWithoutBlock();
 };
 
@@ -337,6 +338,35 @@ void TestVersionBlock::everyTruncationAndLie()
             qToLittleEndian<quint16>(lie, b.data() + at);
             for (const QString &value : fields(readExact(b)))
                 QVERIFY(value.size() * 2 < good.size());
+        }
+    }
+}
+
+// The same for the file: whatever the headers claim, a found section lies inside the file.
+void TestVersionBlock::everyElfCutAndLie()
+{
+    for (bool is64 : {true, false}) {
+        ElfFixture elf{is64, false, {{".text", QByteArray(40, '\x90')}, {VersionSectionName, productBlock()}}};
+        const QByteArray good = elf.build();
+        for (qsizetype cut = 0; cut < good.size(); ++cut) {
+            QByteArray file = good.left(cut);
+            QBuffer buffer(&file);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QCOMPARE(findElfSection(buffer, VersionSectionName).size, 0u); // the section table is last
+        }
+        const qsizetype headers[] = {0, elf.sectionHeader(0)};
+        for (qsizetype start : headers) {
+            for (qsizetype at = start; at < start + (is64 ? 4 * 64 : 4 * 40) && at + 4 <= good.size(); at += 2) {
+                for (quint32 lie : {0u, 1u, 0x7FFFu, 0xFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+                    QByteArray file = good;
+                    qToLittleEndian<quint32>(lie, file.data() + at);
+                    QBuffer buffer(&file);
+                    QVERIFY(buffer.open(QIODevice::ReadOnly));
+                    const ElfSectionLocation where = findElfSection(buffer, VersionSectionName);
+                    QVERIFY(where.offset <= quint64(file.size()));
+                    QVERIFY(where.size <= quint64(file.size()) - where.offset);
+                }
+            }
         }
     }
 }
