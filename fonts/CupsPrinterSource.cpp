@@ -3,6 +3,8 @@
 #include "Failure.h"
 #include "FontconfigNames.h"
 
+#include <QDeadlineTimer>
+
 #include <cups/cups.h>
 // The PPD interface is deprecated in CUPS 2.x but still the only way to a queue's resident
 // fonts; it is present in libcups2.
@@ -12,75 +14,87 @@
 
 #include <unistd.h>
 
-#include <memory>
-
 namespace {
 
 const QString kNotValid = QStringLiteral("Printer selected is not valid");
 
-int giveUp(http_t *, void *)
+// One exchange with the server: a connection whose every wait ends at one common deadline.
+// libcups calls the timeout callback whenever a wait for an answer has lasted the timeout;
+// answering "go on" until the deadline bounds the whole exchange, however many requests a
+// libcups call makes, and not only each single wait.
+class ServerCall
 {
-    return 0;   // no second chance: the wait is already as long as we allow
-}
+public:
+    explicit ServerCall(int timeoutMs)
+        : m_deadline(timeoutMs)
+    {
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
+                              1, timeoutMs, nullptr);
+        if (m_http)
+            httpSetTimeout(m_http, 0.25, &ServerCall::keepWaiting, &m_deadline);
+    }
+    ~ServerCall()
+    {
+        if (m_http)
+            httpClose(m_http);
+    }
+    ServerCall(const ServerCall &) = delete;
+    ServerCall &operator=(const ServerCall &) = delete;
 
-struct HttpCloser
-{
-    void operator()(http_t *http) const { httpClose(http); }
+    http_t *http() const { return m_http; }
+
+private:
+    static int keepWaiting(http_t *, void *deadline)
+    {
+        return static_cast<QDeadlineTimer *>(deadline)->hasExpired() ? 0 : 1;
+    }
+
+    QDeadlineTimer m_deadline;
+    http_t *m_http = nullptr;
 };
-using Connection = std::unique_ptr<http_t, HttpCloser>;
 
-Connection connectToServer(int timeoutMs)
+// Sends a request that asks for printer names only; returns the names in the server's order,
+// or nothing with answered false when the server did not answer.
+QStringList askPrinterNames(http_t *http, ipp_op_t operation, bool &answered)
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                1, timeoutMs, nullptr);
-    if (http)
-        httpSetTimeout(http, timeoutMs / 1000.0, giveUp, nullptr);
-    return Connection(http);
-}
-
-struct Destinations
-{
-    int count = 0;
-    cups_dest_t *dests = nullptr;
-    ~Destinations() { cupsFreeDests(count, dests); }
-};
-
-void readDestinations(http_t *http, Destinations &out)
-{
-    out.count = cupsGetDests2(http, &out.dests);
-}
-
-bool printerExists(http_t *http, const QString &name)
-{
-    const QByteArray utf8 = name.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(http, utf8.constData(), nullptr);
-    if (!dest)
-        return false;
-    cupsFreeDests(1, dest);
-    return true;
+    answered = false;
+    ipp_t *request = ippNewRequest(operation);
+    static const char *const wanted[] = {"printer-name"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1,
+                  nullptr, wanted);
+    ipp_t *response = cupsDoRequest(http, request, "/");   // frees the request
+    if (!response)
+        return {};
+    QStringList names;
+    const ipp_status_t status = ippGetStatusCode(response);
+    // A server without printers (or without a default) answers "not found".
+    answered = status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND;
+    for (ipp_attribute_t *attr = ippFindAttribute(response, "printer-name", IPP_TAG_NAME); attr;
+         attr = ippFindNextAttribute(response, "printer-name", IPP_TAG_NAME)) {
+        if (const char *name = ippGetString(attr, 0, nullptr))
+            names.append(QString::fromUtf8(name));
+    }
+    ippDelete(response);
+    return names;
 }
 
 // The *Font entries of the queue's PPD; none when it has no PPD (a class, a raw queue).
-QStringList residentFonts(http_t *http, const QString &printer, bool &missing)
+QStringList residentFonts(http_t *http, const QString &printer)
 {
-    missing = false;
     const QByteArray utf8 = printer.toUtf8();
     char path[1024] = "";
     time_t modtime = 0;
     const http_status_t status = cupsGetPPD3(http, utf8.constData(), &modtime, path, sizeof path);
-    if (status != HTTP_STATUS_OK) {
-        missing = status == HTTP_STATUS_NOT_FOUND;
-        if (path[0])
-            unlink(path);
-        return {};
-    }
     QStringList fonts;
-    if (ppd_file_t *ppd = ppdOpenFile(path)) {
-        for (int i = 0; i < ppd->num_fonts; ++i)
-            fonts.append(QString::fromUtf8(ppd->fonts[i]));
-        ppdClose(ppd);
+    if (status == HTTP_STATUS_OK) {
+        if (ppd_file_t *ppd = ppdOpenFile(path)) {
+            for (int i = 0; i < ppd->num_fonts; ++i)
+                fonts.append(QString::fromUtf8(ppd->fonts[i]));
+            ppdClose(ppd);
+        }
     }
-    unlink(path);   // a temporary copy (or link) made for us
+    if (path[0])
+        unlink(path);   // a temporary copy (or link) made for us
     return fonts;
 }
 
@@ -94,16 +108,11 @@ CupsPrinterSource::CupsPrinterSource(int timeoutMs)
 QStringList CupsPrinterSource::printerNames()
 {
     m_listed = true;
+    m_answered = false;
     m_names.clear();
-    const Connection http = connectToServer(m_timeoutMs);
-    if (!http)
-        return m_names;
-    Destinations dests;
-    readDestinations(http.get(), dests);
-    for (int i = 0; i < dests.count; ++i) {
-        if (!dests.dests[i].instance)
-            m_names.append(QString::fromUtf8(dests.dests[i].name));
-    }
+    const ServerCall call(m_timeoutMs);
+    if (call.http())
+        m_names = askPrinterNames(call.http(), IPP_OP_CUPS_GET_PRINTERS, m_answered);
     return m_names;
 }
 
@@ -114,8 +123,12 @@ void CupsPrinterSource::selectPrinter(int index)
     if (index < 0 || index >= m_names.size())
         throw Failure(kNotValid);
     const QString name = m_names.at(index);
-    const Connection http = connectToServer(m_timeoutMs);
-    if (!http || !printerExists(http.get(), name))
+    // The list was read at start-up; the printer may have gone since.
+    const ServerCall call(m_timeoutMs);
+    bool answered = false;
+    const QStringList current = call.http()
+        ? askPrinterNames(call.http(), IPP_OP_CUPS_GET_PRINTERS, answered) : QStringList();
+    if (!answered || !current.contains(name))
         throw Failure(kNotValid);
     m_selected = name;
 }
@@ -124,29 +137,32 @@ QStringList CupsPrinterSource::printerFonts()
 {
     if (m_selected.isEmpty())
         return {};
-    const Connection http = connectToServer(m_timeoutMs);
-    if (!http)
+    const ServerCall call(m_timeoutMs);
+    // Asked first, because the PPD request cannot tell a printer without a PPD from a
+    // printer that has gone or a server that does not answer.
+    bool answered = false;
+    if (!call.http()
+        || !askPrinterNames(call.http(), IPP_OP_CUPS_GET_PRINTERS, answered).contains(m_selected)
+        || !answered)
         throw Failure(kNotValid);
-    bool missing = false;
-    QStringList fonts = residentFonts(http.get(), m_selected, missing);
-    if (missing && !printerExists(http.get(), m_selected))
-        throw Failure(kNotValid);
+    QStringList fonts = residentFonts(call.http(), m_selected);
     fonts += fontconfigFamilyNames(true);
     return fonts;
 }
 
+QString CupsPrinterSource::serverName()
+{
+    return QString::fromUtf8(cupsServer());
+}
+
 QString CupsPrinterSource::defaultPrinterName()
 {
-    const Connection http = connectToServer(m_timeoutMs);
-    if (!http)
+    const ServerCall call(m_timeoutMs);
+    if (!call.http())
         return {};
-    Destinations dests;
-    readDestinations(http.get(), dests);
-    for (int i = 0; i < dests.count; ++i) {
-        if (dests.dests[i].is_default)
-            return QString::fromUtf8(dests.dests[i].name);
-    }
-    return {};
+    bool answered = false;
+    const QStringList names = askPrinterNames(call.http(), IPP_OP_CUPS_GET_DEFAULT, answered);
+    return names.value(0);
 }
 
 #pragma GCC diagnostic pop

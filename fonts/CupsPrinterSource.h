@@ -33,10 +33,16 @@ public:
     QString defaultPrinterName();
     // The printer the last selectPrinter() chose; empty before.
     QString selectedPrinterName() const { return m_selected; }
+    // Whether the server answered the last printerNames(): tells "no printers" from
+    // "no print system" where that matters (the command-line tool).
+    bool serverAnswered() const { return m_answered; }
+    // The server asked: a socket path or host name, for messages.
+    static QString serverName();
 
 private:
     int m_timeoutMs;
     bool m_listed = false;
+    bool m_answered = false;
     QStringList m_names;
     QString m_selected;
 };

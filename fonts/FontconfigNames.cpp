@@ -14,7 +14,9 @@ QStringList fontconfigFamilyNames(bool scalableOnly)
         return {};
     if (scalableOnly)
         FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
+    // File and index keep every face apart: fontconfig merges listed faces whose family names
+    // differ only in letter case, and each spelling is a name of its own here.
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_INDEX, nullptr);
     FcFontSet *set = objects ? FcFontList(nullptr, pattern, objects) : nullptr;
 
     QStringList names;

@@ -1,0 +1,145 @@
+// typeshelf-cli's font and printer commands, run as a program on the tests' font
+// configuration and the private print server.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QStringList out;
+    QStringList err;
+};
+
+Run runCli(const QStringList &args, const QString &cupsServer = {})
+{
+    static QTemporaryDir runtime;   // keeps Qt from warning about a missing runtime folder
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    if (!cupsServer.isEmpty())
+        env.insert("CUPS_SERVER", cupsServer);
+    process.setProcessEnvironment(env);
+    process.start(TYPESHELF_CLI, args);
+    Run run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+QStringList lpstatNames()
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-e"});
+    lpstat.waitForFinished(10000);
+    return QString::fromUtf8(lpstat.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestCliFonts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screenFonts()
+    {
+        const Run run = runCli({"fonts"});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.err.isEmpty());
+        QCOMPARE(run.out.size(), 10);
+        QCOMPARE(run.out.first(), QString("D050000L"));
+        QCOMPARE(run.out.at(1), QString("Default"));
+        QCOMPARE(run.out.last(), QString("Standard Symbols PS"));
+    }
+
+    void printers()
+    {
+        const Run run = runCli({"printers"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, lpstatNames());
+        QVERIFY(run.out.contains("Typeshelf_Office"));
+    }
+
+    void printerFonts()
+    {
+        const int office = int(lpstatNames().indexOf("Typeshelf_Office"));
+        QVERIFY(office >= 0);
+        const Run run = runCli({"fonts", "--printer", QString::number(office)});
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.out.contains("Courier"));
+        QVERIFY(run.out.contains("ZapfDingbats"));
+        QVERIFY(run.out.contains("DejaVu Sans"));
+        QVERIFY(!run.out.contains("Default"));
+        QStringList sorted = run.out;
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        QCOMPARE(run.out, sorted);
+    }
+
+    void probe()
+    {
+        const Run run = runCli({"probe", "OpenSymbol", "Nimbus Roman", "Standard Symbols PS",
+                                "Default", "No Such Font"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, (QStringList{"OpenSymbol\tTrueType\t2", "Nimbus Roman\t-\t0",
+                                       "Standard Symbols PS\t-\t2", "Default\tTrueType\t0",
+                                       "No Such Font\tTrueType\t0"}));
+    }
+
+    void errors_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("server");   // empty: the private print server
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("no printer at that index")
+            << QStringList{"fonts", "--printer", "99"} << QString() << 1 << "no printer at index 99";
+        QTest::newRow("negative index")
+            << QStringList{"fonts", "--printer", "-1"} << QString() << 1 << "no printer at index -1";
+        QTest::newRow("index not a number")
+            << QStringList{"fonts", "--printer", "first"} << QString() << 2 << "not a whole number";
+        QTest::newRow("print system unreachable, printers")
+            << QStringList{"printers"} << "/nonexistent/cups.sock" << 1 << "does not answer";
+        QTest::newRow("print system unreachable, printer fonts")
+            << QStringList{"fonts", "--printer", "0"} << "/nonexistent/cups.sock" << 1
+            << "does not answer";
+        QTest::newRow("probe without names") << QStringList{"probe"} << QString() << 2 << "usage";
+        QTest::newRow("unknown option") << QStringList{"fonts", "--all"} << QString() << 2 << "usage";
+    }
+
+    void errors()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, server);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const Run run = runCli(args, server);
+        QCOMPARE(run.status, status);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.size(), 1);
+        QVERIFY2(run.err.first().contains(message), qPrintable(run.err.first()));
+    }
+
+    void helpExplainsTheCommands()
+    {
+        const Run run = runCli({"--help"});
+        QCOMPARE(run.status, 0);
+        const QString help = run.out.join('\n');
+        for (const char *command : {"fonts --printer INDEX", "printers", "probe NAME"})
+            QVERIFY2(help.contains(command), command);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFonts)
+#include "tst_cli_fonts.moc"

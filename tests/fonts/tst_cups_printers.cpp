@@ -1,0 +1,197 @@
+// The CUPS printer source against the private print server (tests/support/private-cupsd.sh),
+// and against servers that are down or never answer.
+#include "Catalogue.h"
+#include "CupsPrinterSource.h"
+#include "Failure.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cups/cups.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSocket = QStringLiteral(TYPESHELF_CUPS_DIR "/cups.sock");
+
+// The printer names as the server's own tools list them.
+QStringList lpstatNames()
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-h", kSocket, "-e"});
+    if (!lpstat.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(lpstat.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool lpadmin(const QStringList &args)
+{
+    QProcess process;
+    process.start("lpadmin", QStringList{"-h", kSocket} + args);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+// Points libcups at another server for the rest of one test.
+class ServerOverride
+{
+public:
+    explicit ServerOverride(const QString &server) { cupsSetServer(server.toUtf8().constData()); }
+    ~ServerOverride() { cupsSetServer(kSocket.toUtf8().constData()); }
+};
+
+} // namespace
+
+class TestCupsPrinters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        cupsSetServer(kSocket.toUtf8().constData());
+        QVERIFY2(lpstatNames().contains("Typeshelf_Office"), "the private print server is not running");
+    }
+
+    void namesInTheServersOrder()
+    {
+        CupsPrinterSource printers;
+        const QStringList names = printers.printerNames();
+        QCOMPARE(names, lpstatNames());
+        QVERIFY(names.indexOf("Typeshelf_Office") < names.indexOf("Typeshelf_Proof"));
+        QVERIFY(printers.serverAnswered());
+        QCOMPARE(printers.defaultPrinterName(), QString("Typeshelf_Office"));
+    }
+
+    void residentAndScalableFonts()
+    {
+        CupsPrinterSource printers;
+        const int proof = int(printers.printerNames().indexOf("Typeshelf_Proof"));
+        QVERIFY(proof >= 0);
+        FontNameList list;
+        reloadPrinterFonts(list, printers, proof);
+        QCOMPARE(printers.selectedPrinterName(), QString("Typeshelf_Proof"));
+        // The 35 fonts of the sample PostScript driver ...
+        const QStringList resident{
+            "AvantGarde-Book", "AvantGarde-BookOblique", "AvantGarde-Demi", "AvantGarde-DemiOblique",
+            "Bookman-Demi", "Bookman-DemiItalic", "Bookman-Light", "Bookman-LightItalic",
+            "Courier", "Courier-Bold", "Courier-BoldOblique", "Courier-Oblique",
+            "Helvetica", "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Narrow",
+            "Helvetica-Narrow-Bold", "Helvetica-Narrow-BoldOblique", "Helvetica-Narrow-Oblique",
+            "Helvetica-Oblique", "NewCenturySchlbk-Bold", "NewCenturySchlbk-BoldItalic",
+            "NewCenturySchlbk-Italic", "NewCenturySchlbk-Roman", "Palatino-Bold",
+            "Palatino-BoldItalic", "Palatino-Italic", "Palatino-Roman", "Symbol", "Times-Bold",
+            "Times-BoldItalic", "Times-Italic", "Times-Roman", "ZapfChancery-MediumItalic",
+            "ZapfDingbats"};
+        for (const QString &font : resident)
+            QVERIFY2(list.names().contains(font), qPrintable(font));
+        // ... and the system's scalable families (the tests' font configuration), each once.
+        const QStringList scalable{"D050000L", "DejaVu Sans", "Liberation Sans", "Liberation Serif",
+                                   "Nimbus Roman", "Nimbus Sans", "OpenSymbol", "Standard Symbols PS"};
+        for (const QString &font : scalable)
+            QVERIFY2(list.names().contains(font), qPrintable(font));
+        QCOMPARE(list.count(), resident.size() + scalable.size() + 1);   // + DejaVu Sans Mono
+    }
+
+    void positionOutsideTheList_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("negative") << -1;
+        QTest::newRow("past the end") << 1000;
+    }
+
+    void positionOutsideTheList()
+    {
+        QFETCH(int, index);
+        CupsPrinterSource printers;
+        printers.printerNames();
+        try {
+            printers.selectPrinter(index);
+            QFAIL("selected");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(), QString("Printer selected is not valid"));
+        }
+    }
+
+    void printerRemovedSinceListed()
+    {
+        QVERIFY(lpadmin({"-p", "Typeshelf_Gone", "-E", "-v", "file:///dev/null"}));
+        CupsPrinterSource printers;
+        const int gone = int(printers.printerNames().indexOf("Typeshelf_Gone"));
+        QVERIFY(gone >= 0);
+        printers.selectPrinter(gone);
+        // A queue without a PPD still offers the system's scalable families.
+        QVERIFY(printers.printerFonts().contains("DejaVu Sans"));
+
+        QVERIFY(lpadmin({"-x", "Typeshelf_Gone"}));
+        // Selected before it went: reading its fonts fails; selecting it again fails too.
+        QVERIFY_THROWS_EXCEPTION(Failure, printers.printerFonts());
+        FontNameList list;
+        list.add("Earlier");
+        try {
+            reloadPrinterFonts(list, printers, gone);
+            QFAIL("selected a removed printer");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(), QString("Printer selected is not valid"));
+        }
+        QCOMPARE(list.names(), QStringList{"Earlier"});
+    }
+
+    void serverDown()
+    {
+        QTemporaryDir dir;
+        const ServerOverride dead(dir.filePath("nobody-listens.sock"));
+        CupsPrinterSource printers;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(printers.printerNames().isEmpty());
+        QVERIFY(!printers.serverAnswered());
+        QVERIFY(printers.defaultPrinterName().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Failure, printers.selectPrinter(0));
+        QVERIFY(timer.elapsed() < 2000);
+    }
+
+    // A server that takes the connection and never says a word: every call returns within
+    // the bound, as if no print system were there.
+    void serverNeverAnswers()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath("silent.sock"));
+        const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        QCOMPARE(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(listen(listener, 16), 0);   // the kernel accepts; nobody reads or writes
+
+        CupsPrinterSource selected;
+        selected.selectPrinter(int(selected.printerNames().indexOf("Typeshelf_Office")));
+        {
+            const ServerOverride silent(QString::fromLocal8Bit(path));
+            CupsPrinterSource printers;
+            const qint64 bound = CupsPrinterSource::kDefaultTimeoutMs + 2000;
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(printers.printerNames().isEmpty());
+            QVERIFY(!printers.serverAnswered());
+            QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
+            timer.restart();
+            QVERIFY(printers.defaultPrinterName().isEmpty());
+            QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
+            // The printer was selected while the server still answered.
+            timer.restart();
+            QVERIFY_THROWS_EXCEPTION(Failure, selected.printerFonts());
+            QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
+        }
+        close(listener);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCupsPrinters)
+#include "tst_cups_printers.moc"

@@ -1,0 +1,170 @@
+// The name list's ordering and duplicate rule, and the screen and printer list filling,
+// on fakes: no fonts, no printers, no display.
+#include "Catalogue.h"
+#include "Failure.h"
+#include "Fakes.h"
+#include "FontNameList.h"
+
+#include <QLocale>
+#include <QTest>
+
+class TestFontNameList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The list follows the user's locale; tests fix one so results do not depend on
+        // LC_ALL (CTest runs them under C.UTF-8, where collation is by character code).
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void ordering_data()
+    {
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("case variants are one name, the first spelling stays")
+            << QStringList{"arial", "Arial", "ARIAL"} << QStringList{"arial"};
+        QTest::newRow("a small first letter sorts among its capitals")
+            << QStringList{"Courier", "bookman", "Arial", "Times", "Book Antiqua"}
+            << QStringList{"Arial", "Book Antiqua", "bookman", "Courier", "Times"};
+        QTest::newRow("accented letters sort with their base letter, not after z")
+            << QStringList{"Zapf", "Éclair", "Ecole", "Eclair"}
+            << QStringList{"Eclair", "Éclair", "Ecole", "Zapf"};
+        QTest::newRow("an accent is a difference, not a duplicate")
+            << QStringList{"Éclair", "eclair"} << QStringList{"eclair", "Éclair"};
+        QTest::newRow("digits compare as text")
+            << QStringList{"Font 2", "Font 10", "Font 1"}
+            << QStringList{"Font 1", "Font 10", "Font 2"};
+        QTest::newRow("non-Latin scripts after Latin")
+            << QStringList{"ノート", "Noto Sans", "Ελληνικά", "Arial", "Кириллица"}
+            << QStringList{"Arial", "Noto Sans", "Ελληνικά", "Кириллица", "ノート"};
+        QTest::newRow("Greek letters ignore case too")
+            << QStringList{"ΑΛΦΑ", "άλφα", "Άλφα", "αλφα"} << QStringList{"ΑΛΦΑ", "άλφα"};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+
+    void ordering()
+    {
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, expected);
+        FontNameList list;
+        for (const QString &name : added)
+            list.add(name);
+        QCOMPARE(list.names(), expected);
+        QCOMPARE(list.count(), expected.size());
+    }
+
+    void addReportsWhetherInserted()
+    {
+        FontNameList list;
+        QVERIFY(list.add("Arial"));
+        QVERIFY(!list.add("ARIAL"));
+        QVERIFY(list.add("Arial Black"));
+        list.clear();
+        QCOMPARE(list.count(), 0);
+        QVERIFY(list.add("ARIAL"));
+        QCOMPARE(list.at(0), QString("ARIAL"));
+    }
+
+    void atOutsideTheListFails_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("before the first") << -1;
+        QTest::newRow("at count") << 2;
+        QTest::newRow("far past") << 1000;
+    }
+
+    void atOutsideTheListFails()
+    {
+        QFETCH(int, index);
+        FontNameList list;
+        list.add("A");
+        list.add("B");
+        QVERIFY_THROWS_EXCEPTION(Failure, list.at(index));
+    }
+
+    void screenList_data()
+    {
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("Default joins the families")
+            << QStringList{"Times", "Arial"} << QStringList{"Arial", "Default", "Times"};
+        QTest::newRow("a family listed once per character set is one entry")
+            << QStringList{"Arial", "Arial", "Arial", "Times"}
+            << QStringList{"Arial", "Default", "Times"};
+        // "beta" and "BETA" are not neighbours in the enumeration, so both reach the sort;
+        // the stable sort keeps the one enumerated first.
+        QTest::newRow("the spelling met first in the sorted list stays")
+            << QStringList{"beta", "Alpha", "BETA"} << QStringList{"Alpha", "beta", "Default"};
+        QTest::newRow("a family called Default is the entry Default")
+            << QStringList{"DEFAULT", "Zed"} << QStringList{"Default", "Zed"};
+        QTest::newRow("no families") << QStringList{} << QStringList{"Default"};
+    }
+
+    void screenList()
+    {
+        QFETCH(QStringList, families);
+        QFETCH(QStringList, expected);
+        FakeFontSource fonts;
+        fonts.families = families;
+        FontNameList list;
+        fillScreenFontList(list, fonts);
+        QCOMPARE(list.names(), expected);
+        QCOMPARE(fonts.probeCount, 0);
+    }
+
+    void printerListIsSortedWithoutDuplicates()
+    {
+        FakePrinterSource printers;
+        printers.names = {"Office", "Proof"};
+        printers.fonts["Proof"] = {"Times", "Courier", "times", "Arial", "Courier"};
+        FontNameList list;
+        list.add("left over");
+        reloadPrinterFonts(list, printers, 1);
+        QCOMPARE(list.names(), (QStringList{"Arial", "Courier", "Times"}));
+        QCOMPARE(printers.selected, 1);
+
+        // Every reload reads the printer again.
+        printers.fonts["Proof"] = {"Zapf"};
+        reloadPrinterFonts(list, printers, 1);
+        QCOMPARE(list.names(), QStringList{"Zapf"});
+        QCOMPARE(printers.fontReads, 2);
+    }
+
+    void failedSelectionKeepsTheList()
+    {
+        FakePrinterSource printers;
+        printers.names = {"Office", "Gone"};
+        printers.gone = {"Gone"};
+        FontNameList list;
+        list.add("Earlier");
+        for (int index : {1, 2, -1}) {
+            try {
+                reloadPrinterFonts(list, printers, index);
+                QFAIL("no failure");
+            } catch (const Failure &failure) {
+                QCOMPARE(failure.message(), QString("Printer selected is not valid"));
+            }
+            QCOMPARE(list.names(), QStringList{"Earlier"});
+        }
+        QCOMPARE(printers.fontReads, 0);
+    }
+
+    void failedReadLeavesTheListEmpty()
+    {
+        FakePrinterSource printers;
+        printers.names = {"Office"};
+        printers.onReadFonts = [] { throw Failure("Printer went away"); };
+        FontNameList list;
+        list.add("Earlier");
+        QVERIFY_THROWS_EXCEPTION(Failure, reloadPrinterFonts(list, printers, 0));
+        QCOMPARE(list.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFontNameList)
+#include "tst_font_name_list.moc"
