@@ -110,18 +110,29 @@ int main(int argc, char *argv[])
     waitForPaint(counter);
     const double openMs = clock.nsecsElapsed() / 1e6;
 
+    // Cold: each page shown for the first time, its fonts loaded on the way. Warm: the same
+    // pages again.
     const int pages = int(document->pages.size());
-    double totalMs = 0, worstMs = 0;
-    for (int i = 1; i <= turns; ++i) {
-        clock.restart();
-        preview.goToPage(i % pages);   // next page; wraps to the first at the end
+    const int shown = qMin(turns, pages - 1);
+    const auto turn = [&](double &totalMs, double &worstMs) {
+        totalMs = worstMs = 0;
+        for (int i = 1; i <= shown; ++i) {
+            clock.restart();
+            preview.goToPage(i);
+            waitForPaint(counter);
+            const double ms = clock.nsecsElapsed() / 1e6;
+            totalMs += ms;
+            worstMs = qMax(worstMs, ms);
+        }
+        preview.goToPage(0);
         waitForPaint(counter);
-        const double ms = clock.nsecsElapsed() / 1e6;
-        totalMs += ms;
-        worstMs = qMax(worstMs, ms);
-    }
-    std::printf("preview: fonts=%lld pages=%d generate_ms=%.0f open_ms=%.1f page_turn_ms=%.2f "
-                "page_turn_max_ms=%.2f turns=%d\n",
-                qlonglong(list.names().size()), pages, generateMs, openMs, totalMs / turns, worstMs, turns);
+    };
+    double coldMs, coldWorstMs, warmMs, warmWorstMs;
+    turn(coldMs, coldWorstMs);
+    turn(warmMs, warmWorstMs);
+    std::printf("preview: fonts=%lld pages=%d generate_ms=%.0f open_ms=%.1f page_turn_cold_ms=%.2f "
+                "(max %.1f) page_turn_warm_ms=%.2f (max %.1f) turns=%d\n",
+                qlonglong(list.names().size()), pages, generateMs, openMs, coldMs / shown, coldWorstMs,
+                warmMs / shown, warmWorstMs, shown);
     return 0;
 }

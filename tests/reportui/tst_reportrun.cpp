@@ -105,6 +105,7 @@ private slots:
     void copiesIgnoredUnlessWholeNumber_data();
     void copiesIgnoredUnlessWholeNumber();
     void cancelAtSetupGeneratesNothing();
+    void cancelDuringGenerationOutputsNothing_data();
     void cancelDuringGenerationOutputsNothing();
     void currentPrinterAtFirstRun_data();
     void currentPrinterAtFirstRun();
@@ -281,8 +282,16 @@ void TestReportRun::cancelAtSetupGeneratesNothing()
     QVERIFY(!ReportSession::of(h.sys).running());
 }
 
+void TestReportRun::cancelDuringGenerationOutputsNothing_data()
+{
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Cancel clicked") << false;
+    QTest::newRow("status window closed") << true;
+}
+
 void TestReportRun::cancelDuringGenerationOutputsNothing()
 {
+    QFETCH(bool, byClosing);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cancelled.pdf"));
     Harness h;
@@ -304,7 +313,11 @@ void TestReportRun::cancelDuringGenerationOutputsNothing()
         if (page == 3) {
             auto *cancel = child<QPushButton>(status, "CancelButton");
             QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-            QTimer::singleShot(0, cancel, &QPushButton::click);   // clicked while events run
+            // clicked (or the window closed) while events run
+            if (byClosing)
+                QTimer::singleShot(0, status, &QWidget::close);
+            else
+                QTimer::singleShot(0, cancel, &QPushButton::click);
         }
     };
     runWithSetup(h, [&](TSetupDialog *dialog) {
