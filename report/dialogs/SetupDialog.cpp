@@ -79,6 +79,7 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     m_fileName->setObjectName(QStringLiteral("FileName"));
     m_browseButton = button(QStringLiteral("..."), "BrowseButton", fileBox);
     m_browseButton->setToolTip(tr("Choose the file"));
+    m_browseButton->setMaximumWidth(m_browseButton->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
     m_format = new QComboBox(fileBox);
     m_format->setObjectName(QStringLiteral("Format"));
     for (const TRvRenderer *renderer : system.renderers())
@@ -88,7 +89,9 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     nameRow->addWidget(m_fileName, 1);
     nameRow->addWidget(m_browseButton);
     auto *fileForm = new QFormLayout(fileBox);
-    fileForm->addRow(tr("File &name:"), nameRow);
+    auto *nameLabel = new QLabel(tr("File &name:"), fileBox);
+    nameLabel->setBuddy(m_fileName);
+    fileForm->addRow(nameLabel, nameRow);
     fileForm->addRow(tr("Fo&rmat:"), m_format);
 
     m_okButton = button(QStringLiteral("&OK"), "OkButton", this);
