@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ constexpr int CountWidth = 130;
 constexpr int SplitterWidth = 3;
 constexpr int MinFrameWidth = 400;
 constexpr int MinFrameHeight = 540;
+constexpr int FallbackActivationMs = 1000;
 
 // One application-wide cursor, busy or default, as the classic screen cursor: setting it
 // twice does not stack, and "default" ends the busy state whoever set it.
@@ -107,8 +109,10 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, const Q
 {
     auto *l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
     l->setTextFormat(Qt::PlainText);
+    // Labels size themselves to their text, as the classic label does: the substitute for
+    // "MS Sans Serif" may run wider than the designed width, and a caption is never cut.
+    l->setGeometry(geometry.x(), geometry.y(), std::max(geometry.width(), l->sizeHint().width()), geometry.height());
     return l;
 }
 
@@ -238,7 +242,10 @@ void TFontsPrinterForm::createControls()
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
-    PanelFontCount = label(Panel1, "PanelFontCount", QStringLiteral("0 Fonts"), QRect(602, 2, CountWidth, 18));
+    PanelFontCount = new QLabel(QStringLiteral("0 Fonts"), Panel1);
+    PanelFontCount->setObjectName(QStringLiteral("PanelFontCount"));
+    PanelFontCount->setTextFormat(Qt::PlainText);
+    PanelFontCount->setGeometry(602, 2, CountWidth, 18);
     PanelFontCount->setAlignment(Qt::AlignCenter);
 
     // The window menu, offered on the window's own surfaces and on Alt+Space.
@@ -660,7 +667,10 @@ bool TFontsPrinterForm::event(QEvent *event)
     switch (event->type()) {
     case QEvent::WindowActivate: {
         const bool handled = QWidget::event(event);
-        FormActivate();
+        const bool stoodInFor = m_fallbackActivated && !m_activatedByDesktop;
+        m_activatedByDesktop = true;
+        if (!stoodInFor)
+            FormActivate();
         return handled;
     }
     case QEvent::Move:
@@ -679,6 +689,14 @@ void TFontsPrinterForm::showEvent(QShowEvent *event)
     updateMinimumSize();
     if (!m_shownOnce && !event->spontaneous()) {
         m_shownOnce = true;
+        // Without a window manager nothing activates the window: the first build then starts
+        // a moment after showing, and the activation that may still come does not repeat it.
+        QTimer::singleShot(FallbackActivationMs, this, [this] {
+            if (m_activatedByDesktop)
+                return;
+            m_fallbackActivated = true;
+            FormActivate();
+        });
         // Centred on the screen when first shown.
         if (QScreen *screen = this->screen()) {
             const QRect area = screen->availableGeometry();

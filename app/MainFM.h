@@ -176,6 +176,8 @@ private:
     AnchorKeeper *m_footAnchors = nullptr;
     int m_columnWidth = 176;
     bool m_shownOnce = false;
+    bool m_activatedByDesktop = false;
+    bool m_fallbackActivated = false;
     bool m_building = false;
     bool m_rebuildWanted = false;
     bool m_drainingWishes = false;
