@@ -20,14 +20,19 @@ int main(int argc, char *argv[])
     // The report needs fonts and painting, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // Qt would take options such as --style out of the command line for itself; the
+    // subcommands' options are read from argv as given.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("Typeshelf"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
     CliStreams io{out, err};
 
-    QStringList args = QApplication::arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
         out << usage();
         return args.isEmpty() ? 2 : 0;

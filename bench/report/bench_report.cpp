@@ -1,0 +1,143 @@
+// typeshelf-bench-report: one line of figures per font count (100, then every screen font),
+// each measured in a fresh process so its peak memory is its own.
+//   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
+// pdf_ms, html_ms and yardstick_pdf_ms time the writers on the same generated pages; gen_ms is
+// the generation (font blocks through the canvas) those pages took.
+#include "BaseReport.h"
+#include "Catalogue.h"
+#include "FontReport.h"
+#include "FontconfigFontSource.h"
+#include "Renderers.h"
+#include "ReportSystem.h"
+#include "ReportWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+#ifdef TYPESHELF_CAIRO_YARDSTICK
+bool writeCairoPdf(const ReportDocument &document, const QString &path);
+#endif
+
+namespace {
+
+class BenchWindow : public ReportWindow
+{
+public:
+    BenchWindow(FontSource &fonts, QStringList names) : m_fonts(fonts), m_names(std::move(names)) {}
+    bool printerMode() const override { return false; }
+    QString chosenPrinterName() const override { return {}; }
+    QStringList fontNames() const override { return m_names; }
+    int fontSize() const override { return 12; }
+    int styleChoice() const override { return 0; }
+    QString sampleText() const override
+    {
+        return QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
+    }
+    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
+
+private:
+    FontSource &m_fonts;
+    QStringList m_names;
+};
+
+int measureOne(int wanted)
+{
+    FontconfigFontSource fonts;
+    FontNameList list;
+    fillScreenFontList(list, fonts);
+    QStringList names = list.names();
+    if (wanted > 0 && wanted < names.size())
+        names = names.mid(0, wanted);
+    BenchWindow window(fonts, names);
+
+    TRvSystem system;
+    TRvRenderHTML html(system, nullptr);
+    TRvRenderPDF pdf(system, nullptr);
+    setUpReportSystem(system, html, pdf);
+    system.setFontSource(&fonts);
+    system.OnPrintHeader = [&](TBaseReport &c) { printPageHeader(c, window); };
+    system.OnPrint = [&](TBaseReport &c) { printFontBlocks(c, window); };
+    system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };
+
+    QTemporaryDir dir;
+    dir.setAutoRemove(!qEnvironmentVariableIsSet("TYPESHELF_BENCH_KEEP"));
+    if (!dir.autoRemove())
+        std::fprintf(stderr, "outputs kept in %s\n", qPrintable(dir.path()));
+    QElapsedTimer timer;
+    timer.start();
+    GenerationMonitor monitor;
+    const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
+    const qint64 genMs = timer.elapsed();
+    if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE")) {
+        struct rusage u;
+        getrusage(RUSAGE_SELF, &u);
+        std::fprintf(stderr, "after generation: peak %ld MB\n", u.ru_maxrss / 1024);
+    }
+    if (!document)
+        return 1;
+
+    timer.restart();
+    const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
+    if (!pdf.render(*document, pdfPath)) {
+        std::fprintf(stderr, "%s\n", qPrintable(pdf.errorString()));
+        return 1;
+    }
+    const qint64 pdfMs = timer.elapsed();
+
+    timer.restart();
+    if (!html.render(*document, dir.filePath(QStringLiteral("report.html")))) {
+        std::fprintf(stderr, "%s\n", qPrintable(html.errorString()));
+        return 1;
+    }
+    const qint64 htmlMs = timer.elapsed();
+
+    // Our peak, before the yardstick adds cairo's fonts to the process.
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+
+    QString yardstickMs, yardstickBytes;
+#ifdef TYPESHELF_CAIRO_YARDSTICK
+    timer.restart();
+    const QString cairoPath = dir.filePath(QStringLiteral("cairo.pdf"));
+    if (writeCairoPdf(*document, cairoPath)) {
+        yardstickMs = QString::number(timer.elapsed());
+        yardstickBytes = QString::number(QFileInfo(cairoPath).size());
+    }
+#endif
+    QTextStream out(stdout);
+    out << "fonts=" << names.size() << " pdf_ms=" << pdfMs << " pdf_bytes=" << QFileInfo(pdfPath).size()
+        << " html_ms=" << htmlMs << " peak_rss_mb=" << usage.ru_maxrss / 1024 << " yardstick_pdf_ms=" << yardstickMs
+        << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3 && QByteArray(argv[1]) == "--one") {
+        QApplication app(argc, argv);
+        return measureOne(QByteArray(argv[2]).toInt());
+    }
+    // Each count in a process of its own: honest peaks, no warm caches carried over.
+    int status = 0;
+    for (const char *count : {"100", "0"}) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--one"), QString::fromLatin1(count)});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            status = 1;
+    }
+    return status;
+}

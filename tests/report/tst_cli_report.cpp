@@ -1,0 +1,103 @@
+// `typeshelf-cli report` as a user runs it, on the tests' own font configuration.
+#include <QtTest>
+
+class CliReportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Result
+    {
+        int status = -1;
+        QString out, err;
+    };
+    Result run(const QStringList &args)
+    {
+        QProcess process;
+        process.start(QStringLiteral(TYPESHELF_CLI), QStringList{"report"} + args);
+        Result result;
+        if (!process.waitForFinished(120000))
+            return result;
+        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private slots:
+    void writesPdfAndHtml();
+    void unwritablePath_data();
+    void unwritablePath();
+    void wrongUsage_data();
+    void wrongUsage();
+};
+
+void CliReportTest::writesPdfAndHtml()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    const QString html = dir.filePath(QStringLiteral("fonts.html"));
+    const Result result = run({"--pdf", pdf, "--html", html, "--size", "20", "--style", "bold-italic",
+                               "--text", "Sphinx <of> black quartz"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(60000));
+        const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(extracted.contains(QStringLiteral("Supported Screen Fonts")));
+        QVERIFY(extracted.contains(QStringLiteral("-- DejaVu Sans -- (TrueType)")));
+        QVERIFY(extracted.contains(QStringLiteral("Sphinx <of> black quartz")));
+        QVERIFY(extracted.contains(QStringLiteral("Page 1")));
+    }
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(page.readAll());
+    QVERIFY(content.contains(QStringLiteral("Sphinx &lt;of&gt; black quartz")));
+    QVERIFY(content.contains(QStringLiteral("font-size: 20pt")));
+    QVERIFY(content.contains(QStringLiteral("font-weight: bold; font-style: italic;")));
+}
+
+void CliReportTest::unwritablePath_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("pdf") << "--pdf";
+    QTest::newRow("html") << "--html";
+}
+
+void CliReportTest::unwritablePath()
+{
+    QFETCH(QString, option);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("no such folder/report.out"));
+    const Result result = run({option, path});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.err.count(QStringLiteral("typeshelf-cli: ")), 1);   // one line of ours
+    QVERIFY2(result.err.contains(path), qPrintable(result.err));
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void CliReportTest::wrongUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no output") << QStringList{"--size", "12"};
+    QTest::newRow("unknown style") << QStringList{"--pdf", "x.pdf", "--style", "oblique"};
+    QTest::newRow("size not a number") << QStringList{"--pdf", "x.pdf", "--size", "big"};
+    QTest::newRow("option without value") << QStringList{"--pdf"};
+    QTest::newRow("unknown option") << QStringList{"--pdf", "x.pdf", "--colour", "red"};
+}
+
+void CliReportTest::wrongUsage()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    const Result result = run(args);
+    QCOMPARE(result.status, 2);
+    QVERIFY(!result.err.isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(CliReportTest)
+#include "tst_cli_report.moc"
