@@ -99,9 +99,12 @@ private slots:
         FaceInfo face;
         for (int i = 0; i < 3; ++i)
             face = fonts.faceInfo(name);
-        QVERIFY(!face.file.isEmpty());
+        // Resolved to the damaged file itself (fontconfig still lists it).
+        QVERIFY2(face.file.startsWith(m_dir.path()), qPrintable(face.file));
         if (name != QLatin1String("No Such Font") && name != QLatin1String("Default"))
             QCOMPARE(face.trueType, trueType);
+        if (name == QLatin1String("OpenSymbol"))
+            QCOMPARE(int(face.charSet), 0);   // its symbol cmap is gone with the file
         // What could not be read counts as an ordinary face with ordinary proportions.
         QVERIFY(face.ascent > 0 && face.ascent < 2);
         QVERIFY(face.descent >= 0 && face.descent < 2);
