@@ -528,8 +528,7 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
         // The failure goes to the error box; a rebuild wished meanwhile goes with it (the
         // user can refresh once the failure is read).
         m_building = false;
-        if (!m_drainingWishes)
-            m_rebuildWanted = false;
+        m_rebuildWanted = false;
         throw;
     }
     m_building = false;

@@ -16,6 +16,7 @@ struct ModalSeen
 {
     QString title;
     QString text;
+    Qt::TextFormat textFormat = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool okIsDefault = false;
@@ -52,6 +53,7 @@ private:
         record.className = QString::fromLatin1(modal->metaObject()->className());
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             record.text = box->text();
+            record.textFormat = box->textFormat();
             record.icon = box->icon();
             for (QAbstractButton *b : box->buttons())
                 record.buttons << b->text();

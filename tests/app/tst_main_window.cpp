@@ -54,6 +54,25 @@ void pick(QComboBox *box, int index)
     emit box->activated(index);
 }
 
+// An object whose handler of a user event raises what the test asks for.
+class Raiser : public QObject
+{
+public:
+    std::function<void()> raise;
+    int handled = 0;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        ++handled;
+        if (raise)
+            raise();
+        return true;
+    }
+};
+
 void pick(QComboBox *box, const QString &text)
 {
     pick(box, box->findText(text));
@@ -115,6 +134,8 @@ private slots:
     void colours();
     void noPrinters();
 
+    void failuresReachTheErrorBox_data();
+    void failuresReachTheErrorBox();
     void failedPrinterSelectKeepsList();
     void failedFontReadEmptiesList();
     void failedBuildRestoresStatus();
@@ -608,6 +629,46 @@ void MainWindowTest::noPrinters()
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+}
+
+void MainWindowTest::failuresReachTheErrorBox_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("failure") << 0 << "The font file /tmp/x.ttf is damaged" << "The font file /tmp/x.ttf is damaged.";
+    QTest::newRow("failure ending in a full stop") << 0 << "Printer removed." << "Printer removed.";
+    QTest::newRow("markup stays text") << 0 << "<b>Office</b> & co" << "<b>Office</b> & co.";
+    QTest::newRow("standard exception") << 1 << QString::fromUtf8("Drucker »Büro« fehlt?") << QString::fromUtf8("Drucker »Büro« fehlt?.");
+    QTest::newRow("anything else") << 2 << "" << "An unexpected error occurred.";
+}
+
+void MainWindowTest::failuresReachTheErrorBox()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    Raiser raiser;
+    raiser.raise = [&] {
+        switch (kind) {
+        case 0: throw Failure(message);
+        case 1: throw std::runtime_error(message.toStdString());
+        default: throw 42;
+        }
+    };
+    ModalWatcher watcher;
+    QCoreApplication::postEvent(&raiser, new QEvent(QEvent::User));
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Typeshelf"));
+    QCOMPARE(watcher.seen.first().text, shown);
+    QCOMPARE(watcher.seen.first().textFormat, Qt::PlainText);
+    QCOMPARE(watcher.seen.first().icon, QMessageBox::Critical);
+    QCOMPARE(watcher.seen.first().buttons, QStringList{"OK"});
+    // The event loop goes on.
+    raiser.raise = nullptr;
+    QCoreApplication::postEvent(&raiser, new QEvent(QEvent::User));
+    QTRY_COMPARE(raiser.handled, 2);
+    QCOMPARE(watcher.seen.size(), 1);
 }
 
 void MainWindowTest::failedPrinterSelectKeepsList()
