@@ -407,7 +407,12 @@ void MainWindowTest::modeButtonsAndPrinterPicks()
     QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
     QCOMPARE(fonts->probeCount, 4);
 
+    bool busyWhileReading = false;
+    printers->onReadFonts = [&] {
+        busyWhileReading = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
     toPrinterMode(*w);
+    QVERIFY(busyWhileReading);
     QVERIFY(w->PrinterComboBox->isVisible());
     QCOMPARE(printers->selected, 0);
     QCOMPARE(printers->fontReads, 1);
