@@ -2,7 +2,7 @@
 // after the report has been generated as "&Print Fonts" generates it (window defaults: size 12,
 // all styles, the default sample text). Prints one line of figures.
 //
-//   typeshelf-bench-preview [TURNS]      TURNS pages turned for the average (default 200)
+//   typeshelf-bench-preview [TURNS]      TURNS next-page turns for the average (default 100)
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "FontReport.h"
@@ -47,17 +47,28 @@ public:
     void processEvents() override { QCoreApplication::processEvents(); }
 };
 
-// Counts the paints of the page widget, so each timing ends with the page really painted.
+// Counts the paints of the page widget and notes when the last one ended, so a timing ends
+// with the page really painted and excludes whatever the event loop does after it.
 class PaintCounter : public QObject
 {
 public:
     int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
+    qint64 paintedAtNs = 0;
+    const QElapsedTimer *clock = nullptr;
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
+        if (event->type() != QEvent::Paint || m_inside)
+            return false;
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);   // the page paints itself here
+        m_inside = false;
+        ++paints;
+        paintedAtNs = clock ? clock->nsecsElapsed() : 0;
+        return true;
     }
+
+private:
+    bool m_inside = false;
 };
 
 void waitForPaint(PaintCounter &counter)
@@ -76,7 +87,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int turns = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
+    const int turns = argc > 1 ? qMax(1, atoi(argv[1])) : 100;
 
     FontconfigFontSource fonts;
     FontNameList list;
@@ -103,36 +114,49 @@ int main(int argc, char *argv[])
     }
 
     PaintCounter counter;
+    counter.clock = &clock;
     clock.restart();
     TPreviewWindow preview(system, *document);
     preview.findChild<QWidget *>(QStringLiteral("PreviewPage"))->installEventFilter(&counter);
     preview.show();
     waitForPaint(counter);
-    const double openMs = clock.nsecsElapsed() / 1e6;
+    const double openMs = counter.paintedAtNs / 1e6;
 
-    // Cold: each page shown for the first time, its fonts loaded on the way. Warm: the same
-    // pages again.
+    // "next": the next page after the window has been idle a moment (as between two key
+    // presses), so the preview has drawn it ahead. "jump": a page far from the last one
+    // (the page-number field, Home/End), drawn while the user waits.
     const int pages = int(document->pages.size());
-    const int shown = qMin(turns, pages - 1);
-    const auto turn = [&](double &totalMs, double &worstMs) {
-        totalMs = worstMs = 0;
-        for (int i = 1; i <= shown; ++i) {
-            clock.restart();
-            preview.goToPage(i);
-            waitForPaint(counter);
-            const double ms = clock.nsecsElapsed() / 1e6;
-            totalMs += ms;
-            worstMs = qMax(worstMs, ms);
-        }
-        preview.goToPage(0);
-        waitForPaint(counter);
+    auto *page = dynamic_cast<TPreviewPage *>(preview.findChild<QWidget *>(QStringLiteral("PreviewPage")));
+    const auto idle = [&](int next) {
+        QElapsedTimer guard;
+        guard.start();
+        while (next < pages && !page->isPrepared(next) && guard.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-    double coldMs, coldWorstMs, warmMs, warmWorstMs;
-    turn(coldMs, coldWorstMs);
-    turn(warmMs, warmWorstMs);
-    std::printf("preview: fonts=%lld pages=%d generate_ms=%.0f open_ms=%.1f page_turn_cold_ms=%.2f "
-                "(max %.1f) page_turn_warm_ms=%.2f (max %.1f) turns=%d\n",
-                qlonglong(list.names().size()), pages, generateMs, openMs, coldMs / shown, coldWorstMs,
-                warmMs / shown, warmWorstMs, shown);
+    const auto timeTurn = [&](int index) {
+        clock.restart();
+        preview.goToPage(index);
+        waitForPaint(counter);
+        return counter.paintedAtNs / 1e6;
+    };
+    const int shown = qMin(turns, pages - 1);
+    double nextMs = 0, nextWorstMs = 0, jumpMs = 0, jumpWorstMs = 0;
+    for (int i = 1; i <= shown; ++i) {
+        idle(i);
+        const double ms = timeTurn(i);
+        nextMs += ms;
+        nextWorstMs = qMax(nextWorstMs, ms);
+    }
+    const int jumps = qMin(shown, 20);
+    for (int i = 1; i <= jumps; ++i) {
+        const int target = (pages / 2 + i * (pages / (2 * jumps + 1))) % pages;   // not seen yet
+        const double ms = timeTurn(target);
+        jumpMs += ms;
+        jumpWorstMs = qMax(jumpWorstMs, ms);
+    }
+    std::printf("preview: fonts=%lld pages=%d generate_ms=%.0f open_ms=%.1f next_page_ms=%.2f "
+                "(max %.1f, %d turns) jump_ms=%.1f (max %.1f, %d jumps)\n",
+                qlonglong(list.names().size()), pages, generateMs, openMs, nextMs / shown, nextWorstMs,
+                shown, jumpMs / jumps, jumpWorstMs, jumps);
     return 0;
 }

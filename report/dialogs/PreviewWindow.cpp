@@ -26,9 +26,12 @@ constexpr double minZoom = 10, maxZoom = 400;
 TPreviewPage::TPreviewPage(const ReportDocument &document, double shadowDepth, double marginPercent,
                            QWidget *parent)
     : QWidget(parent), m_document(document), m_shadow(qMax(0.0, shadowDepth)),
-      m_marginPercent(qMax(0.0, marginPercent))
+      m_marginPercent(qMax(0.0, marginPercent)), m_ahead(new QTimer(this))
 {
     setObjectName(QStringLiteral("PreviewPage"));
+    m_ahead->setSingleShot(true);
+    m_ahead->setInterval(0);
+    connect(m_ahead, &QTimer::timeout, this, &TPreviewPage::prepareNeighbours);
 }
 
 QSizeF TPreviewPage::pagePixels(double zoom) const
@@ -62,15 +65,76 @@ double TPreviewPage::fitZoom(const QSize &room) const
 
 void TPreviewPage::setPage(int index)
 {
+    // Drawing ahead waits until the page asked for is on screen.
+    m_ahead->stop();
     m_index = index;
     update();
 }
 
 void TPreviewPage::setZoom(double percent)
 {
-    m_zoom = qBound(minZoom, percent, maxZoom);
+    const double zoom = qBound(minZoom, percent, maxZoom);
+    if (zoom != m_zoom) {
+        m_ahead->stop();
+        m_pictures.clear();
+    }
+    m_zoom = zoom;
     resize(sizeHint());
     update();
+}
+
+bool TPreviewPage::isPrepared(int index) const
+{
+    return std::any_of(m_pictures.begin(), m_pictures.end(),
+                       [index](const Picture &picture) { return picture.index == index; });
+}
+
+const QImage &TPreviewPage::picture(int index)
+{
+    for (qsizetype i = 0; i < m_pictures.size(); ++i) {
+        if (m_pictures.at(i).index == index) {
+            m_pictures.move(i, 0);
+            return m_pictures.first().image;
+        }
+    }
+    // The page drawn at the zoom's resolution: the same inches-to-pixels as on screen, and
+    // text hinted at the size it is shown.
+    const double ratio = devicePixelRatioF();
+    const QSizeF size = pagePixels(m_zoom);
+    QImage image(qMax(1, qCeil(size.width() * ratio)), qMax(1, qCeil(size.height() * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    const int dotsPerMetre = qRound(logicalDpiX() * m_zoom / 100.0 / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(qRound(logicalDpiY() * m_zoom / 100.0 / 0.0254));
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintReportPage(painter, m_document.pages.at(index), m_fonts);
+    }
+    // The page shown and its two neighbours, and one spare for going back and forth.
+    constexpr int kept = 4;
+    m_pictures.prepend({index, std::move(image)});
+    while (m_pictures.size() > kept)
+        m_pictures.removeLast();
+    return m_pictures.first().image;
+}
+
+void TPreviewPage::prepareNeighbours()
+{
+    // One page per turn of the event loop, so a key pressed meanwhile is not kept waiting
+    // for both.
+    const int count = int(m_document.pages.size());
+    for (int index : {m_index + 1, m_index - 1}) {
+        if (index >= 0 && index < count && !isPrepared(index)) {
+            picture(index);
+            picture(m_index);   // keeps the page shown the most recent
+            m_ahead->start();
+            return;
+        }
+    }
 }
 
 void TPreviewPage::paintEvent(QPaintEvent *event)
@@ -83,16 +147,12 @@ void TPreviewPage::paintEvent(QPaintEvent *event)
     if (m_shadow > 0)
         painter.fillRect(page.translated(m_shadow, m_shadow), Qt::black);
     painter.fillRect(page, Qt::white);
+    if (m_index >= 0 && m_index < m_document.pages.size()) {
+        painter.drawImage(page.topLeft(), picture(m_index));
+        m_ahead->start();
+    }
     painter.setPen(Qt::black);
     painter.drawRect(page);
-    if (m_index < 0 || m_index >= m_document.pages.size())
-        return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setClipRect(page);
-    painter.translate(page.topLeft());
-    painter.scale(m_zoom / 100.0, m_zoom / 100.0);
-    paintReportPage(painter, m_document.pages.at(m_index), m_fonts);
 }
 
 QToolButton *TPreviewWindow::tool(const QString &text, const QString &tip, const char *name)

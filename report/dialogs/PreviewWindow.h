@@ -4,6 +4,8 @@
 #include "ReportDocument.h"
 
 #include <QDialog>
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
@@ -13,7 +15,9 @@ class QToolButton;
 class TRvSystem;
 
 // One page of the report at a zoom, with its shadow and the margin around it. Only the page
-// shown is painted, so a report of any length opens at once.
+// shown is drawn, so a report of any length opens at once. Drawn pages are kept as pictures,
+// and once the window is idle the neighbours of the page shown are drawn ahead, so turning
+// to the next or previous page costs no font loading while the user waits.
 class TPreviewPage : public QWidget
 {
 public:
@@ -26,6 +30,8 @@ public:
     // The zoom (percent) at which the page, margin and shadow fit into the given size.
     double fitZoom(const QSize &room) const;
     QSize sizeHint() const override;
+    // Whether the picture of a page at the current zoom is ready.
+    bool isPrepared(int index) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,12 +39,21 @@ protected:
 private:
     QSizeF pagePixels(double zoom) const;
     int marginPixels(double zoom) const;
+    const QImage &picture(int index);
+    void prepareNeighbours();
 
     const ReportDocument &m_document;
     double m_shadow, m_marginPercent;
     int m_index = 0;
     double m_zoom = 100;
     PainterFonts m_fonts;
+    struct Picture
+    {
+        int index;
+        QImage image;
+    };
+    QList<Picture> m_pictures;   // at the current zoom, most recently used first
+    QTimer *m_ahead;
 };
 
 // The preview window: pages through the report, zooms, prints to the report system's current

@@ -460,10 +460,21 @@ void TestReportRun::previewOpensAndPages()
             qobject_cast<QAbstractButton *>(child<QWidget>(preview, "LastPage"))->click();
             QCOMPARE(preview->pageIndex(), 3);
             // The page widget grows with the zoom and keeps its shadow and margin.
-            auto *page = child<QWidget>(preview, "PreviewPage");
+            auto *page = dynamic_cast<TPreviewPage *>(child<QWidget>(preview, "PreviewPage"));
             const int width = page->width();
             QTest::keyClick(preview, Qt::Key_Plus);
             QVERIFY(page->width() > width);
+            // The page shown carries its text; its neighbour gets drawn ahead while idle.
+            QTest::keyClick(preview, Qt::Key_Home);
+            const QImage shown = page->grab().toImage();
+            const QRect inside = shown.rect().adjusted(shown.width() / 10, shown.height() / 20,
+                                                       -shown.width() / 10, -shown.height() / 5);
+            int dark = 0;
+            for (int y = inside.top(); y < inside.bottom(); y += 2)
+                for (int x = inside.left(); x < inside.right(); x += 2)
+                    dark += qGray(shown.pixel(x, y)) < 128;
+            QVERIFY2(dark > 20, "the page shows no text");
+            QTRY_VERIFY(page->isPrepared(1));
             checked = true;
             QTest::keyClick(preview, Qt::Key_Escape);
             QVERIFY(!preview->isVisible());
