@@ -7,9 +7,11 @@
 // The print system's printers through CUPS (the server that CUPS_SERVER, the client
 // configuration or the default socket names).
 //
-// Each call opens its own connection, bounded by the timeout both for connecting and for
-// every wait on an answer, so a server that accepts and never answers costs at most a few
-// seconds per request. A server that cannot be reached gives no printers.
+// Each call opens its own connection and ends all its waits (connecting included) at one
+// deadline, the timeout after the call began, so a server that accepts and never answers
+// holds a call for about the timeout, whatever the number of requests inside it. A server
+// that cannot be reached gives no printers. (A queue whose PPD lives on another server is
+// fetched by libcups over a connection of its own, with libcups' own timeouts.)
 //
 // Not thread-safe: use it from one thread (the GUI thread).
 class CupsPrinterSource : public PrinterSource
