@@ -110,6 +110,10 @@ QString TRvRenderHTML::pageFileName(const QString &path, int pageNumber)
 bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
 {
     m_error.clear();
+    if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
+        m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
+        return false;
+    }
     const QFileInfo target(path);
     const QString dir = target.absolutePath();
     // Every page is written to a temporary file beside its target first; only when all were

@@ -14,6 +14,10 @@
 bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
 {
     m_error.clear();
+    if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
+        m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
+        return false;
+    }
     // Written beside the target and renamed on success: a failure leaves no half-written file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -87,6 +87,7 @@ private slots:
     void htmlEscapesNamesAndText();
     void htmlToUnwritablePath();
     void imageShowsTheDrawnTexts();
+    void documentWithoutPagesIsRefused();
 };
 
 void RenderersTest::pdf()
@@ -243,6 +244,18 @@ void RenderersTest::imageShowsTheDrawnTexts()
     QVERIFY(darkPixels(5.0, footerY - 0.12, 6.0, footerY + 0.02) > 20);        // "Page 1"
     QVERIFY(darkPixels(0.5, texts[2].baseline - 0.15, 2.0, texts[2].baseline) > 50);   // first sample line
     QVERIFY(darkPixels(6.0, 3.0, 10.5, 7.5) == 0);
+}
+
+void RenderersTest::documentWithoutPagesIsRefused()
+{
+    Report report;
+    QTemporaryDir dir;
+    for (TRvRenderer *renderer : std::initializer_list<TRvRenderer *>{&report.pdf, &report.html}) {
+        const QString path = dir.filePath(QStringLiteral("empty"));
+        QVERIFY(!renderer->render(ReportDocument(), path));
+        QVERIFY(renderer->errorString().contains(path));
+        QVERIFY(!QFile::exists(path));
+    }
 }
 
 QTEST_MAIN(RenderersTest)
