@@ -14,6 +14,7 @@
 #include "Renderers.h"
 #include "ReportSystem.h"
 #include "SpinEdit.h"
+#include "TypeshelfApplication.h"
 #include "Splitter.h"
 
 #include <QApplication>
@@ -328,21 +329,31 @@ void TFontsPrinterForm::FormCreate()
 
 void TFontsPrinterForm::connectHandlers()
 {
+    // Each handler runs at the event loop's edge: a failure goes to the error box.
+    auto handler = [this](void (TFontsPrinterForm::*method)()) {
+        return [this, method] { runHandler([this, method] { (this->*method)(); }); };
+    };
     // Only the user's own picks and checks run handlers: "activated" and a button becoming
     // checked, never a selection made by the program.
-    connect(ScreenFontsRB, &QRadioButton::toggled, this, [this](bool on) { if (on) ScreenFontsRBClick(); });
-    connect(PrinterFontsRB, &QRadioButton::toggled, this, [this](bool on) { if (on) PrinterFontsRBClick(); });
-    connect(PrinterComboBox, &QComboBox::activated, this, [this] { PrinterComboBoxChange(); });
-    connect(SetSizeBtn, &QPushButton::clicked, this, [this] { SetSizeBtnClick(); });
-    connect(ComboBoxStyles, &QComboBox::activated, this, [this] { ComboBoxStylesChange(); });
-    connect(FontColorComboBox, &QComboBox::activated, this, [this] { FontColorComboBoxChange(); });
-    connect(BackgroundColorComboBox, &QComboBox::activated, this, [this] { BackgroundColorComboBoxChange(); });
-    connect(RefreshBitBtn, &QPushButton::clicked, this, [this] { RefreshBitBtnClick(); });
-    connect(PrinTButton, &QPushButton::clicked, this, [this] { PrinTButtonClick(); });
-    connect(AbouTButton, &QPushButton::clicked, this, [this] { AbouTButtonClick(); });
-    connect(CloseBitBtn, &QPushButton::clicked, this, [this] { CloseBitBtnClick(); });
-    connect(ButtonSetText, &QPushButton::clicked, this, [this] { ButtonSetTextClick(); });
-    connect(ButtonDefault, &QPushButton::clicked, this, [this] { ButtonDefaultClick(); });
+    connect(ScreenFontsRB, &QRadioButton::toggled, this, [h = handler(&TFontsPrinterForm::ScreenFontsRBClick)](bool on) {
+        if (on)
+            h();
+    });
+    connect(PrinterFontsRB, &QRadioButton::toggled, this, [h = handler(&TFontsPrinterForm::PrinterFontsRBClick)](bool on) {
+        if (on)
+            h();
+    });
+    connect(PrinterComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::PrinterComboBoxChange));
+    connect(SetSizeBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::SetSizeBtnClick));
+    connect(ComboBoxStyles, &QComboBox::activated, this, handler(&TFontsPrinterForm::ComboBoxStylesChange));
+    connect(FontColorComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::FontColorComboBoxChange));
+    connect(BackgroundColorComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::BackgroundColorComboBoxChange));
+    connect(RefreshBitBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::RefreshBitBtnClick));
+    connect(PrinTButton, &QPushButton::clicked, this, handler(&TFontsPrinterForm::PrinTButtonClick));
+    connect(AbouTButton, &QPushButton::clicked, this, handler(&TFontsPrinterForm::AbouTButtonClick));
+    connect(CloseBitBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::CloseBitBtnClick));
+    connect(ButtonSetText, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonSetTextClick));
+    connect(ButtonDefault, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonDefaultClick));
 }
 
 void TFontsPrinterForm::FormActivate()
@@ -465,7 +476,8 @@ void TFontsPrinterForm::SystemCommand(unsigned command)
 
 void TFontsPrinterForm::showWindowMenu(const QPoint &globalPos)
 {
-    QMenu *menu = buildWindowMenu(SystemMenu, this, this, [this](unsigned id) { SystemCommand(id); });
+    QMenu *menu = buildWindowMenu(SystemMenu, this, this,
+                                  [this](unsigned id) { runHandler([this, id] { SystemCommand(id); }); });
     menu->popup(globalPos);
 }
 
@@ -669,7 +681,7 @@ bool TFontsPrinterForm::event(QEvent *event)
         const bool stoodInFor = m_fallbackActivated && !m_activatedByDesktop;
         m_activatedByDesktop = true;
         if (!stoodInFor)
-            FormActivate();
+            runHandler([this] { FormActivate(); });
         return handled;
     }
     case QEvent::Move:
@@ -694,7 +706,7 @@ void TFontsPrinterForm::showEvent(QShowEvent *event)
             if (m_activatedByDesktop)
                 return;
             m_fallbackActivated = true;
-            FormActivate();
+            runHandler([this] { FormActivate(); });
         });
         // Centred on the screen when first shown.
         if (QScreen *screen = this->screen()) {

@@ -16,19 +16,17 @@ bool TypeshelfApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &failure) {
-        // Failure keeps its text as UTF-8; so do the standard exceptions we raise.
-        showFailure(QString::fromUtf8(failure.what()));
     } catch (...) {
-        showFailure(QStringLiteral("An unexpected error occurred"));
+        showCurrentFailure();
     }
     return false;
 }
 
 void TypeshelfApplication::showFailure(const QString &message)
 {
-    // A failure raised while the error box itself is handling an event must not stack up
-    // boxes without end: the box that is open already tells the user.
+    // A failure raised while the error box itself is handling events must not stack up
+    // boxes without end (a paint that fails every time): the box that is open already
+    // tells the user, and the log keeps the text.
     static int depth = 0;
     if (depth > 0) {
         qWarning("%s", qUtf8Printable(errorBoxText(message)));
@@ -40,4 +38,16 @@ void TypeshelfApplication::showFailure(const QString &message)
     } catch (...) {
     }
     --depth;
+}
+
+void showCurrentFailure()
+{
+    try {
+        throw;
+    } catch (const std::exception &failure) {
+        // Failure keeps its text as UTF-8; so do the standard exceptions we raise.
+        TypeshelfApplication::showFailure(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        TypeshelfApplication::showFailure(QStringLiteral("An unexpected error occurred"));
+    }
 }

@@ -3,14 +3,31 @@
 #include <QApplication>
 
 // The application: a failure that leaves an event handler is shown in the error box and
-// the event loop goes on (Qt itself must never see an exception pass through it).
+// the event loop goes on.
 class TypeshelfApplication : public QApplication
 {
 public:
     TypeshelfApplication(int &argc, char **argv);
 
+    // The last line of defence for failures raised in event handlers.
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows a caught failure in the error box; used by notify().
+    // Shows a failure in the error box (one at a time: a failure raised while the box is
+    // open is written to the log instead).
     static void showFailure(const QString &message);
 };
+
+// Shows the failure being handled in the error box; call it from a catch block.
+void showCurrentFailure();
+
+// Runs a handler at the event loop's edge: a failure it raises is shown in the error box and
+// goes no further, so no exception ever passes through Qt's own code (signal dispatch).
+template<typename Handler>
+void runHandler(Handler &&handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        showCurrentFailure();
+    }
+}
