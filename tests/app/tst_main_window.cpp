@@ -1,9 +1,13 @@
+#include "BaseReport.h"
 #include "ColorBox.h"
 #include "Fakes.h"
 #include "FontNameList.h"
 #include "FontSheetView.h"
 #include "MainFM.h"
 #include "ModalWatcher.h"
+#include "Renderers.h"
+#include "ReportDocument.h"
+#include "ReportSystem.h"
 #include "SpinEdit.h"
 #include "Splitter.h"
 #include "TypeshelfApplication.h"
@@ -143,6 +147,7 @@ private slots:
     void reactivationDuringFirstBuild();
     void closeDuringBuildLetsItFinish();
     void printCommand();
+    void reportReadsTheWindow();
     void windowMenu();
     void windowMenuCommands();
 };
@@ -840,6 +845,39 @@ void MainWindowTest::printCommand()
     // The report reads the window: the chosen printer's name and a copy of its list.
     QVERIFY(w->printerMode());
     QCOMPARE(w->fontNames(), (QStringList{"Courier", "Helvetica", "Times"}));
+}
+
+void MainWindowTest::reportReadsTheWindow()
+{
+    auto w = shownWindow();
+    // Created with the window: the report system, its two formats in order, the callbacks.
+    QCOMPARE(w->RptSys->parent(), w.get());
+    QCOMPARE(w->RptSys->renderers().size(), 2);
+    QCOMPARE(w->RptSys->renderers().at(0)->DisplayName(), QStringLiteral("Web Page (HTML)"));
+    QCOMPARE(w->RptSys->renderers().at(1)->DisplayName(), QStringLiteral("Adobe Acrobat (PDF)"));
+    QCOMPARE(w->RptSys->TitleSetup, QStringLiteral("Report Setup"));
+
+    toPrinterMode(*w);
+    pick(w->ComboBoxStyles, 1);
+    w->SizeSpinEdit->setText(QStringLiteral("20"));
+    w->EditText->setText(QStringLiteral("Hi"));
+    GenerationMonitor monitor;
+    const std::optional<ReportDocument> document =
+        generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
+    QVERIFY(document);
+    QStringList texts;
+    double sampleSize = 0;
+    for (const ReportPage &page : document->pages) {
+        for (const DrawnText &drawn : page.texts) {
+            texts << drawn.text;
+            if (drawn.text == QStringLiteral("Hi"))
+                sampleSize = drawn.size;
+        }
+    }
+    QVERIFY2(texts.contains(QStringLiteral("Supported Printer Fonts for: Office")), qPrintable(texts.join(u'|')));
+    QCOMPARE(texts.count(QStringLiteral("Hi")), 3);   // one Regular line per printer font
+    QCOMPARE(sampleSize, 20.0);
+    QVERIFY(texts.contains(QStringLiteral("Page 1")));
 }
 
 void MainWindowTest::windowMenu()
