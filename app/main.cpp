@@ -8,6 +8,8 @@ int main(int argc, char *argv[])
 {
     TypeshelfApplication app(argc, argv);
     QApplication::setWindowIcon(productIcon());
+    // Lets the desktop match the window to typeshelf.desktop (its icon on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("typeshelf"));
 
     FontconfigFontSource fonts;
     CupsPrinterSource printers;
