@@ -2,7 +2,9 @@
 // each measured in a fresh process so its peak memory is its own.
 //   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
 // pdf_ms, html_ms and yardstick_pdf_ms time the writers on the same generated pages; gen_ms is
-// the generation (font blocks through the canvas) those pages took.
+// the generation (font blocks through the canvas) those pages took. Times are the process's CPU
+// time, so that other work on the machine does not count. Qt's and pango's font databases are
+// each built inside the first writer that uses them, as in a real run.
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "FontReport.h"
@@ -20,6 +22,7 @@
 #include <QTextStream>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 
@@ -28,6 +31,29 @@ bool writeCairoPdf(const ReportDocument &document, const QString &path);
 #endif
 
 namespace {
+
+// CPU time of the process: the machine may be shared, and wall time would count the others.
+class CpuTimer
+{
+public:
+    void start() { m_start = now(); }
+    qint64 restart()
+    {
+        const qint64 t = now(), elapsed = t - m_start;
+        m_start = t;
+        return elapsed;
+    }
+    qint64 elapsed() const { return now() - m_start; }
+
+private:
+    static qint64 now()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
+    qint64 m_start = 0;
+};
 
 class BenchWindow : public ReportWindow
 {
@@ -72,7 +98,7 @@ int measureOne(int wanted)
     dir.setAutoRemove(!qEnvironmentVariableIsSet("TYPESHELF_BENCH_KEEP"));
     if (!dir.autoRemove())
         std::fprintf(stderr, "outputs kept in %s\n", qPrintable(dir.path()));
-    QElapsedTimer timer;
+    CpuTimer timer;
     timer.start();
     GenerationMonitor monitor;
     const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
@@ -106,9 +132,9 @@ int measureOne(int wanted)
 
     QString yardstickMs, yardstickBytes;
 #ifdef TYPESHELF_CAIRO_YARDSTICK
-    timer.restart();
     const QString cairoPath = dir.filePath(QStringLiteral("cairo.pdf"));
-    if (writeCairoPdf(*document, cairoPath)) {
+    timer.restart();
+    if (!qEnvironmentVariableIsSet("TYPESHELF_BENCH_NO_YARDSTICK") && writeCairoPdf(*document, cairoPath)) {
         yardstickMs = QString::number(timer.elapsed());
         yardstickBytes = QString::number(QFileInfo(cairoPath).size());
     }
