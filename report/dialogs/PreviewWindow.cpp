@@ -5,6 +5,7 @@
 #include "ReportSession.h"
 #include "ReportSystem.h"
 #include "Renderers.h"
+#include "ReportFailures.h"
 #include "SetupDialog.h"
 
 #include <QFileDialog>
@@ -237,8 +238,18 @@ TPreviewWindow::TPreviewWindow(TRvSystem &system, const ReportDocument &document
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { zoomBy(1); });
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { zoomBy(-1); });
     connect(m_fit, &QToolButton::clicked, this, &TPreviewWindow::zoomToFit);
-    connect(m_print, &QToolButton::clicked, this, &TPreviewWindow::printReport);
-    connect(m_save, &QToolButton::clicked, this, &TPreviewWindow::saveReport);
+    // A failure to print or save is shown here and goes no further: the preview stays open.
+    const auto shown = [](auto command) {
+        return [command] {
+            try {
+                command();
+            } catch (const Failure &failure) {
+                reportFailure(failure.message());
+            }
+        };
+    };
+    connect(m_print, &QToolButton::clicked, this, shown([this] { printReport(); }));
+    connect(m_save, &QToolButton::clicked, this, shown([this] { saveReport(); }));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
     const auto key = [this](QKeySequence sequence, auto action) {

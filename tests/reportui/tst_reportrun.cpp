@@ -5,6 +5,7 @@
 #include "FontReport.h"
 #include "ModalDriver.h"
 #include "PreviewWindow.h"
+#include "ReportFailures.h"
 #include "ReportOutput.h"
 #include "ReportSession.h"
 #include "ReportSystem.h"
@@ -114,6 +115,7 @@ private slots:
     void previewOpensAndPages();
     void printFromPreviewUsesCurrentPrinterAndCopies();
     void printToGonePrinterFails();
+    void previewShowsPrintFailureAndStaysOpen();
     void fileOutputFromDialog_data();
     void fileOutputFromDialog();
     void fileDialogChoosesNameAndFormat();
@@ -517,6 +519,27 @@ void TestReportRun::printToGonePrinterFails()
     }
     QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Lab: ")), qPrintable(message));
     QVERIFY(!ReportSession::of(h.sys).running());
+}
+
+void TestReportRun::previewShowsPrintFailureAndStaysOpen()
+{
+    Harness h;
+    h.server.gone = {QStringLiteral("Lab")};
+    QStringList shown;
+    setFailureReporter([&](const QString &message) { shown.append(message); });
+    bool stayed = false;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        onModal<TPreviewWindow>([&](TPreviewWindow *preview) {
+            qobject_cast<QAbstractButton *>(child<QWidget>(preview, "Print"))->click();
+            stayed = preview->isVisible();
+            preview->reject();
+        });
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    setFailureReporter({});
+    QVERIFY(stayed);
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot print to Lab: ")), qPrintable(shown[0]));
 }
 
 void TestReportRun::fileOutputFromDialog_data()
