@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QKeyEvent>
@@ -102,6 +103,7 @@ struct FontSheetView::Private
     std::vector<Style> styles;
     QHash<QString, int> attrIndex;
     QHash<QString, FaceInfo> faces;
+    QHash<QString, QString> styleNames;   // face -> Qt style name to draw it with ("" none)
     SheetAttributes current = FontSheetView::defaultAttributes();
     int currentIndex = -1;         // -1: current attributes not interned yet
 
@@ -161,6 +163,29 @@ struct FontSheetView::Private
         return &*it;
     }
 
+    // A face named after its style ("Noto Sans Mono Condensed Black") that Qt files under its
+    // typographic family ("Noto Sans Mono") is drawn in that style; bold and italic are then
+    // added to it, as for any face of a family of its own.
+    QString styleNameFor(const QString &face, const QString &qtFamily)
+    {
+        auto it = styleNames.constFind(face);
+        if (it != styleNames.constEnd())
+            return *it;
+        QString found;
+        if (qtFamily.size() + 1 < face.size()
+            && face.startsWith(qtFamily + QLatin1Char(' '), Qt::CaseInsensitive)) {
+            const QString suffix = face.mid(qtFamily.size() + 1).trimmed();
+            for (const QString &style : QFontDatabase::styles(qtFamily)) {
+                if (style.compare(suffix, Qt::CaseInsensitive) == 0) {
+                    found = style;
+                    break;
+                }
+            }
+        }
+        styleNames.insert(face, found);
+        return found;
+    }
+
     int pixelSizeFor(const SheetAttributes &a) const
     {
         if (a.pixelSize > 0)
@@ -183,6 +208,11 @@ struct FontSheetView::Private
         font.setItalic(a.italic);
         font.setUnderline(false);
         font.setStrikeOut(false);
+        if (face) {
+            const QString styleName = styleNameFor(a.face, face->qtFamily);
+            if (!styleName.isEmpty())
+                font.setStyleName(styleName);
+        }
         if (!mergesFallbacks(a.face))
             font.setStyleStrategy(QFont::NoFontMerging);
         s.font = font;
@@ -514,6 +544,7 @@ void FontSheetView::setFontSource(FontSource *source)
 {
     d->source = source;
     d->faces.clear();
+    d->styleNames.clear();
     for (auto &s : d->styles)
         s.metricsReady = false;
 }
