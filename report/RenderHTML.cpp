@@ -76,11 +76,14 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
         // The line box ends at the font's descent below the baseline, as on the canvas.
         const double lineHeight = text.size / 60.0;
         const double top = text.baseline + text.descent - lineHeight;
-        QString style = QStringLiteral("left: %1; top: %2; font-family: %3, %4, sans-serif; "
-                                       "font-size: %5pt; line-height: %6; color: %7;")
-                            .arg(inches(text.x), inches(top), cssString(text.face), cssString(text.family),
-                                 QString::number(text.size, 'g', 10), inches(lineHeight),
-                                 text.colour.name(QColor::HexRgb));
+        // The face as asked, then the face that stood in for it here, then a generic family.
+        QString families = cssString(text.face);
+        if (text.family != text.face && !text.family.isEmpty())
+            families += QStringLiteral(", ") + cssString(text.family);
+        QString style = QStringLiteral("left: %1; top: %2; font-family: %3, sans-serif; "
+                                       "font-size: %4pt; line-height: %5; color: %6;")
+                            .arg(inches(text.x), inches(top), families, QString::number(text.size, 'g', 10),
+                                 inches(lineHeight), text.colour.name(QColor::HexRgb));
         if (text.bold)
             style += QStringLiteral(" font-weight: bold;");
         if (text.italic)

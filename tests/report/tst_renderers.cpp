@@ -186,8 +186,8 @@ void RenderersTest::htmlPagesAndLinks()
     // Placed in inches, in the page's font with a generic fallback.
     QVERIFY(first.contains(QStringLiteral("width: 11.0000in; height: 8.5000in;")));
     QVERIFY(first.contains(QStringLiteral("left: 0.5000in;")));
-    QVERIFY(first.contains(QStringLiteral("font-family: &#39;DejaVu Sans&#39;, &#39;DejaVu Sans&#39;, sans-serif"))
-            || first.contains(QStringLiteral("font-family: 'DejaVu Sans', 'DejaVu Sans', sans-serif")));
+    QVERIFY(first.contains(QStringLiteral("font-family: 'DejaVu Sans', sans-serif; font-size: 12pt;")));
+    QVERIFY(first.contains(QStringLiteral("font-family: 'Arial', 'Liberation Sans', sans-serif; font-size: 10pt;")));
 }
 
 void RenderersTest::htmlEscapesNamesAndText()
@@ -205,9 +205,7 @@ void RenderersTest::htmlEscapesNamesAndText()
     QVERIFY(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;x&quot;</div>")));
     QVERIFY(html.contains(QStringLiteral(">-- &lt;b&gt;&amp;'\\ --</div>")));
     // In the style attribute the name is a CSS string whose quote and backslash are escaped.
-    QVERIFY2(html.contains(QStringLiteral("font-family: &#39;&lt;b&gt;&amp;\\'\\\\&#39;"))
-                 || html.contains(QStringLiteral("font-family: '&lt;b&gt;&amp;\\'\\\\'")),
-             qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral("font-family: '&lt;b&gt;&amp;\\'\\\\'")), qPrintable(html));
 }
 
 void RenderersTest::htmlToUnwritablePath()
