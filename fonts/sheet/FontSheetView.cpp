@@ -440,6 +440,13 @@ struct FontSheetView::Private
         return text;
     }
 
+    // Repaints the viewport unless repainting is suspended.
+    void update()
+    {
+        if (suspended == 0)
+            q->viewport()->update();
+    }
+
     void requestRepaint()
     {
         if (suspended == 0) {
@@ -480,7 +487,7 @@ struct FontSheetView::Private
         if (!keepAnchor)
             anchor = position;
         if (caret != oldCaret || anchor != oldAnchor) {
-            q->viewport()->update();
+            update();
             if ((oldCaret != oldAnchor) || (caret != anchor))
                 emit q->selectionChanged();
         }
@@ -674,7 +681,7 @@ void FontSheetView::scrollToCaret()
 void FontSheetView::setBackgroundColor(const QColor &color)
 {
     d->background = color;
-    viewport()->update();
+    d->update();
 }
 
 QColor FontSheetView::backgroundColor() const
@@ -883,7 +890,7 @@ void FontSheetView::resizeEvent(QResizeEvent *event)
 
 void FontSheetView::scrollContentsBy(int, int)
 {
-    viewport()->update();
+    d->update();
     d->schedulePrefetch();
 }
 
@@ -979,20 +986,20 @@ void FontSheetView::keyPressEvent(QKeyEvent *event)
 void FontSheetView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
+    d->update();
 }
 
 void FontSheetView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    d->update();
 }
 
 void FontSheetView::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
-        viewport()->update();   // automatic colour follows the palette
+        d->update();   // automatic colour follows the palette
 }
 
 bool FontSheetView::viewportEvent(QEvent *event)

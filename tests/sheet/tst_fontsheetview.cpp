@@ -130,11 +130,16 @@ private slots:
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCoreApplication::processEvents();
+        // A previous sheet, scrolled down with a selection: clearing it moves view and caret.
+        addLines(view, 100);
+        view.verticalScrollBar()->setValue(300);
+        view.select(10, 20);
+        QTest::qWait(100);
         const int before = view.paintCount();
 
         view.suspendRepaint();
         view.clear();
+        view.caretToEnd();
         for (int i = 0; i < 500; ++i) {
             view.addText(QStringLiteral("line %1\r\n").arg(i));
             QCoreApplication::processEvents();

@@ -217,6 +217,16 @@ private slots:
         QCOMPARE(runs.at(6).attributes.charSet, quint8(0));
     }
 
+    // A name is text, never markup.
+    void markupInNameStaysText()
+    {
+        const QString name = QStringLiteral("<b>Bold</b> &amp; <i>Co");
+        buildFontSheet(*sheet, namesOf({name}), host);
+        QCOMPARE(sheet->runs().at(0).text, QStringLiteral("-- %1 --").arg(name));
+        QCOMPARE(sheet->runs().at(1).attributes.face, name);
+        QVERIFY(sheet->plainText().startsWith(QStringLiteral("-- %1 --\n").arg(name)));
+    }
+
     void countAndProgress_data()
     {
         QTest::addColumn<QStringList>("names");
