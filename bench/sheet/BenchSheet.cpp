@@ -1,9 +1,11 @@
 // Sample sheet build and scrolling in the real main window, offscreen, with this system's
 // fonts. One line per font count:
-//   fonts=N first_paint_ms=A build_ms=B peak_rss_mb=C scroll_ms=D scroll_worst_ms=E
+//   fonts=N first_paint_ms=A build_ms=B peak_rss_mb=C scroll_ms=D scroll_worst_ms=E page_ms=F
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
-// build: until the build has returned; scroll: median of 20 random jumps in the finished
-// sheet, each painted at once. Each count runs in a fresh process, so peaks do not add up.
+// build: until the build has returned; scroll: median and worst of 20 random jumps in the
+// finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
+// idle time (the fonts of lines near the view are loaded then). Each count runs in a fresh
+// process, so peaks do not add up.
 //
 //   typeshelf-bench-sheet              100, 500 and all fonts
 //   typeshelf-bench-sheet --one N [picture.png]
@@ -129,14 +131,29 @@ int runOne(int count, int argc, char **argv)
         jumps.push_back(t.nsecsElapsed() / 1e6);
     }
 
+    std::vector<double> pages;
+    bar->setValue(bar->maximum() / 3);
+    sheet->viewport()->repaint();
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QElapsedTimer t;
+        t.start();
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        sheet->viewport()->repaint();
+        pages.push_back(t.nsecsElapsed() / 1e6);
+    }
+
     if (argc >= 4)
         form.grab().save(QString::fromLocal8Bit(argv[3]));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld peak_rss_mb=%.0f scroll_ms=%.1f scroll_worst_ms=%.1f\n",
+    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld peak_rss_mb=%.0f scroll_ms=%.1f scroll_worst_ms=%.1f page_ms=%.1f\n",
                 form.ScreenFontList->count(), form.firstPaint, form.finished, usage.ru_maxrss / 1024.0,
-                median(jumps), *std::max_element(jumps.begin(), jumps.end()));
+                median(jumps), *std::max_element(jumps.begin(), jumps.end()), median(pages));
     std::fflush(stdout);
     return 0;
 }
