@@ -554,6 +554,16 @@ void FontSheetView::setFontSource(FontSource *source)
     d->styleNames.clear();
     for (auto &s : d->styles)
         s.metricsReady = false;
+    // Lines already there take the new metrics.
+    qint64 top = 0;
+    for (auto &line : d->lines) {
+        line.top = top;
+        d->layoutLine(line);
+        top += line.height;
+    }
+    d->requestRepaint();
+    if (!d->suspended)
+        d->updateScrollBars();
 }
 
 SheetAttributes FontSheetView::defaultAttributes()

@@ -44,7 +44,17 @@ struct SheetLine
 
 // The sample sheet control: read-only rich text without wrapping. Only the lines in view are
 // laid out and painted; line heights come from face metrics (a FontSource, when given) so
-// that adding thousands of fonts loads none of them into Qt.
+// that adding thousands of fonts loads none of them into Qt. A line's width, which only the
+// horizontal scroll bar needs, is estimated from its characters until the line is painted or
+// its fonts are loaded at idle time; then it is measured and the scroll bar follows.
+//
+// Samples are drawn without Qt's font merging, so a face shows what it really holds (boxes
+// for what it lacks); the header face "Arial" and the view's own font keep merging so that
+// every name stays readable. A face the system lacks is drawn with its substitute.
+//
+// While repainting is suspended, added text, clearing, scrolling and caret moves repaint
+// nothing, with one exception: the first time the new content fills the view, that screenful
+// is shown, so that a long build shows its top early.
 //
 // Positions count characters, each line ending counting as one.
 class FontSheetView : public QAbstractScrollArea

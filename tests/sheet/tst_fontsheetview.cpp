@@ -1,5 +1,6 @@
 // The sheet control: its line model, counted suspension, scroll bars, selection and painting.
 #include "Fakes.h"
+#include "FontconfigFontSource.h"
 #include "FontSheetView.h"
 
 #include <QClipboard>
@@ -224,20 +225,27 @@ private slots:
     {
         QTest::addColumn<QString>("face");
         QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("throughFontconfig");   // faces and metrics from the font source
         QTest::addColumn<bool>("inkInView");   // tiny text has next to none; huge text starts above its baseline
-        QTest::newRow("DejaVu Sans") << "DejaVu Sans" << 24 << true;
-        QTest::newRow("missing face") << "No Such Face Anywhere" << 24 << true;
-        QTest::newRow("size 0") << "DejaVu Sans" << 0 << false;
-        QTest::newRow("negative size") << "DejaVu Sans" << -12 << false;
-        QTest::newRow("huge size") << "DejaVu Sans" << 2000000000 << false;
+        QTest::newRow("DejaVu Sans") << "DejaVu Sans" << 24 << false << true;
+        QTest::newRow("DejaVu Sans, font source") << "DejaVu Sans" << 24 << true << true;
+        QTest::newRow("missing face") << "No Such Face Anywhere" << 24 << false << true;
+        QTest::newRow("missing face, font source") << "No Such Face Anywhere" << 24 << true << true;
+        QTest::newRow("size 0") << "DejaVu Sans" << 0 << true << false;
+        QTest::newRow("negative size") << "DejaVu Sans" << -12 << true << false;
+        QTest::newRow("huge size") << "DejaVu Sans" << 2000000000 << true << false;
     }
 
     void paintsRealAndMissingFaces()
     {
         QFETCH(QString, face);
         QFETCH(int, size);
+        QFETCH(bool, throughFontconfig);
         QFETCH(bool, inkInView);
+        FontconfigFontSource fontconfig;
         FontSheetView view;
+        if (throughFontconfig)
+            view.setFontSource(&fontconfig);
         view.resize(400, 300);
         view.setBackgroundColor(Qt::white);
         view.setFace(QStringLiteral("Arial"));
