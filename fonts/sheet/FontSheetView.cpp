@@ -251,9 +251,16 @@ struct FontSheetView::Private
         if (line.endAttr >= 0)
             take(line.endAttr);
         if (line.pieces.empty() && line.endAttr < 0) {
-            // The open last line: as tall as the line ending before it.
+            // The open last line: as tall as the line ending before it; in an empty sheet, a
+            // line of the view's own font (asking the font source nothing).
             const size_t self = size_t(&line - lines.data());
-            take(self > 0 ? lines[self - 1].endAttr : intern(FontSheetView::defaultAttributes()));
+            if (self > 0) {
+                take(lines[self - 1].endAttr);
+            } else {
+                const QFontMetrics fm(q->font());
+                ascent = fm.ascent();
+                descent = fm.descent();
+            }
         }
         line.ascent = ascent;
         line.height = ascent + descent;
@@ -530,10 +537,10 @@ FontSheetView::FontSheetView(QWidget *parent)
     : QAbstractScrollArea(parent), d(std::make_unique<Private>())
 {
     d->q = this;
-    d->reset();
     QFont own(QStringLiteral("MS Sans Serif"));
     own.setPixelSize(13);
     setFont(own);
+    d->reset();
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -554,6 +561,8 @@ void FontSheetView::setFontSource(FontSource *source)
     d->styleNames.clear();
     for (auto &s : d->styles)
         s.metricsReady = false;
+    if (d->runs.empty())
+        return;
     // Lines already there take the new metrics.
     qint64 top = 0;
     for (auto &line : d->lines) {
