@@ -708,13 +708,11 @@ void TFontsPrinterForm::showEvent(QShowEvent *event)
             m_fallbackActivated = true;
             runHandler([this] { FormActivate(); });
         });
-        // Centred on the screen when first shown.
+        // Centred on the screen when first shown (a window's position is its frame's).
         if (QScreen *screen = this->screen()) {
             const QRect area = screen->availableGeometry();
-            const QMargins frame = frameExtents();
-            const QSize whole = size().grownBy(frame);
-            move(area.x() + (area.width() - whole.width()) / 2 + frame.left(),
-                 area.y() + (area.height() - whole.height()) / 2 + frame.top());
+            const QSize whole = size().grownBy(frameExtents());
+            move(area.x() + (area.width() - whole.width()) / 2, area.y() + (area.height() - whole.height()) / 2);
         }
     }
 }
