@@ -174,6 +174,26 @@ private slots:
         QVERIFY(!view.verticalScrollBar()->isVisible());
     }
 
+    // Widths are estimated until a line is painted, then measured: the scroll bar follows.
+    void widthMeasuredWhenPainted()
+    {
+        FontSheetView view;
+        view.resize(200, 100);
+        view.setPrefetchLines(0);
+        view.setFace(QStringLiteral("DejaVu Sans"));
+        view.setSize(12);
+        const QString narrow(300, QLatin1Char('i'));
+        view.addText(narrow);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(qRound(12 * view.logicalDpiY() / 72.0));
+        const qreal measured = QFontMetricsF(font).horizontalAdvance(narrow);
+        QTRY_VERIFY(qAbs(view.contentWidth() - measured) < 4);
+        QTRY_COMPARE(view.horizontalScrollBar()->maximum(),
+                     int(view.contentWidth()) - view.viewport()->width());
+    }
+
     void keyboardSelectionAndCopy()
     {
         FontSheetView view;

@@ -316,18 +316,21 @@ private slots:
         host.onEvents = [&](int done) {
             if (done == 1) {
                 host.size = 30;
+                host.color = {true, 0};
                 host.text = QStringLiteral("changed");
                 host.style = 0;
             }
         };
         buildFontSheet(*sheet, namesOf({"Alpha", "Beta", "Gamma"}), host);
         QList<int> headerSizes;
+        QList<bool> headerAutomatic;
         QList<int> sampleLines;
         const QList<SheetRun> runs = sheet->runs();
         int samples = 0;
         for (const SheetRun &run : runs) {
             if (run.text.startsWith(QLatin1String("-- "))) {
                 headerSizes.append(run.attributes.size);
+                headerAutomatic.append(run.attributes.color.automatic);
                 if (!headerSizes.isEmpty() && headerSizes.size() > 1)
                     sampleLines.append(samples);
                 samples = 0;
@@ -337,6 +340,7 @@ private slots:
         }
         sampleLines.append(samples);
         QCOMPARE(headerSizes, (QList<int>{12, 12, 30}));
+        QCOMPARE(headerAutomatic, (QList<bool>{false, false, true}));
         QCOMPARE(sampleLines, (QList<int>{1, 1, 4}));
         QVERIFY(sheet->plainText().contains(QLatin1String("-- Beta --\nSample\n\n-- Gamma --\nchanged\n")));
     }
