@@ -1,6 +1,7 @@
 #include "BaseReport.h"
 
 #include "FontSource.h"
+#include "FontconfigFontSource.h"
 #include "ReportSystem.h"
 
 #include <QFont>
@@ -222,7 +223,14 @@ std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeome
     frame.footer = system.OnPrintFooter;
     if (!system.SystemFiler.StatusFormat.isEmpty())
         frame.statusFormat = system.SystemFiler.StatusFormat;
-    TBaseReport canvas(paper, system.fontSource(), &monitor, frame);
+    // A report system given no font source still measures through fontconfig, never through
+    // Qt font loads (slow for names Qt does not know). One source serves every run.
+    FontSource *faces = system.fontSource();
+    if (!faces) {
+        static FontSource *const shared = new FontconfigFontSource;   // lives as long as the program
+        faces = shared;
+    }
+    TBaseReport canvas(paper, faces, &monitor, frame);
     try {
         canvas.beginReport();
         if (system.OnPrint)

@@ -88,7 +88,7 @@ public:
     void setCurrentPrinter(const QString &name) { m_currentPrinter = name; }
 
     // Where the canvas takes each face's descent and drawing family (the main window's font
-    // source). Without one the canvas falls back to Qt's own metrics.
+    // source). Without one, generateReport() uses a fontconfig source of its own.
     FontSource *fontSource() const { return m_fontSource; }
     void setFontSource(FontSource *source) { m_fontSource = source; }
 
