@@ -2,6 +2,7 @@
 #include "CupsPrinterSource.h"
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
+#include "ReportFailures.h"
 #include "TypeshelfApplication.h"
 
 int main(int argc, char *argv[])
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(productIcon());
     // Lets the desktop match the window to typeshelf.desktop (its icon on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("typeshelf"));
+    // The report's own windows show their failures in the program's one error box.
+    setFailureReporter(&TypeshelfApplication::showFailure);
 
     FontconfigFontSource fonts;
     CupsPrinterSource printers;
