@@ -22,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRubberBand>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -322,7 +323,11 @@ void MainWindowTest::splitterDrag()
     QTest::mouseMove(w->Splitter1, start + QPoint(dx, 0));
     // While dragging only the line moves.
     QCOMPARE(w->PanelLeft->width(), 176);
+    auto *line = w->findChild<QRubberBand *>();
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->x(), width);
     QTest::mouseRelease(w->Splitter1, Qt::LeftButton, {}, start + QPoint(dx, 0));
+    QVERIFY(!line->isVisible());
     QCOMPARE(w->PanelLeft->width(), width);
     QCOMPARE(w->Splitter1->x(), width);
     QCOMPARE(w->FontsRichEdit->geometry(), QRect(width + 3, 41, 734 - width - 3, w->PanelLeft->height()));
