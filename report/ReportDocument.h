@@ -13,7 +13,7 @@ struct DrawnText
 {
     QString text;            // never holds a tab: a tabbed text is recorded as one run per piece
     QString face;            // face name as the report asked for it (UseFont)
-    QString family;          // the family to draw with (FaceInfo::qtFamily), never an unknown name
+    QString family;          // the family to draw with: FaceInfo::qtFamily, a name Qt knows
     double size = 10;        // points
     bool bold = false;
     bool italic = false;

@@ -118,6 +118,15 @@ int measureOne(int wanted)
         return 1;
     }
     const qint64 pdfMs = timer.elapsed();
+    if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE")) {
+        // Which memory the PDF writer holds: anonymous (Qt's font engines, the writer's
+        // objects) or file pages (font files that FreeType maps).
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith("VmHWM") || line.startsWith("RssAnon") || line.startsWith("RssFile"))
+                    std::fprintf(stderr, "after PDF: %s\n", line.simplified().constData());
+    }
 
     timer.restart();
     if (!html.render(*document, dir.filePath(QStringLiteral("report.html")))) {
