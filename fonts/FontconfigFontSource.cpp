@@ -324,8 +324,13 @@ QStringList FontconfigFontSource::displayFamilies()
 
 FaceInfo FontconfigFontSource::faceInfo(const QString &name)
 {
+    if (!d->indexBuilt)
+        d->buildIndex();
     QString cut = name;
-    if (cut.size() > kFaceNameLimit) {
+    // Families listed here often have longer names ("Noto Sans Armenian Condensed ExtraLight");
+    // such a name is that family. Only names the font list lacks are cut to the face-name limit,
+    // else they would all fall through to a substitute.
+    if (cut.size() > kFaceNameLimit && !d->index.contains(name.toCaseFolded())) {
         // The limit counts characters, so a character outside the BMP is not split.
         const QList<uint> chars = name.toUcs4();
         if (chars.size() > kFaceNameLimit)

@@ -71,6 +71,8 @@ private slots:
             << "Typeshelf Thirty-One Characters" << true << 2 << "opens___.ttf";
         QTest::newRow("only the first 31 characters count")
             << "Typeshelf Thirty-One Characters, and more" << true << 2 << "opens___.ttf";
+        QTest::newRow("a known family longer than 31 characters is itself")
+            << "Typeshelf Thirty-One Characters Serif" << true << 0 << "LiberationSerif-Regular.ttf";
         QTest::newRow("30 characters are not that name")
             << "Typeshelf Thirty-One Character" << true << 0 << "DejaVuSans.ttf";
         QTest::newRow("empty name") << "" << true << 0 << "DejaVuSans.ttf";
