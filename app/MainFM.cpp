@@ -295,6 +295,8 @@ void TFontsPrinterForm::FormCreate()
     RenderHTML = new TRvRenderHTML(*RptSys, this);
     RenderPDF = new TRvRenderPDF(*RptSys, this);
     setUpReportSystem(*RptSys, *RenderHTML, *RenderPDF);
+    // The report measures descents through the same source that resolves the sheet's faces.
+    RptSys->setFontSource(&m_fonts);
     RptSys->OnPrint = [this](TBaseReport &canvas) { RptSysPrint(canvas); };
     RptSys->OnPrintHeader = [this](TBaseReport &canvas) { RptSysPrintHeader(canvas); };
     RptSys->OnPrintFooter = [this](TBaseReport &canvas) { RptSysPrintFooter(canvas); };

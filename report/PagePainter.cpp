@@ -6,8 +6,10 @@
 
 const QFont &PainterFonts::font(const DrawnText &text)
 {
+    const bool merging = text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
     const QString key = text.family + QChar(0x1f) + QString::number(text.size, 'g', 10)
-        + QChar(text.bold ? u'b' : u'-') + QChar(text.italic ? u'i' : u'-');
+        + QChar(text.bold ? u'b' : u'-') + QChar(text.italic ? u'i' : u'-')
+        + QChar(merging ? u'm' : u'-');
     auto it = m_fonts.constFind(key);
     if (it != m_fonts.constEnd())
         return *it;
@@ -15,6 +17,11 @@ const QFont &PainterFonts::font(const DrawnText &text)
     font.setPointSizeF(text.size);
     font.setBold(text.bold);
     font.setItalic(text.italic);
+    // Samples show what the font itself holds, as the sheet does; only the Arial frame and
+    // headers borrow missing glyphs so every name stays readable. It also keeps Qt from
+    // loading and embedding a fallback face per style for fonts without Latin letters.
+    if (!merging)
+        font.setStyleStrategy(QFont::NoFontMerging);
     return *m_fonts.insert(key, font);
 }
 
