@@ -3,6 +3,7 @@
 #include "AboutFM.h"
 #include "Anchors.h"
 #include "Catalogue.h"
+#include "Defaults.h"
 #include "ColorBox.h"
 #include "FontNameList.h"
 #include "FontReport.h"
@@ -35,9 +36,6 @@
 
 #include <algorithm>
 #include <limits>
-
-const QString DefaultSampleText =
-    QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
 
 QString trimBlanks(const QString &text)
 {
@@ -223,7 +221,7 @@ void TFontsPrinterForm::createControls()
 
     // Sample text strip.
     Panel2 = panel(this, "Panel2", QRect(0, 458, ClientWidth, TextStripHeight));
-    EditText = new QLineEdit(DefaultSampleText, Panel2);
+    EditText = new QLineEdit(defaultSampleText(), Panel2);
     EditText->setObjectName(QStringLiteral("EditText"));
     EditText->setGeometry(6, 5, 558, 24);
     EditText->setMaxLength(std::numeric_limits<int>::max());
@@ -270,7 +268,7 @@ void TFontsPrinterForm::FormCreate()
     SizeSpinEdit->setGeometry(ComboBoxStyles->x() + 2, SetSizeBtn->y() + 1, 48, 26);
     SizeSpinEdit->setMaxValue(72);
     SizeSpinEdit->setMinValue(6);
-    SizeSpinEdit->setValue(12);
+    SizeSpinEdit->setValue(kDefaultFontSize);
     SizeSpinEdit->raise();
     m_leftAnchors->add(SizeSpinEdit, akLeft | akTop);
     // Tab order: the top strip, the column (size field first), the sheet, the text strip.
@@ -322,7 +320,7 @@ void TFontsPrinterForm::FormCreate()
     }
 
     // 6.
-    ComboBoxStyles->setCurrentIndex(0);
+    ComboBoxStyles->setCurrentIndex(kDefaultStyleChoice);
 
     // 7. The About command closes the window menu.
     AddSystemMenuItem(SystemMenu, QStringLiteral("-"), 0);
@@ -457,7 +455,7 @@ void TFontsPrinterForm::ButtonSetTextClick()
 
 void TFontsPrinterForm::ButtonDefaultClick()
 {
-    EditText->setText(DefaultSampleText);
+    EditText->setText(defaultSampleText());
 }
 
 void TFontsPrinterForm::SystemCommand(unsigned command)

@@ -29,9 +29,6 @@ class TRvSystem;
 class TSpinEdit;
 class TSplitter;
 
-// The sample text the window starts with and "&Default" restores.
-extern const QString DefaultSampleText;
-
 // The sample text as "Set &Text" checks it: leading and trailing characters of code 32 or
 // less cut off.
 QString trimBlanks(const QString &text);

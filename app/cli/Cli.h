@@ -18,6 +18,12 @@ int runReportCommand(const QStringList &args, CliStreams io);    // report --pdf
 int runPrintCommand(const QStringList &args, CliStreams io);     // print [--copies N]
 int runVersionCommand(const QStringList &args, CliStreams io);   // version [FILE]
 
+class FontNameList;
+
+// Reads the fonts of the printer at the index given as text, exactly as the window's printer
+// reload does. Returns 0, or the exit status after one error line has been written.
+int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list, QString *printerName = nullptr);
+
 // Help text of each subcommand group, shown by --help.
 QString fontsCommandHelp();
 QString reportCommandHelp();

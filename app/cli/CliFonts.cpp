@@ -34,23 +34,12 @@ void printList(const FontNameList &list, CliStreams io)
 
 } // namespace
 
-int runFontsCommand(const QStringList &args, CliStreams io)
+int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list, QString *printerName)
 {
-    if (args.isEmpty()) {
-        FontconfigFontSource fonts;
-        FontNameList list;
-        fillScreenFontList(list, fonts);
-        printList(list, io);
-        return 0;
-    }
-    if (args.size() != 2 || args.first() != QLatin1String("--printer")) {
-        io.err << "typeshelf-cli: usage: fonts [--printer INDEX]\n";
-        return 2;
-    }
     bool ok = false;
-    const int index = args.at(1).toInt(&ok);
+    const int index = indexText.toInt(&ok);
     if (!ok) {
-        io.err << "typeshelf-cli: printer index '" << args.at(1) << "' is not a whole number\n";
+        io.err << "typeshelf-cli: printer index '" << indexText << "' is not a whole number\n";
         return 2;
     }
     CupsPrinterSource printers;
@@ -64,13 +53,33 @@ int runFontsCommand(const QStringList &args, CliStreams io)
                << (names.size() == 1 ? " printer" : " printers") << " found)\n";
         return 1;
     }
-    FontNameList list;
     try {
         reloadPrinterFonts(list, printers, index);
     } catch (const Failure &failure) {
         io.err << "typeshelf-cli: " << failure.message() << " (" << names.at(index) << ")\n";
         return 1;
     }
+    if (printerName)
+        *printerName = names.at(index);
+    return 0;
+}
+
+int runFontsCommand(const QStringList &args, CliStreams io)
+{
+    if (args.isEmpty()) {
+        FontconfigFontSource fonts;
+        FontNameList list;
+        fillScreenFontList(list, fonts);
+        printList(list, io);
+        return 0;
+    }
+    if (args.size() != 2 || args.first() != QLatin1String("--printer")) {
+        io.err << "typeshelf-cli: usage: fonts [--printer INDEX]\n";
+        return 2;
+    }
+    FontNameList list;
+    if (const int status = readPrinterFonts(args.at(1), io, list))
+        return status;
     printList(list, io);
     return 0;
 }

@@ -3,37 +3,15 @@
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "Failure.h"
+#include "FixedReportWindow.h"
 #include "FontReport.h"
 #include "FontconfigFontSource.h"
+#include "Renderers.h"
 #include "ReportOutput.h"
 #include "ReportSession.h"
 #include "ReportSystem.h"
-#include "ReportWindow.h"
-#include "Renderers.h"
 
 namespace {
-
-const QString kDefaultSample =
-    QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
-
-// The main window at its defaults in screen mode: size 12, all styles, the default sample.
-class ScreenFontsWindow : public ReportWindow
-{
-public:
-    ScreenFontsWindow(FontSource &fonts, QStringList names) : m_fonts(fonts), m_names(std::move(names)) {}
-
-    bool printerMode() const override { return false; }
-    QString chosenPrinterName() const override { return {}; }
-    QStringList fontNames() const override { return m_names; }
-    int fontSize() const override { return 12; }
-    int styleChoice() const override { return 0; }
-    QString sampleText() const override { return kDefaultSample; }
-    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
-
-private:
-    FontSource &m_fonts;
-    QStringList m_names;
-};
 
 int usageError(CliStreams io, const QString &message)
 {
@@ -103,11 +81,8 @@ int runPrintCommand(const QStringList &args, CliStreams io)
     FontconfigFontSource fonts;
     FontNameList list;
     fillScreenFontList(list, fonts);
-    ScreenFontsWindow window(fonts, list.names());
-    system.setFontSource(&fonts);
-    system.OnPrintHeader = [&](TBaseReport &canvas) { printPageHeader(canvas, window); };
-    system.OnPrint = [&](TBaseReport &canvas) { printFontBlocks(canvas, window); };
-    system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };
+    FixedReportWindow window(fonts, list.names());
+    window.attachTo(system);
 
     try {
         GenerationMonitor monitor;

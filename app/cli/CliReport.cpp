@@ -2,44 +2,14 @@
 
 #include "BaseReport.h"
 #include "Catalogue.h"
-#include "CupsPrinterSource.h"
 #include "Failure.h"
+#include "FixedReportWindow.h"
 #include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
-#include "ReportWindow.h"
 
 namespace {
-
-// The main window's defaults.
-const QString kDefaultSample =
-    QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
-
-// What the window would show, fixed for the whole run.
-class CliReportWindow : public ReportWindow
-{
-public:
-    explicit CliReportWindow(FontSource &fonts) : m_fonts(fonts) {}
-
-    bool printer = false;
-    QString printerName;
-    QStringList names;
-    int size = 12;
-    int style = 0;
-    QString text = kDefaultSample;
-
-    bool printerMode() const override { return printer; }
-    QString chosenPrinterName() const override { return printerName; }
-    QStringList fontNames() const override { return names; }
-    int fontSize() const override { return size; }
-    int styleChoice() const override { return style; }
-    QString sampleText() const override { return text; }
-    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
-
-private:
-    FontSource &m_fonts;
-};
 
 int styleIndex(const QString &name)
 {
@@ -70,7 +40,7 @@ QString reportCommandHelp()
 
 int runReportCommand(const QStringList &args, CliStreams io)
 {
-    QString pdfPath, htmlPath, sizeText, styleText, text = kDefaultSample, printerText;
+    QString pdfPath, htmlPath, sizeText, styleText, text = defaultSampleText(), printerText;
     bool printerGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &option = args.at(i);
@@ -100,7 +70,7 @@ int runReportCommand(const QStringList &args, CliStreams io)
     }
 
     FontconfigFontSource fonts;
-    CliReportWindow window(fonts);
+    FixedReportWindow window(fonts, {});
     window.text = text;
     if (!sizeText.isEmpty()) {
         bool ok = false;
@@ -121,32 +91,10 @@ int runReportCommand(const QStringList &args, CliStreams io)
 
     std::optional<QSizeF> paper;
     if (printerGiven) {
-        bool ok = false;
-        const int index = printerText.toInt(&ok);
-        if (!ok) {
-            io.err << "typeshelf-cli: printer index '" << printerText << "' is not a whole number\n";
-            return 2;
-        }
-        CupsPrinterSource printers;
-        const QStringList names = printers.printerNames();
-        if (!printers.serverAnswered()) {
-            io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
-            return 1;
-        }
-        if (index < 0 || index >= names.size()) {
-            io.err << "typeshelf-cli: no printer at index " << index << " (" << names.size()
-                   << (names.size() == 1 ? " printer" : " printers") << " found)\n";
-            return 1;
-        }
         FontNameList list;
-        try {
-            reloadPrinterFonts(list, printers, index);
-        } catch (const Failure &failure) {
-            io.err << "typeshelf-cli: " << failure.message() << " (" << names.at(index) << ")\n";
-            return 1;
-        }
+        if (const int status = readPrinterFonts(printerText, io, list, &window.printerName))
+            return status;
         window.printer = true;
-        window.printerName = names.at(index);
         window.names = list.names();
         paper = printerPaperSize(window.printerName);
     } else {
@@ -159,10 +107,7 @@ int runReportCommand(const QStringList &args, CliStreams io)
     TRvRenderHTML renderHTML(system, nullptr);
     TRvRenderPDF renderPDF(system, nullptr);
     setUpReportSystem(system, renderHTML, renderPDF);
-    system.setFontSource(&fonts);
-    system.OnPrintHeader = [&](TBaseReport &canvas) { printPageHeader(canvas, window); };
-    system.OnPrint = [&](TBaseReport &canvas) { printFontBlocks(canvas, window); };
-    system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };
+    window.attachTo(system);
 
     GenerationMonitor monitor;
     std::optional<ReportDocument> document;

@@ -5,12 +5,12 @@
 //   typeshelf-bench-preview [TURNS]      TURNS next-page turns for the average (default 100)
 #include "BaseReport.h"
 #include "Catalogue.h"
+#include "FixedReportWindow.h"
 #include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "PreviewWindow.h"
-#include "ReportSystem.h"
-#include "ReportWindow.h"
 #include "Renderers.h"
+#include "ReportSystem.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,26 +19,6 @@
 #include <cstdio>
 
 namespace {
-
-class DefaultWindow : public ReportWindow
-{
-public:
-    DefaultWindow(FontSource &fonts, QStringList names) : m_fonts(fonts), m_names(std::move(names)) {}
-    bool printerMode() const override { return false; }
-    QString chosenPrinterName() const override { return {}; }
-    QStringList fontNames() const override { return m_names; }
-    int fontSize() const override { return 12; }
-    int styleChoice() const override { return 0; }
-    QString sampleText() const override
-    {
-        return QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
-    }
-    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
-
-private:
-    FontSource &m_fonts;
-    QStringList m_names;
-};
 
 // Generation as the status window drives it: events run after every drawn text.
 class EventsMonitor : public GenerationMonitor
@@ -92,16 +72,13 @@ int main(int argc, char *argv[])
     FontconfigFontSource fonts;
     FontNameList list;
     fillScreenFontList(list, fonts);
-    DefaultWindow window(fonts, list.names());
+    FixedReportWindow window(fonts, list.names());
 
     TRvSystem system;
     TRvRenderHTML html(system, nullptr);
     TRvRenderPDF pdf(system, nullptr);
     setUpReportSystem(system, html, pdf);
-    system.setFontSource(&fonts);
-    system.OnPrintHeader = [&](TBaseReport &canvas) { printPageHeader(canvas, window); };
-    system.OnPrint = [&](TBaseReport &canvas) { printFontBlocks(canvas, window); };
-    system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };
+    window.attachTo(system);
 
     QElapsedTimer clock;
     clock.start();

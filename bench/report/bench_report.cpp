@@ -7,11 +7,11 @@
 // each built inside the first writer that uses them, as in a real run.
 #include "BaseReport.h"
 #include "Catalogue.h"
+#include "FixedReportWindow.h"
 #include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
-#include "ReportWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,26 +55,6 @@ private:
     qint64 m_start = 0;
 };
 
-class BenchWindow : public ReportWindow
-{
-public:
-    BenchWindow(FontSource &fonts, QStringList names) : m_fonts(fonts), m_names(std::move(names)) {}
-    bool printerMode() const override { return false; }
-    QString chosenPrinterName() const override { return {}; }
-    QStringList fontNames() const override { return m_names; }
-    int fontSize() const override { return 12; }
-    int styleChoice() const override { return 0; }
-    QString sampleText() const override
-    {
-        return QStringLiteral("Aa Bb Cc Dd Ee Ff Gg Hh Ii Jj Kk Ll Mm Nn Oo Pp Qq Rr Ss Tt Uu Vv Ww Xx Yy Zz  1234567890");
-    }
-    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
-
-private:
-    FontSource &m_fonts;
-    QStringList m_names;
-};
-
 int measureOne(int wanted)
 {
     FontconfigFontSource fonts;
@@ -83,16 +63,13 @@ int measureOne(int wanted)
     QStringList names = list.names();
     if (wanted > 0 && wanted < names.size())
         names = names.mid(0, wanted);
-    BenchWindow window(fonts, names);
+    FixedReportWindow window(fonts, names);
 
     TRvSystem system;
     TRvRenderHTML html(system, nullptr);
     TRvRenderPDF pdf(system, nullptr);
     setUpReportSystem(system, html, pdf);
-    system.setFontSource(&fonts);
-    system.OnPrintHeader = [&](TBaseReport &c) { printPageHeader(c, window); };
-    system.OnPrint = [&](TBaseReport &c) { printFontBlocks(c, window); };
-    system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };
+    window.attachTo(system);
 
     QTemporaryDir dir;
     dir.setAutoRemove(!qEnvironmentVariableIsSet("TYPESHELF_BENCH_KEEP"));

@@ -1,0 +1,12 @@
+#include "FixedReportWindow.h"
+
+#include "FontReport.h"
+#include "ReportSystem.h"
+
+void FixedReportWindow::attachTo(TRvSystem &system)
+{
+    system.setFontSource(&m_fonts);
+    system.OnPrintHeader = [this](TBaseReport &canvas) { printPageHeader(canvas, *this); };
+    system.OnPrint = [this](TBaseReport &canvas) { printFontBlocks(canvas, *this); };
+    system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };
+}
