@@ -1,9 +1,8 @@
 #include "CupsPrinterSource.h"
 
+#include "CupsConnection.h"
 #include "Failure.h"
 #include "FontconfigNames.h"
-
-#include <QDeadlineTimer>
 
 #include <cups/cups.h>
 // The PPD interface is deprecated in CUPS 2.x but still the only way to a queue's resident
@@ -17,41 +16,6 @@
 namespace {
 
 const QString kNotValid = QStringLiteral("Printer selected is not valid");
-
-// One exchange with the server: a connection whose every wait ends at one common deadline.
-// libcups calls the timeout callback whenever a wait for an answer has lasted the timeout;
-// answering "go on" until the deadline bounds the whole exchange, however many requests a
-// libcups call makes, and not only each single wait.
-class ServerCall
-{
-public:
-    explicit ServerCall(int timeoutMs)
-        : m_deadline(timeoutMs)
-    {
-        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                              1, timeoutMs, nullptr);
-        if (m_http)
-            httpSetTimeout(m_http, 0.25, &ServerCall::keepWaiting, &m_deadline);
-    }
-    ~ServerCall()
-    {
-        if (m_http)
-            httpClose(m_http);
-    }
-    ServerCall(const ServerCall &) = delete;
-    ServerCall &operator=(const ServerCall &) = delete;
-
-    http_t *http() const { return m_http; }
-
-private:
-    static int keepWaiting(http_t *, void *deadline)
-    {
-        return static_cast<QDeadlineTimer *>(deadline)->hasExpired() ? 0 : 1;
-    }
-
-    QDeadlineTimer m_deadline;
-    http_t *m_http = nullptr;
-};
 
 // Sends a request that asks for printer names only; returns the names in the server's order,
 // or nothing with answered false when the server did not answer.
@@ -110,7 +74,7 @@ QStringList CupsPrinterSource::printerNames()
     m_listed = true;
     m_answered = false;
     m_names.clear();
-    const ServerCall call(m_timeoutMs);
+    const CupsConnection call(m_timeoutMs);
     if (call.http())
         m_names = askPrinterNames(call.http(), IPP_OP_CUPS_GET_PRINTERS, m_answered);
     return m_names;
@@ -124,7 +88,7 @@ void CupsPrinterSource::selectPrinter(int index)
         throw Failure(kNotValid);
     const QString name = m_names.at(index);
     // The list was read at start-up; the printer may have gone since.
-    const ServerCall call(m_timeoutMs);
+    const CupsConnection call(m_timeoutMs);
     bool answered = false;
     const QStringList current = call.http()
         ? askPrinterNames(call.http(), IPP_OP_CUPS_GET_PRINTERS, answered) : QStringList();
@@ -137,7 +101,7 @@ QStringList CupsPrinterSource::printerFonts()
 {
     if (m_selected.isEmpty())
         return {};
-    const ServerCall call(m_timeoutMs);
+    const CupsConnection call(m_timeoutMs);
     // Asked first, because the PPD request cannot tell a printer without a PPD from a
     // printer that has gone or a server that does not answer.
     bool answered = false;
@@ -157,7 +121,7 @@ QString CupsPrinterSource::serverName()
 
 QString CupsPrinterSource::defaultPrinterName()
 {
-    const ServerCall call(m_timeoutMs);
+    const CupsConnection call(m_timeoutMs);
     if (!call.http())
         return {};
     bool answered = false;

@@ -1,40 +1,19 @@
 #include "CupsPrintServer.h"
 
+#include "CupsConnection.h"
 #include "Failure.h"
 
 #include <QFile>
 
 #include <cups/cups.h>
-#include <cups/pwg.h>
 
 #include <cerrno>
 #include <memory>
 
 namespace {
 
-struct HttpClose
-{
-    void operator()(http_t *http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
-
-// Waiting longer than the connection's timeout is given up at once.
+// A server that let a request go unanswered is not asked again for this long.
 constexpr int quietMs = 15000;
-
-int giveUp(http_t *, void *)
-{
-    return 0;
-}
-
-Connection connectTo(const QString &server, int timeoutMs)
-{
-    const QByteArray host = server.isEmpty() ? QByteArray(cupsServer()) : server.toLocal8Bit();
-    http_t *http = httpConnect2(host.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                1, timeoutMs, nullptr);
-    if (http)
-        httpSetTimeout(http, timeoutMs / 1000.0, giveUp, nullptr);
-    return Connection(http);
-}
 
 QString lastError(http_t *http)
 {
@@ -49,20 +28,12 @@ bool succeeded(ipp_status_t status)
     return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-QString printerUri(const QString &printer)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", printer.toUtf8().constData());
-    return QString::fromUtf8(uri);
-}
-
 ipp_t *printerAttributesRequest(const QString &printer)
 {
     static const char *const wanted[] = {"media-default", "media-supported"};
     ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 printerUri(printer).toUtf8().constData());
+                 cupsPrinterUri(printer).constData());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   int(std::size(wanted)), nullptr, wanted);
     return request;
@@ -70,21 +41,14 @@ ipp_t *printerAttributesRequest(const QString &printer)
 
 std::optional<PaperSize> paperFor(const char *keyword)
 {
-    if (!keyword)
-        return std::nullopt;
-    pwg_media_t *media = pwgMediaForPWG(keyword);
+    const std::optional<CupsMedia> media = cupsMedia(keyword);
     if (!media)
-        media = pwgMediaForLegacy(keyword);
-    if (!media)
-        media = pwgMediaForPPD(keyword);
-    if (!media || media->width <= 0 || media->length <= 0)
         return std::nullopt;
     PaperSize paper;
     paper.name = QString::fromUtf8(keyword);
-    paper.displayName = QString::fromUtf8(media->ppd ? media->ppd : keyword);
-    // PWG sizes are in hundredths of a millimetre.
-    const double w = media->width / 2540.0, h = media->length / 2540.0;
-    paper.inches = QSizeF(qMin(w, h), qMax(w, h));
+    paper.displayName = media->ppdName.isEmpty() ? paper.name : media->ppdName;
+    const QSizeF size = media->inches;
+    paper.inches = QSizeF(qMin(size.width(), size.height()), qMax(size.width(), size.height()));
     return paper;
 }
 
@@ -104,13 +68,13 @@ std::unique_ptr<ipp_t, void (*)(ipp_t *)> CupsPrintServer::ask(ipp_t *request)
         ippDelete(request);
         return response;
     }
-    Connection http = connectTo(m_server, m_timeoutMs);
+    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::EachWait, m_server);
     if (!http) {
         ippDelete(request);
         return response;
     }
-    response.reset(cupsDoRequest(http.get(), request, "/"));
-    if (!response && httpError(http.get()) == ETIMEDOUT)
+    response.reset(cupsDoRequest(http.http(), request, "/"));
+    if (!response && http.timedOut())
         m_quietUntil.setRemainingTime(quietMs);
     if (response && !succeeded(ippGetStatusCode(response.get())))
         response.reset();
@@ -184,8 +148,8 @@ void CupsPrintServer::printPdf(const QString &printer, const QString &pdfPath, c
     if (!file.open(QIODevice::ReadOnly))
         fail(file.errorString());
 
-    Connection http = connectTo(m_server, m_timeoutMs);
-    if (!http)
+    std::optional<CupsConnection> http(std::in_place, m_timeoutMs, CupsConnection::Bound::EachWait, m_server);
+    if (!*http)
         fail(QStringLiteral("the print server cannot be reached"));
 
     const QByteArray name = printer.toUtf8();
@@ -194,33 +158,34 @@ void CupsPrintServer::printPdf(const QString &printer, const QString &pdfPath, c
     int count = cupsAddIntegerOption("copies", qMax(1, job.copies), 0, &options);
     if (!job.paperName.isEmpty())
         count = cupsAddOption("media", job.paperName.toUtf8().constData(), count, &options);
-    const int jobId = cupsCreateJob(http.get(), name.constData(), title.constData(), count, options);
+    const int jobId = cupsCreateJob(http->http(), name.constData(), title.constData(), count, options);
     cupsFreeOptions(count, options);
     if (jobId <= 0)
-        fail(lastError(http.get()));
+        fail(lastError(http->http()));
 
     // From here on a failure cancels the job, so that no partial document gets printed.
     QString error;
-    if (cupsStartDocument(http.get(), name.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
+    if (cupsStartDocument(http->http(), name.constData(), jobId, title.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
-        error = lastError(http.get());
+        error = lastError(http->http());
     } else {
         char buffer[64 * 1024];
         qint64 read = 0;
         while (error.isEmpty() && (read = file.read(buffer, sizeof buffer)) > 0) {
-            if (cupsWriteRequestData(http.get(), buffer, size_t(read)) != HTTP_STATUS_CONTINUE)
-                error = lastError(http.get());
+            if (cupsWriteRequestData(http->http(), buffer, size_t(read)) != HTTP_STATUS_CONTINUE)
+                error = lastError(http->http());
         }
         if (error.isEmpty() && read < 0)
             error = file.errorString();
         // A document cut short is never finished: closing the connection abandons it.
-        if (error.isEmpty() && !succeeded(cupsFinishDocument(http.get(), name.constData())))
-            error = lastError(http.get());
+        if (error.isEmpty() && !succeeded(cupsFinishDocument(http->http(), name.constData())))
+            error = lastError(http->http());
     }
     if (error.isEmpty())
         return;
     http.reset();
-    if (Connection again = connectTo(m_server, m_timeoutMs))
-        cupsCancelJob2(again.get(), name.constData(), jobId, 0);
+    const CupsConnection again(m_timeoutMs, CupsConnection::Bound::EachWait, m_server);
+    if (again)
+        cupsCancelJob2(again.http(), name.constData(), jobId, 0);
     fail(error);
 }
