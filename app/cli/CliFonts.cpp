@@ -32,6 +32,16 @@ void printList(const FontNameList &list, CliStreams io)
     io.out.flush();
 }
 
+// The printer names; false, after an error line, when the print system does not answer.
+bool listPrinters(CupsPrinterSource &printers, QStringList &names, CliStreams io)
+{
+    names = printers.printerNames();
+    if (printers.serverAnswered())
+        return true;
+    io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+    return false;
+}
+
 } // namespace
 
 int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list, QString *printerName)
@@ -43,11 +53,9 @@ int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list
         return 2;
     }
     CupsPrinterSource printers;
-    const QStringList names = printers.printerNames();
-    if (!printers.serverAnswered()) {
-        io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+    QStringList names;
+    if (!listPrinters(printers, names, io))
         return 1;
-    }
     if (index < 0 || index >= names.size()) {
         io.err << "typeshelf-cli: no printer at index " << index << " (" << names.size()
                << (names.size() == 1 ? " printer" : " printers") << " found)\n";
@@ -91,11 +99,9 @@ int runPrintersCommand(const QStringList &args, CliStreams io)
         return 2;
     }
     CupsPrinterSource printers;
-    const QStringList names = printers.printerNames();
-    if (!printers.serverAnswered()) {
-        io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+    QStringList names;
+    if (!listPrinters(printers, names, io))
         return 1;
-    }
     for (const QString &name : names)
         io.out << name << '\n';
     io.out.flush();
