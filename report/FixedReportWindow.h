@@ -1,10 +1,24 @@
 #pragma once
 
 #include "Defaults.h"
+#include "FontReport.h"
+#include "Renderers.h"
+#include "ReportSystem.h"
 #include "ReportWindow.h"
 
 class FontSource;
-class TRvSystem;
+
+// A report system with its two formats, set up as the main window sets up its own, for
+// reports made without a window.
+struct StandaloneReportSystem
+{
+    StandaloneReportSystem() { setUpReportSystem(system, renderHTML, renderPDF); }
+
+    TRvSystem system;
+    // Declared after the system: they unregister from it when destroyed.
+    TRvRenderHTML renderHTML{system, nullptr};
+    TRvRenderPDF renderPDF{system, nullptr};
+};
 
 // The report's view of the main window with settings fixed for the whole run, for reports
 // made without a window (the command line, benchmarks). It starts at the window's defaults

@@ -4,7 +4,6 @@
 #include "Catalogue.h"
 #include "Failure.h"
 #include "FixedReportWindow.h"
-#include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
 #include "ReportOutput.h"
@@ -55,10 +54,8 @@ int runPrintCommand(const QStringList &args, CliStreams io)
             return usageError(io, QStringLiteral("copies '%1' is not a whole number of at least 1").arg(value));
     }
 
-    TRvSystem system;
-    TRvRenderHTML renderHTML(system, nullptr);
-    TRvRenderPDF renderPDF(system, nullptr);
-    setUpReportSystem(system, renderHTML, renderPDF);
+    StandaloneReportSystem report;
+    TRvSystem &system = report.system;
     system.SystemPrinter.Copies = copies;
     ReportSession &session = ReportSession::of(system);
     if (!printer.isEmpty()) {

@@ -4,7 +4,6 @@
 #include "Catalogue.h"
 #include "Failure.h"
 #include "FixedReportWindow.h"
-#include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
@@ -103,10 +102,8 @@ int runReportCommand(const QStringList &args, CliStreams io)
         window.names = list.names();
     }
 
-    TRvSystem system;
-    TRvRenderHTML renderHTML(system, nullptr);
-    TRvRenderPDF renderPDF(system, nullptr);
-    setUpReportSystem(system, renderHTML, renderPDF);
+    StandaloneReportSystem report;
+    TRvSystem &system = report.system;
     window.attachTo(system);
 
     GenerationMonitor monitor;
@@ -122,7 +119,7 @@ int runReportCommand(const QStringList &args, CliStreams io)
         return 1;
     }
     int status = 0;
-    for (auto [renderer, path] : {std::pair<TRvRenderer *, QString>{&renderPDF, pdfPath}, {&renderHTML, htmlPath}}) {
+    for (auto [renderer, path] : {std::pair<TRvRenderer *, QString>{&report.renderPDF, pdfPath}, {&report.renderHTML, htmlPath}}) {
         if (path.isEmpty())
             continue;
         if (!renderer->render(*document, path)) {

@@ -6,7 +6,6 @@
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "FixedReportWindow.h"
-#include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "PreviewWindow.h"
 #include "Renderers.h"
@@ -74,10 +73,8 @@ int main(int argc, char *argv[])
     fillScreenFontList(list, fonts);
     FixedReportWindow window(fonts, list.names());
 
-    TRvSystem system;
-    TRvRenderHTML html(system, nullptr);
-    TRvRenderPDF pdf(system, nullptr);
-    setUpReportSystem(system, html, pdf);
+    StandaloneReportSystem report;
+    TRvSystem &system = report.system;
     window.attachTo(system);
 
     QElapsedTimer clock;

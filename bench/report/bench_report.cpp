@@ -8,7 +8,6 @@
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "FixedReportWindow.h"
-#include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
@@ -65,10 +64,8 @@ int measureOne(int wanted)
         names = names.mid(0, wanted);
     FixedReportWindow window(fonts, names);
 
-    TRvSystem system;
-    TRvRenderHTML html(system, nullptr);
-    TRvRenderPDF pdf(system, nullptr);
-    setUpReportSystem(system, html, pdf);
+    StandaloneReportSystem report;
+    TRvSystem &system = report.system;
     window.attachTo(system);
 
     QTemporaryDir dir;
@@ -90,8 +87,8 @@ int measureOne(int wanted)
 
     timer.restart();
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
-    if (!pdf.render(*document, pdfPath)) {
-        std::fprintf(stderr, "%s\n", qPrintable(pdf.errorString()));
+    if (!report.renderPDF.render(*document, pdfPath)) {
+        std::fprintf(stderr, "%s\n", qPrintable(report.renderPDF.errorString()));
         return 1;
     }
     const qint64 pdfMs = timer.elapsed();
@@ -106,8 +103,8 @@ int measureOne(int wanted)
     }
 
     timer.restart();
-    if (!html.render(*document, dir.filePath(QStringLiteral("report.html")))) {
-        std::fprintf(stderr, "%s\n", qPrintable(html.errorString()));
+    if (!report.renderHTML.render(*document, dir.filePath(QStringLiteral("report.html")))) {
+        std::fprintf(stderr, "%s\n", qPrintable(report.renderHTML.errorString()));
         return 1;
     }
     const qint64 htmlMs = timer.elapsed();
