@@ -7,13 +7,14 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
+  libharfbuzz-dev libicu-dev zlib1g-dev libqpdf-dev
   cups-daemon cups-client cups-filters
   poppler-utils xvfb xauth
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-texgyre fonts-dejavu
-             libcairo2-dev libpango1.0-dev)
+             libcairo2-dev libpango1.0-dev python3-fonttools)
 fi
 
 missing=()
