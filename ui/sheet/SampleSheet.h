@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SampleSettings.h"
+
 #include "FontSource.h"
 
 #include <QRgb>
@@ -9,12 +11,7 @@ class FontNameList;
 class FontSheetView;
 
 // Colour of sheet text. Automatic follows the desktop's window-text colour.
-struct SheetColor
-{
-    bool automatic = true;
-    QRgb rgb = 0;
-    bool operator==(const SheetColor &) const = default;
-};
+using SheetColor = SampleColor;
 
 // What a sheet build reads from and writes to the main window. Settings are read at
 // the moment of use, never copied.
