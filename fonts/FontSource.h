@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StyleChoice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,19 @@ struct FaceInfo
     double lineGap = 0.0;
 };
 
+// The face that draws one style variant of a font name, the same on every output (sheet,
+// preview, printer, PDF): the family's own bold / italic / bold-italic face where the system has
+// one, else the name's regular face made bold or slanted by the drawing code (see
+// SyntheticStyle.h for how much).
+struct StyledFace
+{
+    QString file;                 // font file; empty when nothing could be resolved
+    int index = 0;                // face index inside the file
+    bool syntheticBold = false;   // embolden the outlines
+    bool syntheticItalic = false; // slant the outlines
+    bool operator==(const StyledFace &) const = default;
+};
+
 // The display's fonts. Production: fontconfig + FreeType; tests: fakes.
 class FontSource
 {
@@ -37,6 +52,16 @@ public:
     // is the system's default UI font; an unknown name gives the system's substitute.
     // Never throws for a missing or corrupt font file.
     virtual FaceInfo faceInfo(const QString &name) = 0;
+
+    // The face for one style variant of a name (see StyledFace). A name that carries its style
+    // ("DejaVu Sans Light") stands for that face, as faceInfo() resolves it; bold and italic are
+    // looked for among the faces of that same name. This default has no style faces: the
+    // resolved face with synthetic bold and slant as asked.
+    virtual StyledFace styledFace(const QString &name, StyleSet style)
+    {
+        const FaceInfo face = faceInfo(name);
+        return {face.file, face.index, style.bold, style.italic};
+    }
 
     ProbeResult probe(const QString &name)
     {

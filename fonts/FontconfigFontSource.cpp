@@ -150,6 +150,16 @@ void readMetrics(FT_Face face, FileFacts &facts)
     facts.lineGap = std::max(0.0, gap / em);
 }
 
+// One face of a family, for choosing its style faces.
+struct StyleEntry
+{
+    QString file;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    int width = FC_WIDTH_NORMAL;
+};
+
 struct IndexEntry
 {
     QString file;
@@ -170,6 +180,9 @@ struct FontconfigFontSource::Private
     QHash<QString, IndexEntry> index;          // case-folded family name -> face
     QHash<QString, FaceInfo> byName;           // case-folded (cut) name -> result
     QHash<QString, FileFacts> byFile;          // "index:file" -> what was read from it
+    QHash<QString, QList<StyleEntry>> families; // case-folded family name -> all its faces
+    QHash<QString, QString> firstFamily;       // "index:file" -> its first family, case-folded
+    QHash<QString, StyledFace> styled;         // style + case-folded name -> result
     // Qt lists a family offered by several foundries once per foundry, as "Family [foundry]".
     QHash<QString, QSet<QString>> foundries;   // family as Qt registers it -> foundries
 
@@ -184,7 +197,17 @@ struct FontconfigFontSource::Private
     IndexEntry match(const QString &family);
     FileFacts readFile(const QString &file, int faceIndex);
     FaceInfo resolve(const QString &name);
+    StyledFace chooseStyled(const QString &key, const FaceInfo &base, StyleSet style) const;
 };
+
+namespace {
+
+QString fileKey(const QString &file, int faceIndex)
+{
+    return QString::number(faceIndex) + QLatin1Char(':') + file;
+}
+
+} // namespace
 
 void FontconfigFontSource::Private::buildIndex()
 {
@@ -205,12 +228,16 @@ void FontconfigFontSource::Private::buildIndex()
         entry.distance = regularDistance(face);
         entry.foundry = fcString(face, FC_FOUNDRY);
         const QString first = fcString(face, FC_FAMILY, 0);
+        const StyleEntry styleEntry{entry.file, entry.index, fcInt(face, FC_WEIGHT, FC_WEIGHT_REGULAR),
+                                    fcInt(face, FC_SLANT, FC_SLANT_ROMAN), fcInt(face, FC_WIDTH, FC_WIDTH_NORMAL)};
+        firstFamily.insert(fileKey(entry.file, entry.index), first.toCaseFolded());
         QString family;
         for (int k = 0; !(family = fcString(face, FC_FAMILY, k)).isNull(); ++k) {
             const bool registered = registeredInQt(face, k);
             if (registered)
                 foundries[family].insert(entry.foundry);
             const QString key = family.toCaseFolded();
+            families[key].append(styleEntry);
             const auto it = index.constFind(key);
             // Equal distances: the smaller path wins, so the choice does not follow cache order.
             if (it != index.constEnd()
@@ -322,10 +349,71 @@ QStringList FontconfigFontSource::displayFamilies()
     return fontconfigFamilyNames(false);
 }
 
-FaceInfo FontconfigFontSource::faceInfo(const QString &name)
+// The style faces of a name are looked for among the faces listed under that same name, of the
+// resolved face's width: the family's real bold has weight demibold or more (and more than the
+// resolved face's), a real italic any slant. What the family lacks is made synthetically from
+// the nearest real face, so "Bold Italic" of a family with a bold face and no italic is its
+// bold face slanted.
+StyledFace FontconfigFontSource::Private::chooseStyled(const QString &key, const FaceInfo &base,
+                                                       StyleSet style) const
 {
-    if (!d->indexBuilt)
-        d->buildIndex();
+    StyledFace result{base.file, base.index, style.bold, style.italic};
+    if (base.file.isEmpty() || (!style.bold && !style.italic))
+        return result;
+    auto faces = families.constFind(key);
+    if (faces == families.constEnd())   // a substitute or "Default": the family of the face itself
+        faces = families.constFind(firstFamily.value(fileKey(base.file, base.index)));
+    if (faces == families.constEnd())
+        return result;
+    StyleEntry self{base.file, base.index};
+    for (const StyleEntry &face : *faces) {
+        if (face.file == base.file && face.index == base.index)
+            self = face;
+    }
+    const auto isBold = [&](const StyleEntry &face) {
+        return face.weight >= FC_WEIGHT_DEMIBOLD && face.weight > self.weight;
+    };
+    // Real bold and italic first, then either one, else the resolved face alone.
+    const StyleSet tries[] = {{style.bold, style.italic}, {style.bold, false}, {false, style.italic}};
+    for (const StyleSet real : tries) {
+        if (!real.bold && !real.italic)
+            continue;
+        const StyleEntry *best = nullptr;
+        int bestScore = 0;
+        for (const StyleEntry &face : *faces) {
+            if (face.width != self.width || isBold(face) != real.bold
+                || (face.slant != FC_SLANT_ROMAN) != real.italic)
+                continue;
+            // Bold: nearest to bold; else nearest to the resolved face's weight. Italic over oblique.
+            const int score = std::abs(face.weight - (real.bold ? FC_WEIGHT_BOLD : self.weight)) * 4
+                + (real.italic && face.slant != FC_SLANT_ITALIC ? 1 : 0);
+            if (!best || score < bestScore
+                || (score == bestScore && std::pair(face.file, face.index) < std::pair(best->file, best->index))) {
+                best = &face;
+                bestScore = score;
+            }
+        }
+        if (best)
+            return {best->file, best->index, style.bold && !real.bold, style.italic && !real.italic};
+    }
+    return result;
+}
+
+StyledFace FontconfigFontSource::styledFace(const QString &name, StyleSet style)
+{
+    const QString cacheKey = QString(QChar(style.bold ? u'b' : u'-')) + QChar(style.italic ? u'i' : u'-')
+        + name.toCaseFolded();
+    const auto it = d->styled.constFind(cacheKey);
+    if (it != d->styled.constEnd())
+        return *it;
+    const FaceInfo base = faceInfo(name);
+    const StyledFace result = d->chooseStyled(effectiveName(name).toCaseFolded(), base, style);
+    d->styled.insert(cacheKey, result);
+    return result;
+}
+
+QString FontconfigFontSource::effectiveName(const QString &name)
+{
     QString cut = name;
     // Families listed here often have longer names ("Noto Sans Armenian Condensed ExtraLight");
     // such a name is that family. Only names the font list lacks are cut to the face-name limit,
@@ -336,6 +424,14 @@ FaceInfo FontconfigFontSource::faceInfo(const QString &name)
         if (chars.size() > kFaceNameLimit)
             cut = QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()), kFaceNameLimit);
     }
+    return cut;
+}
+
+FaceInfo FontconfigFontSource::faceInfo(const QString &name)
+{
+    if (!d->indexBuilt)
+        d->buildIndex();
+    const QString cut = effectiveName(name);
     const QString key = cut.toCaseFolded();
     const auto it = d->byName.constFind(key);
     if (it != d->byName.constEnd())

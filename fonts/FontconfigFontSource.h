@@ -28,8 +28,11 @@ public:
 
     QStringList displayFamilies() override;
     FaceInfo faceInfo(const QString &name) override;
+    StyledFace styledFace(const QString &name, StyleSet style) override;
 
 private:
+    // The name as it is looked up: cut to the face-name limit unless listed whole.
+    QString effectiveName(const QString &name);
     struct Private;
     std::unique_ptr<Private> d;
 };

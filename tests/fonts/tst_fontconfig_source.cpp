@@ -101,6 +101,55 @@ private slots:
     }
 
     // The views draw with qtFamily; a family Qt does not know costs it a slow fallback.
+    void styledFace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("syntheticBold");
+        QTest::addColumn<bool>("syntheticItalic");
+
+        QTest::newRow("regular") << "Liberation Sans" << false << false
+                                 << "LiberationSans-Regular.ttf" << false << false;
+        QTest::newRow("real bold") << "Liberation Sans" << true << false
+                                   << "LiberationSans-Bold.ttf" << false << false;
+        QTest::newRow("real bold italic") << "Liberation Sans" << true << true
+                                          << "LiberationSans-BoldItalic.ttf" << false << false;
+        QTest::newRow("real italic") << "Liberation Sans" << false << true
+                                     << "LiberationSans-Italic.ttf" << false << false;
+        QTest::newRow("bold face, no italic one") << "DejaVu Sans" << true << true
+                                                  << "DejaVuSans-Bold.ttf" << false << true;
+        QTest::newRow("no italic face: slanted") << "DejaVu Sans" << false << true
+                                                 << "DejaVuSans.ttf" << false << true;
+        QTest::newRow("one face only: emboldened") << "Nimbus Sans" << true << false
+                                                   << "NimbusSans-Regular.t1" << true << false;
+        QTest::newRow("substitute's own bold") << "Arial" << true << false
+                                               << "LiberationSans-Bold.ttf" << false << false;
+        QTest::newRow("unknown name: fallback's bold") << "No Such Font Here" << true << false
+                                                       << "DejaVuSans-Bold.ttf" << false << false;
+        QTest::newRow("Default slanted") << "Default" << false << true
+                                         << "DejaVuSans.ttf" << false << true;
+        QTest::newRow("further name of a face keeps that face")
+            << "Typeshelf Thirty-One Characters Serif" << true << false
+            << "LiberationSerif-Regular.ttf" << true << false;
+    }
+
+    void styledFace()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(QString, file);
+        QFETCH(bool, syntheticBold);
+        QFETCH(bool, syntheticItalic);
+        const StyledFace face = m_fonts.styledFace(name, {bold, italic});
+        QCOMPARE(QFileInfo(face.file).fileName(), file);
+        QCOMPARE(face.syntheticBold, syntheticBold);
+        QCOMPARE(face.syntheticItalic, syntheticItalic);
+        QCOMPARE(m_fonts.styledFace(name, {bold, italic}), face);   // cached answer is the same
+    }
+
     void qtKnowsEveryFamilyHandedOut()
     {
         const QStringList known = QFontDatabase::families();
