@@ -440,3 +440,27 @@ FaceInfo FontconfigFontSource::faceInfo(const QString &name)
     d->byName.insert(key, info);
     return info;
 }
+
+StyledFace matchStyledFace(const QString &name, StyleSet style)
+{
+    StyledFace face{{}, 0, style.bold, style.italic};
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return face;
+    const QByteArray utf8 = name.toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, style.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, style.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern *font = FcFontMatch(nullptr, pattern, &result)) {
+        face.file = fcString(font, FC_FILE);
+        face.index = fcInt(font, FC_INDEX, 0);
+        face.syntheticBold = style.bold && fcInt(font, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_DEMIBOLD;
+        face.syntheticItalic = style.italic && fcInt(font, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;
+        FcPatternDestroy(font);
+    }
+    FcPatternDestroy(pattern);
+    return face;
+}

@@ -4,6 +4,11 @@
 
 #include <memory>
 
+// The face fontconfig matches for a name and a style, asked directly (no index, no cache): for
+// texts that reach an output without a face file (made by hand, or by a font source that has
+// none). Synthetic flags where the matched face lacks the style. Safe on any thread.
+StyledFace matchStyledFace(const QString &name, StyleSet style);
+
 // The display's fonts through fontconfig, each face read with FreeType.
 //
 // Families come from FcFontList. A name is resolved through a family -> face index built

@@ -3,6 +3,7 @@
 #include "FontSource.h"
 #include "FontconfigFontSource.h"
 #include "ReportSystem.h"
+#include "TextShaper.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,11 +21,14 @@ constexpr int kMeasurePixels = 1000;
 
 TBaseReport::TBaseReport(const PaperGeometry &paper, FontSource *faces, GenerationMonitor *monitor,
                          Frame frame)
-    : m_paper(paper), m_faces(faces), m_monitor(monitor), m_frame(std::move(frame))
+    : m_paper(paper), m_faces(faces), m_monitor(monitor), m_frame(std::move(frame)),
+      m_library(std::make_unique<FaceLibrary>(2))
 {
     refreshLine();
     m_y = m_paper.marginTop + m_h - m_d;
 }
+
+TBaseReport::~TBaseReport() = default;
 
 const TBaseReport::FaceData &TBaseReport::faceData(const QString &face)
 {
@@ -51,10 +55,23 @@ double TBaseReport::descentOf(const QString &face, double size)
     return faceData(face).descentPerEm * size / 72.0;
 }
 
+StyledFace TBaseReport::drawFace(const Font &font)
+{
+    const StyleSet style{font.bold, font.italic};
+    StyledFace face = m_faces ? m_faces->styledFace(font.face, style) : StyledFace();
+    // A source without files (a stand-in): the face fontconfig itself matches.
+    if (face.file.isEmpty())
+        face = matchStyledFace(faceData(font.face).family, style);
+    return face;
+}
+
 double TBaseReport::textWidth(const Font &font, const QString &text)
 {
     if (text.isEmpty())
         return 0;
+    const StyledFace face = drawFace(font);
+    if (const std::shared_ptr<FontFace> opened = m_library->face(face.file, face.index))
+        return opened->shape(text).width * font.size / 72.0;
     QFont qfont(faceData(font.face).family);
     qfont.setPixelSize(kMeasurePixels);
     qfont.setBold(font.bold);
@@ -133,6 +150,7 @@ void TBaseReport::record(const QString &text, double x, bool centred)
     drawn.text = text;
     drawn.face = m_font.face;
     drawn.family = face.family;
+    drawn.drawFace = drawFace(m_font);
     drawn.size = m_font.size;
     drawn.bold = m_font.bold;
     drawn.italic = m_font.italic;
@@ -170,6 +188,14 @@ void TBaseReport::DrawCentred(const QString &text, double x)
     afterDraw();
 }
 
+void TBaseReport::AddBookmark(const QString &title)
+{
+    if (m_pages.isEmpty())
+        return;
+    // The top of a line of the current font standing on the current baseline.
+    m_bookmarks.append({title, int(m_pages.size()) - 1, std::max(0.0, m_y - m_font.size / 60.0)});
+}
+
 void TBaseReport::startPage()
 {
     ++m_pageNumber;
@@ -190,6 +216,7 @@ void TBaseReport::beginReport()
 {
     m_pageNumber = 0;
     m_pages.clear();
+    m_bookmarks.clear();
     checkCancelled();
     startPage();
 }
@@ -211,7 +238,9 @@ ReportDocument TBaseReport::endReport(const QString &title)
     document.paperWidth = m_paper.width;
     document.paperHeight = m_paper.height;
     document.pages = std::move(m_pages);
+    document.bookmarks = std::move(m_bookmarks);
     m_pages.clear();
+    m_bookmarks.clear();
     return document;
 }
 

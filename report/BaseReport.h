@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class FaceLibrary;
 class FontSource;
 class TRvSystem;
 
@@ -55,6 +57,7 @@ public:
     // monitor: may be nullptr (no status, no events, never cancelled).
     TBaseReport(const PaperGeometry &paper, FontSource *faces = nullptr,
                 GenerationMonitor *monitor = nullptr, ReportFrame frame = ReportFrame());
+    ~TBaseReport();
 
     // --- the operations the handlers use
     void UseFont(const QString &face, double size);   // size <= 0: nothing at all
@@ -67,6 +70,8 @@ public:
     void DrawLeftAligned(const QString &text, double x);
     void DrawCentred(const QString &text, double x);
     void BreakPage();
+    // Marks the current line as a place a reader can jump to (the PDF's outline), under a title.
+    void AddBookmark(const QString &title);
     double PaperWidth() const { return m_paper.width; }
     double MarginLeft() const { return m_paper.marginLeft; }
     int PageNumber() const { return m_pageNumber; }
@@ -110,6 +115,7 @@ private:
     void record(const QString &text, double x, bool centred);
     struct FaceData { QString family; double descentPerEm = 0.2; };
     const FaceData &faceData(const QString &face);
+    StyledFace drawFace(const Font &font);
 
     PaperGeometry m_paper;
     FontSource *m_faces;
@@ -119,7 +125,9 @@ private:
     double m_y = 0, m_h = 0, m_d = 0;
     int m_pageNumber = 0;
     QList<ReportPage> m_pages;
+    QList<ReportBookmark> m_bookmarks;
     QHash<QString, FaceData> m_faceCache;
+    std::unique_ptr<FaceLibrary> m_library;   // measures tabbed pieces with the faces drawn
 };
 
 // Runs generation for the report system: page 1 (header), OnPrint once, footer of the last

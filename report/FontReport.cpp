@@ -27,6 +27,7 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const QString &na
     canvas.UseBold(false);
     canvas.UseItalic(false);
     canvas.UseFontColor(Qt::black);
+    canvas.AddBookmark(name);
     const QString header = window.probe(name).trueType
         ? QStringLiteral("-- ") + name + QStringLiteral(" -- (TrueType)")
         : QStringLiteral("-- ") + name + QStringLiteral(" --");

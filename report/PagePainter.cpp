@@ -1,28 +1,26 @@
 #include "PagePainter.h"
 
-#include <QFontMetricsF>
+#include "FontconfigFontSource.h"
+#include "GlyphPainter.h"
+
 #include <QPaintDevice>
 #include <QPainter>
 
-const QFont &PainterFonts::font(const DrawnText &text)
+StyledFace faceToDraw(const DrawnText &text)
 {
-    const bool merging = text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
-    const QString key = text.family + QChar(0x1f) + QString::number(text.size, 'g', 10)
-        + QChar(text.bold ? u'b' : u'-') + QChar(text.italic ? u'i' : u'-')
-        + QChar(merging ? u'm' : u'-');
-    auto it = m_fonts.constFind(key);
-    if (it != m_fonts.constEnd())
-        return *it;
-    QFont font(text.family);
-    font.setPointSizeF(text.size);
-    font.setBold(text.bold);
-    font.setItalic(text.italic);
-    // Samples show what the font itself holds, as the sheet does; only the Arial frame and
-    // headers borrow missing glyphs so every name stays readable. It also keeps Qt from
-    // loading and embedding a fallback face per style for fonts without Latin letters.
-    if (!merging)
-        font.setStyleStrategy(QFont::NoFontMerging);
-    return *m_fonts.insert(key, font);
+    if (!text.drawFace.file.isEmpty())
+        return text.drawFace;
+    return matchStyledFace(text.family.isEmpty() ? text.face : text.family, {text.bold, text.italic});
+}
+
+PainterFonts::PainterFonts() : m_library(std::make_unique<FaceLibrary>(16)) {}
+
+PainterFonts::~PainterFonts() = default;
+
+std::shared_ptr<FontFace> PainterFonts::face(const DrawnText &text)
+{
+    const StyledFace drawn = faceToDraw(text);
+    return m_library->face(drawn.file, drawn.index);
 }
 
 void paintReportPage(QPainter &painter, const ReportPage &page, PainterFonts &fonts)
@@ -30,19 +28,19 @@ void paintReportPage(QPainter &painter, const ReportPage &page, PainterFonts &fo
     QPaintDevice *device = painter.device();
     const double dpiX = device ? device->logicalDpiX() : 72.0;
     const double dpiY = device ? device->logicalDpiY() : 72.0;
-    painter.save();
     for (const DrawnText &text : page.texts) {
-        const QFont &font = fonts.font(text);
-        painter.setFont(font);
-        painter.setPen(text.colour);
+        const StyledFace drawn = faceToDraw(text);
+        const std::shared_ptr<FontFace> face = fonts.face(text);
+        if (!face)
+            continue;   // an unreadable face file draws nothing, as in the PDF
+        const ShapedLine line = face->shape(text.text);
+        const double pixelSize = text.size / 72.0 * dpiY;
         double x = text.x * dpiX;
-        if (text.centred) {
-            const QFontMetricsF metrics(font, device);
-            x -= metrics.horizontalAdvance(text.text) / 2.0;
-        }
-        painter.drawText(QPointF(x, text.baseline * dpiY), text.text);
+        if (text.centred)
+            x -= line.width * pixelSize / 2.0;
+        drawShapedLine(painter, *face, line, QPointF(x, text.baseline * dpiY), pixelSize, text.colour,
+                       drawn.syntheticBold, drawn.syntheticItalic);
     }
-    painter.restore();
 }
 
 QImage renderPageImage(const ReportDocument &document, int pageIndex, double dpi)
@@ -57,7 +55,6 @@ QImage renderPageImage(const ReportDocument &document, int pageIndex, double dpi
         return image;
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     PainterFonts fonts;
     paintReportPage(painter, document.pages.at(pageIndex), fonts);
     return image;

@@ -1,30 +1,34 @@
 #pragma once
 
 #include "ReportDocument.h"
+#include "TextShaper.h"
 
-#include <QFont>
-#include <QHash>
 #include <QImage>
+
+#include <memory>
 
 class QPainter;
 
-// Fonts to paint with, one QFont per (family, size, bold, italic), made once per output.
-// The families are those recorded at generation (names Qt's database knows), so no lookup of
-// an unknown name can stall the painting.
+// The faces a painted output draws with: each text's face file (DrawnText::drawFace), opened
+// once and kept while recently used, with its shaped lines. One per output, used on one thread.
 class PainterFonts
 {
 public:
-    const QFont &font(const DrawnText &text);
+    PainterFonts();
+    ~PainterFonts();
+    // The face of a drawn text, or nullptr when its file cannot be read.
+    std::shared_ptr<FontFace> face(const DrawnText &text);
 
 private:
-    QHash<QString, QFont> m_fonts;
+    std::unique_ptr<FaceLibrary> m_library;
 };
 
-// The one painting path of the report: printer, PDF writer, preview and images all replay a page
-// through it. Inches become device units through the painter device's logical resolution
-// (QPdfWriter/QPrinter: their resolution; QImage: its dots per metre), and font sizes are points
-// on that device, so nothing else needs setting up. The painter's current transform applies on
-// top (a preview may scale). Draws the page's texts only, no background.
+// The one painting path of the report's pictures: preview and images replay a page through it,
+// drawing every text from its face file with the shared shaper (the PDF writer uses the same
+// faces, glyphs and synthetic styles). Inches become device units through the painter device's
+// logical resolution (QImage: its dots per metre), and font sizes are points on that device.
+// The painter's current transform applies on top (a preview may scale). Draws the page's texts
+// only, no background.
 void paintReportPage(QPainter &painter, const ReportPage &page, PainterFonts &fonts);
 
 // A page as a white image at dpi dots per inch (preview, tests).

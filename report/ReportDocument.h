@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FontSource.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -13,7 +15,8 @@ struct DrawnText
 {
     QString text;            // never holds a tab: a tabbed text is recorded as one run per piece
     QString face;            // face name as the report asked for it (UseFont)
-    QString family;          // the family to draw with: FaceInfo::qtFamily, a name Qt knows
+    QString family;          // the family Qt and HTML know it by: FaceInfo::qtFamily
+    StyledFace drawFace;     // the face file every painted output draws with, and its synthetic style
     double size = 10;        // points
     bool bold = false;
     bool italic = false;
@@ -24,9 +27,21 @@ struct DrawnText
     double descent = 0;      // the font's descent at this size (inches), for outputs placing lines by box
 };
 
+// The face a painted output draws a text with: its recorded face, or for a text recorded without
+// one (made by hand) the face fontconfig matches for its family and style.
+StyledFace faceToDraw(const DrawnText &text);
+
 struct ReportPage
 {
     QList<DrawnText> texts;   // in drawing order
+};
+
+// A place in the report a reader can jump to (the PDF's outline): one per font block.
+struct ReportBookmark
+{
+    QString title;
+    int pageIndex = 0;        // from 0
+    double top = 0;           // inches from the top of the paper
 };
 
 // The page of the report: the paper of the report system's current printer, turned landscape,
@@ -46,4 +61,5 @@ struct ReportDocument
     double paperWidth = 11.0; // inches, landscape (width > height)
     double paperHeight = 8.5;
     QList<ReportPage> pages;  // page 1 first
+    QList<ReportBookmark> bookmarks;   // in report order
 };

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPainterPath>
+#include <QString>
+
+#include <memory>
+
+struct hb_face_t;
+struct hb_font_t;
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+// One glyph of a shaped line. Lengths are in ems: multiply by the size (points or pixels).
+struct ShapedGlyph
+{
+    quint32 glyph = 0;      // glyph id in the face
+    double xAdvance = 0;    // pen movement after the glyph
+    double xOffset = 0;     // the glyph drawn this far right of the pen
+    double yOffset = 0;     // and this far up
+    int cluster = 0;        // UTF-16 index of the first character this glyph came from
+};
+
+// A line of text as HarfBuzz shaped it: glyphs in visual order (left to right).
+struct ShapedLine
+{
+    QList<ShapedGlyph> glyphs;
+    double width = 0;       // sum of the advances, ems
+    bool rightToLeft = false;
+};
+
+// The characters each glyph of a shaped line stands for, from HarfBuzz's clusters: the glyphs
+// of one cluster share its text, which goes to the first of them in logical order; the others
+// stand for nothing. A ligature ("ffi") thus stands for its letters, a split vowel for itself
+// once. Index i belongs to line.glyphs[i].
+QStringList glyphTexts(const QString &text, const ShapedLine &line);
+
+// One face opened from its file (FreeType for the outlines and non-OpenType formats, HarfBuzz
+// for shaping and subsetting). Use it from one thread at a time.
+class FontFace
+{
+public:
+    enum class Format { TrueType, Cff, Type1, Other };
+
+    ~FontFace();
+    FontFace(const FontFace &) = delete;
+    FontFace &operator=(const FontFace &) = delete;
+
+    const QString &file() const { return m_file; }
+    int index() const { return m_index; }
+    Format format() const { return m_format; }
+    int unitsPerEm() const { return m_unitsPerEm; }
+    int glyphCount() const;
+    QByteArray postScriptName() const;
+    // Vertical extent and bounding box in ems (ascent up, descent down, both positive).
+    double ascent() const;
+    double descent() const;
+    double capHeight() const;
+    bool isFixedPitch() const;
+    bool isSerif() const;
+    bool isItalic() const;
+
+    ShapedLine shape(const QString &text) const;
+    // The glyph's own advance, ems (what a PDF font's widths hold).
+    double advance(quint32 glyph) const;
+    // The glyph's outline in ems, y down (Qt's orientation), origin on the baseline.
+    const QPainterPath &outline(quint32 glyph) const;
+    // The PostScript glyph name (Type 1 faces), empty when the face has none.
+    QByteArray glyphName(quint32 glyph) const;
+
+    hb_face_t *hbFace() const { return m_hbFace; }
+    FT_FaceRec_ *ftFace() const { return m_ftFace; }
+
+private:
+    friend class FaceLibrary;
+    FontFace() = default;
+
+    QString m_file;
+    int m_index = 0;
+    Format m_format = Format::Other;
+    int m_unitsPerEm = 1000;
+    double m_positionScale = 1.0 / 1000;   // HarfBuzz position units -> ems
+    FT_FaceRec_ *m_ftFace = nullptr;
+    hb_face_t *m_hbFace = nullptr;
+    hb_font_t *m_hbFont = nullptr;
+    mutable QHash<quint32, QPainterPath> m_outlines;
+};
+
+// Opens faces by file and index with one FreeType library of its own. Not shared between
+// threads: each user (a painter, a PDF writer, a worker thread) has its own.
+class FaceLibrary
+{
+public:
+    // keep: how many recently used faces stay open (each one holds its file mapped).
+    explicit FaceLibrary(int keep = 8);
+    ~FaceLibrary();
+    FaceLibrary(const FaceLibrary &) = delete;
+    FaceLibrary &operator=(const FaceLibrary &) = delete;
+
+    // The face, opened or kept from before; nullptr when the file cannot be read as a font.
+    // Valid until the next call that opens another face beyond `keep`, or close().
+    std::shared_ptr<FontFace> face(const QString &file, int index);
+    // Opens a face that the caller owns alone (not kept here).
+    std::unique_ptr<FontFace> open(const QString &file, int index);
+    void close(const QString &file, int index);
+
+private:
+    FT_LibraryRec_ *m_library = nullptr;
+    int m_keep;
+    QList<std::shared_ptr<FontFace>> m_recent;   // most recent first
+};
