@@ -2,6 +2,11 @@
 # Runs every benchmark of a build tree; each prints its own line(s) of figures.
 set -euo pipefail
 build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
+# The synthetic font sets the benchmarks at scale use, made (or found) before any timing starts.
+for n in 1500 5000 10000; do
+  "$here/fonts/make-font-set.py" "$n" >/dev/null
+done
 for b in fonts sheet report preview; do
   exe="$build/bench/$b/typeshelf-bench-$b"
   if [[ -x "$exe" ]]; then
