@@ -11,6 +11,7 @@ packages=(
   cups-daemon cups-client cups-filters
   poppler-utils xvfb xauth
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol
+  fonts-wqy-microhei fonts-lohit-deva
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-texgyre fonts-dejavu

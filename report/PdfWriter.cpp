@@ -1,0 +1,664 @@
+// The report's PDF writer. Longer than most files here because the PDF objects it writes (pages,
+// fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong together: no
+// library offers writing page content and font dictionaries from shaped glyphs, so this file
+// holds only that; HarfBuzz shapes and subsets, FreeType reads outlines and names, zlib deflates.
+#include "PdfWriter.h"
+
+#include "FontconfigFontSource.h"
+#include "ReportDocument.h"
+#include "SyntheticStyle.h"
+#include "TextShaper.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QIODevice>
+#include <QMap>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <hb-subset.h>
+#include <hb.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QByteArray num(double value)
+{
+    if (std::abs(value) < 5e-4)
+        return "0";
+    QByteArray text = QByteArray::number(value, 'f', 3);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
+
+// A text string in UTF-16BE with its byte-order mark, as a hex string.
+QByteArray textString(const QString &text)
+{
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return hex + '>';
+}
+
+QByteArray utf16Hex(const QString &text)
+{
+    QByteArray hex;
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    return hex;
+}
+
+QByteArray hexCode(quint32 code, int digits)
+{
+    return QByteArray::number(code | (1u << (4 * digits)), 16).mid(1).toUpper();
+}
+
+// A PostScript name made safe to stand as a PDF name.
+QByteArray pdfName(const QByteArray &name, const QByteArray &fallback)
+{
+    QByteArray safe;
+    for (const char c : name) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_'
+            || c == '.' || c == '+')
+            safe += c;
+    }
+    return safe.isEmpty() ? fallback : safe;
+}
+
+bool deflate(const QByteArray &data, QByteArray &out)
+{
+    uLongf length = compressBound(uLong(data.size()));
+    out.resize(qsizetype(length));
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &length, reinterpret_cast<const Bytef *>(data.constData()),
+                  uLong(data.size()), 6) != Z_OK)
+        return false;
+    out.resize(qsizetype(length));
+    return true;
+}
+
+// The objects of the file as they are written: offsets for the cross-reference table, and every
+// write checked against the device.
+class PdfFile
+{
+public:
+    explicit PdfFile(QIODevice &device) : m_device(device) {}
+
+    int reserve()
+    {
+        m_offsets.push_back(-1);
+        return int(m_offsets.size());
+    }
+
+    bool put(const QByteArray &bytes)
+    {
+        if (!m_error.isEmpty())
+            return false;
+        const qint64 written = m_device.write(bytes);
+        if (written != bytes.size()) {
+            m_error = m_device.errorString();
+            if (m_error.isEmpty() || m_error == QLatin1String("Unknown error"))
+                m_error = QStringLiteral("the file could not be written");
+            return false;
+        }
+        m_position += written;
+        return true;
+    }
+
+    bool object(int number, const QByteArray &body)
+    {
+        m_offsets[size_t(number - 1)] = m_position;
+        return put(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
+    }
+
+    // A stream, deflated unless told otherwise; `dictionary` holds further entries.
+    bool stream(int number, const QByteArray &data, const QByteArray &dictionary = {}, bool compress = true)
+    {
+        QByteArray body = data;
+        QByteArray head = "<<" + dictionary;
+        if (compress) {
+            if (!deflate(data, body))
+                return fail(QStringLiteral("the page data could not be compressed"));
+            head += " /Filter /FlateDecode";
+        }
+        head += " /Length " + QByteArray::number(body.size()) + ">>\nstream\n";
+        m_offsets[size_t(number - 1)] = m_position;
+        return put(QByteArray::number(number) + " 0 obj\n" + head) && put(body) && put("\nendstream\nendobj\n");
+    }
+
+    bool finish(int catalog, int info)
+    {
+        const qint64 xref = m_position;
+        QByteArray table = "xref\n0 " + QByteArray::number(qsizetype(m_offsets.size()) + 1)
+            + "\n0000000000 65535 f \n";
+        for (const qint64 offset : m_offsets) {
+            if (offset < 0)
+                return fail(QStringLiteral("an object of the file was never written"));
+            table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        }
+        table += "trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + " /Root "
+            + ref(catalog) + " /Info " + ref(info) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+        return put(table);
+    }
+
+    bool fail(const QString &reason)
+    {
+        if (m_error.isEmpty())
+            m_error = reason;
+        return false;
+    }
+    const QString &error() const { return m_error; }
+
+private:
+    QIODevice &m_device;
+    std::vector<qint64> m_offsets;
+    qint64 m_position = 0;
+    QString m_error;
+};
+
+QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
+{
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+    cmap += digits == 2 ? "<00> <FF>\n" : "<0000> <FFFF>\n";
+    cmap += "endcodespacerange\n";
+    std::vector<std::pair<quint32, QString>> entries;
+    for (const auto &[code, text] : texts) {
+        if (!text.isEmpty())
+            entries.emplace_back(code, text);
+    }
+    for (size_t start = 0; start < entries.size(); start += 100) {
+        const size_t end = std::min(entries.size(), start + 100);
+        cmap += QByteArray::number(qsizetype(end - start)) + " beginbfchar\n";
+        for (size_t i = start; i < end; ++i)
+            cmap += '<' + hexCode(entries[i].first, digits) + "> <" + utf16Hex(entries[i].second) + ">\n";
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return cmap;
+}
+
+// The parts of a Type 1 font file as a PDF embeds them: clear text, encrypted part, trailer.
+struct Type1Parts
+{
+    QByteArray data;
+    qsizetype clear = 0, encrypted = 0, trailer = 0;
+};
+
+bool splitType1(const QByteArray &file, Type1Parts &parts)
+{
+    if (file.startsWith('\x80')) {   // PFB: segments with their own lengths
+        qsizetype at = 0;
+        qsizetype lengths[2] = {0, 0};
+        int segment = 0;
+        while (at + 6 <= file.size() && uchar(file.at(at)) == 0x80 && uchar(file.at(at + 1)) != 3) {
+            const auto *p = reinterpret_cast<const uchar *>(file.constData() + at + 2);
+            const qsizetype length = qsizetype(p[0]) | qsizetype(p[1]) << 8 | qsizetype(p[2]) << 16 | qsizetype(p[3]) << 24;
+            if (at + 6 + length > file.size())
+                return false;
+            parts.data += file.mid(at + 6, length);
+            if (segment < 2)
+                lengths[segment] = length;
+            ++segment;
+            at += 6 + length;
+        }
+        parts.clear = lengths[0];
+        parts.encrypted = lengths[1];
+        parts.trailer = parts.data.size() - parts.clear - parts.encrypted;
+        return parts.clear > 0 && parts.encrypted > 0;
+    }
+    qsizetype eexec = file.indexOf("eexec");
+    if (eexec < 0)
+        return false;
+    eexec += 5;
+    while (eexec < file.size() && (file.at(eexec) == '\r' || file.at(eexec) == '\n' || file.at(eexec) == ' '
+                                   || file.at(eexec) == '\t'))
+        ++eexec;
+    qsizetype end = file.lastIndexOf("cleartomark");
+    if (end < eexec)
+        return false;
+    while (end > eexec && QByteArrayView("0\r\n \t").contains(file.at(end - 1)))
+        --end;
+    QByteArray encrypted = file.mid(eexec, end - eexec);
+    // PFA: the encrypted part as hexadecimal digits.
+    const bool hex = std::all_of(encrypted.cbegin(), encrypted.cbegin() + std::min<qsizetype>(4, encrypted.size()),
+                                 [](char c) { return std::isxdigit(uchar(c)); });
+    if (hex)
+        encrypted = QByteArray::fromHex(encrypted);
+    parts.data = file.left(eexec) + encrypted + file.mid(end);
+    parts.clear = eexec;
+    parts.encrypted = encrypted.size();
+    parts.trailer = file.size() - end;
+    return parts.encrypted > 0;
+}
+
+// One face of the report being written: the glyphs drawn with it so far, with their widths and
+// characters, until its font objects are written.
+struct Embedded
+{
+    std::unique_ptr<FontFace> face;
+    QByteArray resource;          // /F<n>
+    int fontObject = 0;
+    int lastPage = 0;
+    bool type1 = false;
+    std::map<quint32, int> widths;        // code -> width in 1/1000 em
+    std::map<quint32, QString> texts;     // code -> characters
+    // Type 1: one byte per glyph, codes given in order of first use.
+    QHash<quint32, quint32> codes;        // glyph -> code
+    std::map<quint32, QByteArray> names;  // code -> glyph name
+};
+
+class Writer
+{
+public:
+    Writer(const ReportDocument &document, QIODevice &device, const PdfInfo &info)
+        : m_document(document), m_file(device), m_info(info), m_library(1)
+    {
+    }
+
+    bool write();
+    const QString &error() const { return m_file.error(); }
+
+private:
+    QString faceKey(const StyledFace &face) const { return QString::number(face.index) + QLatin1Char(':') + face.file; }
+    Embedded *embedded(const DrawnText &text, StyledFace &drawn, int page);
+    bool writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources);
+    bool embed(Embedded &face);
+    bool embedCid(Embedded &face);
+    bool embedType1(Embedded &face);
+    QByteArray descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const;
+
+    const ReportDocument &m_document;
+    PdfFile m_file;
+    const PdfInfo &m_info;
+    FaceLibrary m_library;
+    QHash<QString, int> m_lastPage;                        // face key -> last page drawing with it
+    QHash<QString, QString> m_substitutes;                 // unusable face key -> face drawn instead
+    std::map<QString, std::unique_ptr<Embedded>> m_open;   // face key -> face being written
+    int m_fontCount = 0;
+};
+
+Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
+{
+    QString key = faceKey(drawn);
+    if (const auto sub = m_substitutes.constFind(key); sub != m_substitutes.constEnd())
+        key = *sub;
+    if (auto it = m_open.find(key); it != m_open.end())
+        return it->second.get();
+    std::unique_ptr<FontFace> face = m_library.open(drawn.file, drawn.index);
+    if (!face || face->format() == FontFace::Format::Other) {
+        // A face this writer cannot embed (a bitmap font): the generic sans-serif face instead.
+        const StyledFace substitute = matchStyledFace(QStringLiteral("sans-serif"), {text.bold, text.italic});
+        const QString subKey = faceKey(substitute);
+        m_substitutes.insert(key, subKey);
+        m_lastPage[subKey] = std::max(m_lastPage.value(subKey), m_lastPage.value(key, page));
+        drawn = substitute;
+        if (auto it = m_open.find(subKey); it != m_open.end())
+            return it->second.get();
+        face = m_library.open(substitute.file, substitute.index);
+        key = subKey;
+        if (!face || face->format() == FontFace::Format::Other) {
+            m_file.fail(QStringLiteral("the font file \"%1\" cannot be read").arg(text.drawFace.file));
+            return nullptr;
+        }
+    }
+    auto entry = std::make_unique<Embedded>();
+    entry->type1 = face->format() == FontFace::Format::Type1;
+    entry->face = std::move(face);
+    entry->resource = "F" + QByteArray::number(++m_fontCount);
+    entry->fontObject = m_file.reserve();
+    entry->lastPage = m_lastPage.value(key, page);
+    return m_open.emplace(key, std::move(entry)).first->second.get();
+}
+
+bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources)
+{
+    StyledFace drawn = faceToDraw(text);
+    Embedded *face = embedded(text, drawn, page);
+    if (!face)
+        return false;
+    const ShapedLine line = face->face->shape(text.text);
+    if (line.glyphs.isEmpty())
+        return true;
+    resources.insert(face->resource, face->fontObject);
+    const QStringList texts = glyphTexts(text.text, line);
+    const double size = text.size;
+    const double pageHeight = m_document.paperHeight * 72.0;
+    double x = text.x * 72.0;
+    if (text.centred)
+        x -= line.width * size / 2.0;
+    const double y = pageHeight - text.baseline * 72.0;
+
+    QByteArray ops = "BT\n/" + face->resource + ' ' + num(size) + " Tf\n";
+    if (drawn.syntheticBold)
+        ops += "2 Tr " + num(kSyntheticBoldStroke * size) + " w\n";
+    else
+        ops += "0 Tr\n";
+    const QByteArray colour = num(text.colour.redF()) + ' ' + num(text.colour.greenF()) + ' ' + num(text.colour.blueF());
+    ops += colour + " rg " + colour + " RG\n";
+    ops += "1 0 " + num(drawn.syntheticItalic ? kSyntheticSlant : 0.0) + " 1 " + num(x) + ' ' + num(y) + " Tm\n";
+    // A left-to-right line carries its characters as typed, for text extraction whatever the
+    // glyphs are. A right-to-left line is read back from its glyphs, right to left, by their
+    // ToUnicode characters (a reader reorders such lines itself, ActualText included).
+    const bool actualText = !line.rightToLeft;
+    if (actualText)
+        ops += "/Span <</ActualText " + textString(text.text) + ">> BDC\n";
+    ops += '[';
+    const int digits = face->type1 ? 2 : 4;
+    double pen = 0, at = 0, rise = 0;
+    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
+        const ShapedGlyph &glyph = line.glyphs.at(i);
+        quint32 code = glyph.glyph;
+        if (face->type1) {
+            auto found = face->codes.constFind(glyph.glyph);
+            if (found == face->codes.constEnd()) {
+                // 255 codes per simple font: glyphs past them show as the missing glyph.
+                const quint32 next = quint32(face->codes.size()) + 1;
+                code = next <= 255 ? next : 0;
+                if (code) {
+                    face->codes.insert(glyph.glyph, code);
+                    QByteArray name = face->face->glyphName(glyph.glyph);
+                    face->names[code] = name.isEmpty() ? QByteArray(".notdef") : name;
+                }
+            } else {
+                code = *found;
+            }
+        }
+        auto width = face->widths.find(code);
+        if (width == face->widths.end())
+            width = face->widths.emplace(code, int(std::lround(face->face->advance(glyph.glyph) * 1000))).first;
+        if (!texts.at(i).isEmpty()) {
+            QString characters = texts.at(i);
+            // Read right to left, a glyph's characters come out reversed: store them so.
+            if (line.rightToLeft)
+                std::reverse(characters.begin(), characters.end());
+            face->texts.emplace(code, characters);
+        }
+        if (std::abs(glyph.yOffset - rise) > 1e-6) {
+            rise = glyph.yOffset;
+            ops += "] TJ " + num(rise * size) + " Ts [";
+        }
+        const double target = pen + glyph.xOffset;
+        const double shift = (at - target) * 1000.0;
+        if (std::abs(shift) >= 0.05)
+            ops += num(shift) + ' ';
+        ops += '<' + hexCode(code, digits) + "> ";
+        at = target + width->second / 1000.0;
+        pen += glyph.xAdvance;
+    }
+    ops += "] TJ\n";
+    if (rise != 0)
+        ops += "0 Ts\n";
+    if (actualText)
+        ops += "EMC\n";
+    ops += "ET\n";
+    content += ops;
+    return true;
+}
+
+QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const
+{
+    const FontFace &f = *face.face;
+    const FT_Face ft = f.ftFace();
+    const double unit = 1000.0 / f.unitsPerEm();
+    const auto *post = static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
+    const double italicAngle = post ? post->italicAngle / 65536.0 : 0.0;
+    int flags = 4;   // symbolic: glyphs are chosen by the font's own codes
+    if (f.isFixedPitch())
+        flags |= 1;
+    if (f.isSerif())
+        flags |= 2;
+    if (f.isItalic())
+        flags |= 64;
+    return "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray::number(flags) + " /FontBBox ["
+        + num(ft->bbox.xMin * unit) + ' ' + num(ft->bbox.yMin * unit) + ' ' + num(ft->bbox.xMax * unit) + ' '
+        + num(ft->bbox.yMax * unit) + "] /ItalicAngle " + num(italicAngle) + " /Ascent "
+        + num(f.ascent() * 1000) + " /Descent " + num(-f.descent() * 1000) + " /CapHeight "
+        + num(f.capHeight() * 1000) + " /StemV 80 " + fileEntry + " >>";
+}
+
+bool Writer::embed(Embedded &face)
+{
+    return face.type1 ? embedType1(face) : embedCid(face);
+}
+
+bool Writer::embedCid(Embedded &face)
+{
+    const FontFace &f = *face.face;
+    const bool cff = f.format() == FontFace::Format::Cff;
+    hb_subset_input_t *input = hb_subset_input_create_or_fail();
+    if (!input)
+        return m_file.fail(QStringLiteral("out of memory"));
+    hb_set_t *glyphs = hb_subset_input_glyph_set(input);
+    hb_set_add(glyphs, 0);
+    for (const auto &[glyph, width] : face.widths)
+        hb_set_add(glyphs, glyph);
+    hb_set_clear(hb_subset_input_unicode_set(input));
+    hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    // What a PDF viewer never reads: layout, kerning, colour and variation tables.
+    for (const char *tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "DSIG",
+                            "vhea", "vmtx", "VORG", "COLR", "CPAL", "SVG ", "sbix", "CBDT", "CBLC", "EBDT",
+                            "EBLC", "EBSC", "hdmx", "LTSH", "VDMX", "gasp", "meta", "STAT"})
+        hb_set_add(drop, hb_tag_from_string(tag, 4));
+    // Glyph ids stay as drawn (CIDs are the face's glyph ids): a TrueType subset renumbers its
+    // glyphs and a CIDToGIDMap leads back; a CFF subset keeps the ids, since CFF CIDFonts
+    // have no such map.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (cff ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
+    hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(f.hbFace(), input);
+    hb_subset_input_destroy(input);
+    hb_face_t *subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
+    if (!subset) {
+        if (plan)
+            hb_subset_plan_destroy(plan);
+        return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
+    }
+    QByteArray map;   // CID -> glyph of the subset, two bytes each
+    if (!cff) {
+        const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
+        const quint32 last = face.widths.empty() ? 0 : face.widths.rbegin()->first;
+        map.fill('\0', qsizetype(last + 1) * 2);
+        for (const auto &[glyph, width] : face.widths) {
+            const hb_codepoint_t mapped = hb_map_get(oldToNew, glyph);
+            if (mapped == HB_MAP_VALUE_INVALID)
+                continue;
+            map[qsizetype(glyph) * 2] = char(mapped >> 8);
+            map[qsizetype(glyph) * 2 + 1] = char(mapped & 0xff);
+        }
+    }
+    hb_blob_t *blob = hb_face_reference_blob(subset);
+    unsigned length = 0;
+    const char *bytes = hb_blob_get_data(blob, &length);
+    const QByteArray program(bytes, qsizetype(length));
+    hb_blob_destroy(blob);
+    hb_face_destroy(subset);
+    hb_subset_plan_destroy(plan);
+    if (program.isEmpty())
+        return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
+
+    // A subset's name carries a tag of six capital letters of its own.
+    QByteArray tag;
+    for (int n = m_fontCount * 7919 + int(face.fontObject), i = 0; i < 6; ++i, n /= 26)
+        tag += char('A' + n % 26);
+    const QByteArray name = tag + '+' + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
+
+    const int programObject = m_file.reserve();
+    const int descriptorObject = m_file.reserve();
+    const int cidObject = m_file.reserve();
+    const int toUnicodeObject = m_file.reserve();
+    const int mapObject = cff ? 0 : m_file.reserve();
+    QByteArray widths = "[";
+    for (auto it = face.widths.cbegin(); it != face.widths.cend();) {
+        quint32 first = it->first;
+        widths += QByteArray::number(first) + " [";
+        for (quint32 next = first; it != face.widths.cend() && it->first == next; ++it, ++next)
+            widths += QByteArray::number(it->second) + ' ';
+        widths += "] ";
+    }
+    widths += ']';
+    const bool ok = m_file.stream(programObject, program,
+                                  cff ? QByteArray(" /Subtype /OpenType")
+                                      : " /Length1 " + QByteArray::number(program.size()))
+        && m_file.object(descriptorObject,
+                         descriptor(face, name, (cff ? "/FontFile3 " : "/FontFile2 ") + ref(programObject)))
+        && m_file.object(cidObject,
+                         "<< /Type /Font /Subtype /" + QByteArray(cff ? "CIDFontType0" : "CIDFontType2")
+                             + " /BaseFont /" + name
+                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                             + " /FontDescriptor " + ref(descriptorObject) + " /DW 1000 /W " + widths
+                             + (cff ? QByteArray() : " /CIDToGIDMap " + ref(mapObject)) + " >>")
+        && m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 4))
+        && (cff || m_file.stream(mapObject, map))
+        && m_file.object(face.fontObject,
+                         "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+                             + " /Encoding /Identity-H /DescendantFonts [" + ref(cidObject) + "] /ToUnicode "
+                             + ref(toUnicodeObject) + " >>");
+    return ok;
+}
+
+bool Writer::embedType1(Embedded &face)
+{
+    const FontFace &f = *face.face;
+    QFile file(f.file());
+    Type1Parts parts;
+    if (!file.open(QIODevice::ReadOnly) || !splitType1(file.readAll(), parts))
+        return m_file.fail(QStringLiteral("the font file \"%1\" cannot be read").arg(f.file()));
+    const QByteArray name = pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
+    const int programObject = m_file.reserve();
+    const int descriptorObject = m_file.reserve();
+    const int toUnicodeObject = m_file.reserve();
+    const quint32 last = face.names.empty() ? 1 : face.names.rbegin()->first;
+    QByteArray widths = "[";
+    QByteArray differences = "[1";
+    for (quint32 code = 1; code <= last; ++code) {
+        const auto width = face.widths.find(code);
+        widths += QByteArray::number(width == face.widths.end() ? 0 : width->second) + ' ';
+        const auto glyphName = face.names.find(code);
+        differences += " /" + (glyphName == face.names.end() ? QByteArray(".notdef") : pdfName(glyphName->second, ".notdef"));
+    }
+    widths += ']';
+    differences += ']';
+    return m_file.stream(programObject, parts.data,
+                         " /Length1 " + QByteArray::number(parts.clear) + " /Length2 "
+                             + QByteArray::number(parts.encrypted) + " /Length3 " + QByteArray::number(parts.trailer))
+        && m_file.object(descriptorObject, descriptor(face, name, "/FontFile " + ref(programObject)))
+        && m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
+        && m_file.object(face.fontObject,
+                         "<< /Type /Font /Subtype /Type1 /BaseFont /" + name + " /FirstChar 1 /LastChar "
+                             + QByteArray::number(last) + " /Widths " + widths
+                             + " /Encoding << /Type /Encoding /Differences " + differences + " >> /FontDescriptor "
+                             + ref(descriptorObject) + " /ToUnicode " + ref(toUnicodeObject) + " >>");
+}
+
+bool Writer::write()
+{
+    const int pageCount = int(m_document.pages.size());
+    for (int i = 0; i < pageCount; ++i) {
+        for (const DrawnText &text : m_document.pages.at(i).texts)
+            m_lastPage.insert(faceKey(faceToDraw(text)), i);
+    }
+    if (!m_file.put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"))
+        return false;
+    const int catalog = m_file.reserve();
+    const int pagesObject = m_file.reserve();
+    const int infoObject = m_file.reserve();
+    const int outlines = m_document.bookmarks.isEmpty() ? 0 : m_file.reserve();
+    std::vector<int> pageObjects;
+    for (int i = 0; i < pageCount; ++i)
+        pageObjects.push_back(m_file.reserve());
+
+    const QByteArray mediaBox = "[0 0 " + num(m_document.paperWidth * 72.0) + ' ' + num(m_document.paperHeight * 72.0) + ']';
+    for (int i = 0; i < pageCount; ++i) {
+        QByteArray content;
+        QMap<QByteArray, int> resources;
+        for (const DrawnText &text : m_document.pages.at(i).texts) {
+            if (!writeText(content, text, i, resources))
+                return false;
+        }
+        const int contentObject = m_file.reserve();
+        QByteArray fonts;
+        for (auto it = resources.cbegin(); it != resources.cend(); ++it)
+            fonts += " /" + it.key() + ' ' + ref(it.value());
+        if (!m_file.stream(contentObject, content)
+            || !m_file.object(pageObjects[size_t(i)],
+                              "<< /Type /Page /Parent " + ref(pagesObject) + " /MediaBox " + mediaBox
+                                  + " /Resources << /Font <<" + fonts + " >> >> /Contents " + ref(contentObject)
+                                  + " >>"))
+            return false;
+        // Faces no later page draws with are written now and closed.
+        for (auto it = m_open.begin(); it != m_open.end();) {
+            if (it->second->lastPage <= i) {
+                if (!embed(*it->second))
+                    return false;
+                it = m_open.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (m_info.pageWritten && !m_info.pageWritten(i + 1, pageCount))
+            return m_file.fail(QStringLiteral("cancelled"));
+    }
+    for (auto &[key, face] : m_open) {   // none are left unless a page count changed meanwhile
+        if (!embed(*face))
+            return false;
+    }
+    m_open.clear();
+
+    QByteArray kids;
+    for (const int page : pageObjects)
+        kids += ref(page) + ' ';
+    if (!m_file.object(pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>"))
+        return false;
+
+    if (outlines) {
+        const int count = int(m_document.bookmarks.size());
+        std::vector<int> items;
+        for (int i = 0; i < count; ++i)
+            items.push_back(m_file.reserve());
+        for (int i = 0; i < count; ++i) {
+            const ReportBookmark &mark = m_document.bookmarks.at(i);
+            const int page = std::clamp(mark.pageIndex, 0, pageCount - 1);
+            QByteArray item = "<< /Title " + textString(mark.title) + " /Parent " + ref(outlines) + " /Dest ["
+                + ref(pageObjects[size_t(page)]) + " /XYZ 0 " + num((m_document.paperHeight - mark.top) * 72.0)
+                + " null]";
+            if (i > 0)
+                item += " /Prev " + ref(items[size_t(i - 1)]);
+            if (i + 1 < count)
+                item += " /Next " + ref(items[size_t(i + 1)]);
+            if (!m_file.object(items[size_t(i)], item + " >>"))
+                return false;
+        }
+        if (!m_file.object(outlines, "<< /Type /Outlines /First " + ref(items.front()) + " /Last " + ref(items.back())
+                                         + " /Count " + QByteArray::number(count) + " >>"))
+            return false;
+    }
+    const QByteArray date = "(D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
+    return m_file.object(catalog, "<< /Type /Catalog /Pages " + ref(pagesObject)
+                                      + (outlines ? " /Outlines " + ref(outlines) : QByteArray()) + " >>")
+        && m_file.object(infoObject, "<< /Title " + textString(m_info.title) + " /Creator " + textString(m_info.creator)
+                                         + " /Producer " + textString(m_info.creator) + " /CreationDate " + date + " >>")
+        && m_file.finish(catalog, infoObject);
+}
+
+} // namespace
+
+bool writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info, QString *error)
+{
+    Writer writer(document, device, info);
+    const bool ok = writer.write();
+    if (!ok && error)
+        *error = writer.error();
+    return ok;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+struct ReportDocument;
+
+// What the PDF says about itself, and a way to follow and stop the writing.
+struct PdfInfo
+{
+    QString title;     // document title
+    QString creator;   // the program and its version
+    // Called after each page is written with (pages written, pages in all); returning false
+    // stops the writing (the function then fails with the reason "cancelled").
+    std::function<bool(int, int)> pageWritten;
+};
+
+// Writes recorded pages as a PDF to an open device, our own writer over HarfBuzz and zlib:
+// every text is shaped in the face file it was recorded with (DrawnText::drawFace) and shown
+// as glyphs of that face; each face is embedded once its last page is written (a subset made by
+// HarfBuzz's subsetter for OpenType faces, the whole font for Type 1 faces) and then closed, so
+// memory stays flat however many fonts the report holds. Every text carries its typed
+// characters (ToUnicode maps built from HarfBuzz's clusters, and the line's text as ActualText),
+// so it extracts and searches as typed. Synthetic bold is a stroked fill, synthetic italic a
+// skewed text matrix (SyntheticStyle.h). The outline holds one entry per bookmark of the
+// document. Page streams are deflated.
+//
+// Uses no Qt font, font database or pixmap: it can run off the GUI thread.
+// Every write is checked: on failure returns false with the device's reason in *error.
+bool writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info,
+                    QString *error);

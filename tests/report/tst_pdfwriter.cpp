@@ -1,0 +1,263 @@
+// The report's PDF writer on the tests' own fonts: text extracts as typed in every script, styled
+// lines look as in the preview, one outline entry per font, and a failing device is reported.
+#include "BaseReport.h"
+#include "FontReport.h"
+#include "FontconfigFontSource.h"
+#include "PagePainter.h"
+#include "PdfWriter.h"
+#include "ReportFakes.h"
+#include "Renderers.h"
+#include "ReportSystem.h"
+
+#include <QtTest>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+namespace {
+
+QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool writePdf(const ReportDocument &document, const QString &path, QString *error = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return writeReportPdf(document, file, {document.title, QStringLiteral("Typeshelf test"), {}}, error);
+}
+
+// A report of the given fonts through the real canvas and font blocks, on the tests' fonts.
+struct Report
+{
+    TRvSystem system;
+    TRvRenderHTML html{system, nullptr};
+    TRvRenderPDF pdf{system, nullptr};
+    FontconfigFontSource faces;
+    FakeReportWindow window;
+
+    ReportDocument generate(const QStringList &names, int size = 12)
+    {
+        setUpReportSystem(system, html, pdf);
+        system.setFontSource(&faces);
+        system.OnPrintHeader = [this](TBaseReport &c) { printPageHeader(c, window); };
+        system.OnPrint = [this](TBaseReport &c) { printFontBlocks(c, window); };
+        system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };
+        window.names = names;
+        window.size = size;
+        GenerationMonitor monitor;
+        std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
+        return doc ? *doc : ReportDocument();
+    }
+};
+
+// Ink of a line's band in a page picture: how much, and how far right the ink of its upper half
+// lies against that of its lower half (a slant moves the top right).
+struct Ink
+{
+    double amount = 0;
+    double lean = 0;
+};
+
+Ink inkOf(const QImage &image, const DrawnText &text, double dpi)
+{
+    const int bottom = qRound(text.baseline * dpi);
+    const int top = qRound((text.baseline - text.size * 0.7 / 72.0) * dpi);
+    const int middle = (top + bottom) / 2;
+    double sums[2] = {0, 0}, weights[2] = {0, 0};
+    Ink ink;
+    for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double dark = 1.0 - qGray(image.pixel(x, y)) / 255.0;
+            ink.amount += dark;
+            sums[y < middle] += dark * x;
+            weights[y < middle] += dark;
+        }
+    }
+    if (weights[0] > 0 && weights[1] > 0)
+        ink.lean = (sums[1] / weights[1] - sums[0] / weights[0]) / dpi * 72.0 / text.size;   // ems
+    return ink;
+}
+
+} // namespace
+
+class PdfWriterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void extractsAsTyped_data();
+    void extractsAsTyped();
+    void styledLinesAsInThePreview_data();
+    void styledLinesAsInThePreview();
+    void outlineEntryPerFont();
+    void failingDeviceGivesItsReason();
+};
+
+void PdfWriterTest::extractsAsTyped_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ligature");
+
+    QTest::newRow("Japanese") << "WenQuanYi Micro Hei" << "日本語のテキスト 日月木水火土金文" << false;
+    QTest::newRow("Chinese") << "WenQuanYi Micro Hei" << "中文 漢字 汉字" << false;
+    QTest::newRow("Korean") << "WenQuanYi Micro Hei" << "한국어 글자" << false;
+    QTest::newRow("Greek") << "DejaVu Sans" << "Ελληνικά γράμματα" << false;
+    QTest::newRow("Cyrillic") << "DejaVu Sans" << "Кириллица и шрифты" << false;
+    QTest::newRow("Arabic") << "DejaVu Sans" << "العربية" << false;
+    QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false;
+    QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true;
+    QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false;
+}
+
+void PdfWriterTest::extractsAsTyped()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(bool, ligature);
+    FontconfigFontSource faces;
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.face = drawn.family = family;
+    drawn.size = 14;
+    drawn.x = 1;
+    drawn.baseline = 2;
+    drawn.drawFace = faces.styledFace(family, {});
+    {
+        // The face draws every character (no missing glyph), and where asked really joins
+        // letters, so the test would see a ligature extract wrong.
+        FaceLibrary library;
+        const auto face = library.face(drawn.drawFace.file, drawn.drawFace.index);
+        QVERIFY2(face, qPrintable(drawn.drawFace.file));
+        const ShapedLine line = face->shape(text);
+        QVERIFY2(std::none_of(line.glyphs.cbegin(), line.glyphs.cend(),
+                              [](const ShapedGlyph &glyph) { return glyph.glyph == 0; }),
+                 qPrintable(drawn.drawFace.file));
+        if (ligature)
+            QVERIFY(line.glyphs.size() < text.size());
+    }
+    ReportDocument document;
+    document.title = QStringLiteral("System Fonts Report");
+    document.pages.append(ReportPage{{drawn}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scripts.pdf"));
+    QString error;
+    QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+    QString extracted = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    // pdftotext marks a right-to-left line with direction controls: not part of the text.
+    extracted.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+    QCOMPARE(extracted.trimmed(), text);
+}
+
+void PdfWriterTest::styledLinesAsInThePreview_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("real style faces, PDF") << "Liberation Sans" << true;
+    QTest::newRow("real style faces, preview") << "Liberation Sans" << false;
+    QTest::newRow("synthetic styles, PDF") << "Nimbus Sans" << true;
+    QTest::newRow("synthetic styles, preview") << "Nimbus Sans" << false;
+}
+
+void PdfWriterTest::styledLinesAsInThePreview()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, pdf);
+    Report report;
+    report.window.text = QStringLiteral("Hamburgefonstiv Hamburgefonstiv");
+    const ReportDocument document = report.generate({family}, 24);
+    QList<DrawnText> samples;
+    for (const DrawnText &text : document.pages.value(0).texts) {
+        if (text.face == family)
+            samples.append(text);
+    }
+    QCOMPARE(samples.size(), 4);   // regular, bold, bold italic, italic
+
+    constexpr double dpi = 100;
+    QImage image;
+    if (pdf) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("styles.pdf"));
+        QString error;
+        QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+        image.load(dir.filePath(QStringLiteral("page.png")));
+    } else {
+        image = renderPageImage(document, 0, dpi);
+    }
+    QVERIFY(!image.isNull());
+    const Ink regular = inkOf(image, samples[0], dpi), bold = inkOf(image, samples[1], dpi),
+              boldItalic = inkOf(image, samples[2], dpi), italic = inkOf(image, samples[3], dpi);
+    QVERIFY(regular.amount > 0);
+    QVERIFY2(bold.amount > regular.amount * 1.15, qPrintable(QStringLiteral("%1 %2").arg(bold.amount).arg(regular.amount)));
+    QVERIFY2(boldItalic.amount > italic.amount * 1.15, qPrintable(QString::number(boldItalic.amount)));
+    // Leaning against the upright line of the same weight.
+    QVERIFY2(italic.lean - regular.lean > 0.03, qPrintable(QStringLiteral("%1 %2").arg(italic.lean).arg(regular.lean)));
+    QVERIFY2(boldItalic.lean - bold.lean > 0.03, qPrintable(QStringLiteral("%1 %2").arg(boldItalic.lean).arg(bold.lean)));
+}
+
+void PdfWriterTest::outlineEntryPerFont()
+{
+    Report report;
+    const QStringList names{"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Nimbus Roman", "Nimbus Sans",
+                            "DejaVu Sans Mono", "OpenSymbol", "D050000L", "Standard Symbols PS", "Default"};
+    const ReportDocument document = report.generate(names, 28);
+    QVERIFY(document.pages.size() >= 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outline.pdf"));
+    QVERIFY(report.pdf.render(document, path));
+
+    // Where each header was drawn: page and baseline.
+    QHash<QString, QPair<int, double>> headers;
+    for (int page = 0; page < document.pages.size(); ++page) {
+        for (const DrawnText &text : document.pages.at(page).texts) {
+            if (text.text.startsWith(QLatin1String("-- ")))
+                headers.insert(text.text.section(QLatin1String(" --"), 0, 0).mid(3), {page, text.baseline});
+        }
+    }
+    QPDF qpdf;
+    qpdf.processFile(QFile::encodeName(path).constData());
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(qpdf).getAllPages();
+    QPDFOutlineDocumentHelper outline(qpdf);
+    QStringList titles;
+    for (QPDFOutlineObjectHelper &item : outline.getTopLevelOutlines()) {
+        const QString title = QString::fromStdString(item.getTitle());
+        titles.append(title);
+        QVERIFY2(headers.contains(title), qPrintable(title));
+        QPDFObjectHandle dest = item.getDest();
+        const QPDFObjGen target = dest.getArrayItem(0).getObjGen();
+        QCOMPARE(pages.at(size_t(headers[title].first)).getObjectHandle().getObjGen(), target);
+        // The view opens at the header's line: its top at most one line above the baseline.
+        const double top = document.paperHeight - dest.getArrayItem(3).getNumericValue() / 72.0;
+        QVERIFY2(top < headers[title].second && top > headers[title].second - 0.3, qPrintable(title));
+    }
+    QCOMPARE(titles, names);
+
+    const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+System Fonts Report\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Typeshelf \\d+\\.\\d+"))), qPrintable(info));
+}
+
+void PdfWriterTest::failingDeviceGivesItsReason()
+{
+    Report report;
+    const ReportDocument document = report.generate({"DejaVu Sans"});
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        QSKIP("no /dev/full here");
+    QString error;
+    QVERIFY(!writeReportPdf(document, full, {document.title, QStringLiteral("Typeshelf"), {}}, &error));
+    QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
+}
+
+QTEST_MAIN(PdfWriterTest)
+#include "tst_pdfwriter.moc"
