@@ -7,6 +7,7 @@
 #include "ColorBox.h"
 #include "FontNameList.h"
 #include "FontReport.h"
+#include "FontSample.h"
 #include "FontSheetView.h"
 #include "FontSource.h"
 #include "ItemHeight.h"
@@ -18,6 +19,7 @@
 #include "TypeshelfApplication.h"
 #include "Splitter.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
@@ -190,6 +192,16 @@ void TFontsPrinterForm::createControls()
     Bevel2 = bevel(PanelLeft, "Bevel2", QRect(6, 211, 166, 200));
     RefreshBitBtn = button(PanelLeft, "RefreshBitBtn", QStringLiteral("&Refresh"), QRect(38, 224, 100, 30));
     PrinTButton = button(PanelLeft, "PrinTButton", QStringLiteral("&Print Fonts"), QRect(38, 260, 100, 30));
+    // In the free row between the report command and the bottom buttons, inside the commands'
+    // frame: the choice changes what the sheet and the report show, like a command's option.
+    Label4 = label(PanelLeft, "Label4", QStringLiteral("&Missing:"), QRect(13, 300, 50, 16));
+    MissingComboBox = dropDown(new QComboBox(PanelLeft), "MissingComboBox", QRect(64, 297, 98, 24));
+    MissingComboBox->addItems({QStringLiteral("Own script"), QStringLiteral("Show text"), QStringLiteral("Hide fonts")});
+    MissingComboBox->setToolTip(QStringLiteral(
+        "Fonts that lack characters of the sample text: show a sample in their own script, "
+        "show the text anyway, or leave them out"));
+    MissingComboBox->view()->setMinimumWidth(130);
+    Label4->setBuddy(MissingComboBox);
     AbouTButton = button(PanelLeft, "AbouTButton", QStringLiteral("&About"), QRect(38, 328, 100, 30));
     CloseBitBtn = button(PanelLeft, "CloseBitBtn", QStringLiteral("&Close"), QRect(38, 364, 100, 30));
     m_leftAnchors = new AnchorKeeper(PanelLeft);
@@ -204,6 +216,8 @@ void TFontsPrinterForm::createControls()
     m_leftAnchors->add(Bevel2, akLeft | akTop | akRight | akBottom);
     m_leftAnchors->add(RefreshBitBtn, akTop);
     m_leftAnchors->add(PrinTButton, akTop);
+    m_leftAnchors->add(Label4, akLeft | akTop);
+    m_leftAnchors->add(MissingComboBox, akLeft | akTop | akRight);
     m_leftAnchors->add(AbouTButton, akBottom);
     m_leftAnchors->add(CloseBitBtn, akBottom);
 
@@ -281,7 +295,8 @@ void TFontsPrinterForm::FormCreate()
     QWidget::setTabOrder(FontColorComboBox, BackgroundColorComboBox);
     QWidget::setTabOrder(BackgroundColorComboBox, RefreshBitBtn);
     QWidget::setTabOrder(RefreshBitBtn, PrinTButton);
-    QWidget::setTabOrder(PrinTButton, AbouTButton);
+    QWidget::setTabOrder(PrinTButton, MissingComboBox);
+    QWidget::setTabOrder(MissingComboBox, AbouTButton);
     QWidget::setTabOrder(AbouTButton, CloseBitBtn);
     QWidget::setTabOrder(CloseBitBtn, FontsRichEdit);
     QWidget::setTabOrder(FontsRichEdit, EditText);
@@ -346,6 +361,7 @@ void TFontsPrinterForm::connectHandlers()
     connect(PrinterComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::PrinterComboBoxChange));
     connect(SetSizeBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::SetSizeBtnClick));
     connect(ComboBoxStyles, &QComboBox::activated, this, handler(&TFontsPrinterForm::ComboBoxStylesChange));
+    connect(MissingComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::MissingComboBoxChange));
     connect(FontColorComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::FontColorComboBoxChange));
     connect(BackgroundColorComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::BackgroundColorComboBoxChange));
     connect(RefreshBitBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::RefreshBitBtnClick));
@@ -426,10 +442,26 @@ void TFontsPrinterForm::RefreshBitBtnClick()
     RefreshFontSheet();
 }
 
+void TFontsPrinterForm::MissingComboBoxChange()
+{
+    if (FontsShown)
+        RefreshFontSheet();
+}
+
 void TFontsPrinterForm::PrinTButtonClick()
 {
     if (printerMode() && PrinterFontList->count() == 0)
         return;
+    const SampleSettings settings = sampleSettings();
+    const QStringList names = fontNames();
+    if (settings.missing == MissingGlyphs::Hide && !names.isEmpty()
+        && std::all_of(names.begin(), names.end(), [&](const QString &name) {
+               return chooseFontSample(coverage(name), settings.text, settings.missing).kind
+                   == FontSample::Kind::Hidden;
+           })) {
+        showInformation(noFontDrawsTextMessage() + QLatin1Char('.'));
+        return;
+    }
     RptSys->RunReport();
 }
 
@@ -559,24 +591,22 @@ void TFontsPrinterForm::runWantedRebuild()
     }
 }
 
-int TFontsPrinterForm::fontSize()
+SampleSettings TFontsPrinterForm::sampleSettings() const
 {
-    return SizeSpinEdit->value();
+    SampleSettings settings;
+    settings.printerMode = printerMode();
+    settings.printerName = PrinterComboBox->currentText();
+    settings.size = SizeSpinEdit->value();   // read as typed, not clamped
+    settings.styleChoice = ComboBoxStyles->currentIndex();
+    settings.color = sheetColor(FontColorComboBox->Selected());
+    settings.text = EditText->text();
+    settings.missing = MissingGlyphs(std::max(0, MissingComboBox->currentIndex()));
+    return settings;
 }
 
-SheetColor TFontsPrinterForm::fontColor()
+FaceCoverage TFontsPrinterForm::coverage(const QString &name)
 {
-    return sheetColor(FontColorComboBox->Selected());
-}
-
-int TFontsPrinterForm::styleChoice()
-{
-    return ComboBoxStyles->currentIndex();
-}
-
-QString TFontsPrinterForm::sampleText()
-{
-    return EditText->text();
+    return m_fonts.coverage(name);
 }
 
 ProbeResult TFontsPrinterForm::probe(const QString &name)
@@ -628,30 +658,10 @@ bool TFontsPrinterForm::printerMode() const
     return PrinterFontsRB->isChecked();
 }
 
-QString TFontsPrinterForm::chosenPrinterName() const
-{
-    return PrinterComboBox->currentText();
-}
-
 QStringList TFontsPrinterForm::fontNames() const
 {
     const FontNameList *list = printerMode() ? PrinterFontList.get() : ScreenFontList.get();
     return list ? list->names() : QStringList();
-}
-
-int TFontsPrinterForm::fontSize() const
-{
-    return SizeSpinEdit->value();
-}
-
-int TFontsPrinterForm::styleChoice() const
-{
-    return ComboBoxStyles->currentIndex();
-}
-
-QString TFontsPrinterForm::sampleText() const
-{
-    return EditText->text();
 }
 
 QMargins TFontsPrinterForm::frameExtents() const

@@ -66,6 +66,8 @@ public:
     QFrame *Bevel2;
     QPushButton *RefreshBitBtn;
     QPushButton *PrinTButton;
+    QLabel *Label4;
+    QComboBox *MissingComboBox;   // what fonts lacking the text's characters show
     QPushButton *AbouTButton;
     QPushButton *CloseBitBtn;
     TSplitter *Splitter1;
@@ -101,6 +103,7 @@ public:
     void ComboBoxStylesChange();
     void FontColorComboBoxChange();
     void BackgroundColorComboBoxChange();
+    void MissingComboBoxChange();
     void RefreshBitBtnClick();
     void PrinTButtonClick();
     void AbouTButtonClick();
@@ -127,12 +130,10 @@ public:
     bool isBuilding() const { return m_building; }
     bool isRebuildWanted() const { return m_rebuildWanted; }
 
-    // SheetHost: settings read at the moment of use, and the window's part of a build.
-    int fontSize() override;
-    SheetColor fontColor() override;
-    int styleChoice() override;
-    QString sampleText() override;
+    // SheetHost and ReportWindow: the controls read at the moment of use, as one value.
+    SampleSettings sampleSettings() const override;
     ProbeResult probe(const QString &name) override;
+    FaceCoverage coverage(const QString &name) override;
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void stepProgress() override;
@@ -142,12 +143,8 @@ public:
     void setBusyCursor(bool busy) override;
 
     // ReportWindow.
-    bool printerMode() const override;
-    QString chosenPrinterName() const override;
     QStringList fontNames() const override;
-    int fontSize() const override;
-    int styleChoice() const override;
-    QString sampleText() const override;
+    bool printerMode() const;
 
     // The frame the window manager draws around the client area; assumed until it reports one.
     QMargins frameExtents() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StyleChoice.h"
+#include "CharacterSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,9 @@ struct ProbeResult
 {
     bool trueType = false;
     quint8 charSet = 0;   // 0 ANSI, 2 SYMBOL, 128 SHIFTJIS, ... (Windows numbering)
+    // The family drawn instead when nothing installed stands for the name (not even an
+    // alias of it): the header says so. Empty otherwise.
+    QString fallback;
 };
 
 // The face that stands for a font name on this system, and what the views need of it
@@ -25,6 +29,11 @@ struct FaceInfo
     double ascent = 0.8;
     double descent = 0.2;  // positive, below the baseline
     double lineGap = 0.0;
+    // Set when nothing installed stands for the name and the system's fallback face is used.
+    bool fallback = false;
+    // The face's style within qtFamily when the name stands for one style of it (a printer's
+    // "Times-Bold" is Nimbus Roman, style "Bold"); empty for the family's regular face.
+    QString qtStyle;
 };
 
 // The face that draws one style variant of a font name, the same on every output (sheet,
@@ -63,9 +72,17 @@ public:
         return {face.file, face.index, style.bold, style.italic};
     }
 
+    // The characters and languages of the face that stands for a name. A source without
+    // character sets cannot tell (the default); the text is then shown as typed.
+    virtual FaceCoverage coverage(const QString &name)
+    {
+        Q_UNUSED(name);
+        return {};
+    }
+
     ProbeResult probe(const QString &name)
     {
         const FaceInfo face = faceInfo(name);
-        return {face.trueType, face.charSet};
+        return {face.trueType, face.charSet, face.fallback ? face.qtFamily : QString()};
     }
 };

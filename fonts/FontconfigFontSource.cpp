@@ -1,6 +1,7 @@
 #include "FontconfigFontSource.h"
 
 #include "FontconfigNames.h"
+#include "PostScriptName.h"
 
 #include <QFile>
 #include <QHash>
@@ -168,7 +169,18 @@ struct IndexEntry
     QString foundry;
     bool trueType = false;
     int distance = 0;
+    bool fallback = false;
+    QString style;
 };
+
+// Generic names end the list of families that stand for a requested one: what fontconfig
+// finds past them is the system's fallback, not the font asked for.
+bool isGenericFamily(const QString &family)
+{
+    static const QStringList generics{"sans-serif", "serif", "monospace", "sans", "mono", "cursive",
+                                      "fantasy", "system-ui", "emoji", "math", "fangsong"};
+    return generics.contains(family.toLower());
+}
 
 } // namespace
 
@@ -183,6 +195,8 @@ struct FontconfigFontSource::Private
     QHash<QString, QList<StyleEntry>> families; // case-folded family name -> all its faces
     QHash<QString, QString> firstFamily;       // "index:file" -> its first family, case-folded
     QHash<QString, StyledFace> styled;         // style + case-folded name -> result
+    QHash<QString, FcPattern *> systemFaces;   // "index:file" -> the configuration's own pattern
+    QHash<QString, FaceCoverage> coverageByFace;   // "index:file" -> its coverage
     // Qt lists a family offered by several foundries once per foundry, as "Family [foundry]".
     QHash<QString, QSet<QString>> foundries;   // family as Qt registers it -> foundries
 
@@ -194,7 +208,11 @@ struct FontconfigFontSource::Private
     }
 
     void buildIndex();
-    IndexEntry match(const QString &family);
+    // The face fontconfig matches for a family (and a weight, slant and width when given,
+    // else -1); similar tells whether it is the family itself or one of its aliases.
+    IndexEntry match(const QString &family, int weight = -1, int slant = -1, int width = -1,
+                     bool *similar = nullptr);
+    IndexEntry postScriptFace(const QString &name);
     FileFacts readFile(const QString &file, int faceIndex);
     FaceInfo resolve(const QString &name);
     StyledFace chooseStyled(const QString &key, const FaceInfo &base, StyleSet style) const;
@@ -259,7 +277,8 @@ void FontconfigFontSource::Private::buildIndex()
         FcPatternDestroy(pattern);
 }
 
-IndexEntry FontconfigFontSource::Private::match(const QString &family)
+IndexEntry FontconfigFontSource::Private::match(const QString &family, int weight, int slant, int width,
+                                                bool *similar)
 {
     IndexEntry entry;
     FcPattern *pattern = FcPatternCreate();
@@ -267,19 +286,94 @@ IndexEntry FontconfigFontSource::Private::match(const QString &family)
         return entry;
     const QByteArray utf8 = family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+    if (weight >= 0)
+        FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    if (slant >= 0)
+        FcPatternAddInteger(pattern, FC_SLANT, slant);
+    if (width >= 0)
+        FcPatternAddInteger(pattern, FC_WIDTH, width);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
+    // The family and the aliases the configuration binds to it as equals (strong or "same"
+    // bindings: metric-compatible stand-ins); the weak ones are mere preferences, such as the
+    // faces preferred for the generic family every name falls back to.
+    QSet<QString> standIns;
+    FcPatternIter iter;
+    if (FcPatternFindIter(pattern, &iter, FC_FAMILY)) {
+        const int count = FcPatternIterValueCount(pattern, &iter);
+        for (int k = 0; k < count; ++k) {
+            FcValue value;
+            FcValueBinding binding = FcValueBindingWeak;
+            if (FcPatternIterGetValue(pattern, &iter, k, &value, &binding) != FcResultMatch
+                || value.type != FcTypeString)
+                continue;
+            const QString family = QString::fromUtf8(reinterpret_cast<const char *>(value.u.s));
+            if (binding != FcValueBindingWeak && !isGenericFamily(family))
+                standIns.insert(family.toCaseFolded());
+        }
+    }
+    QString name;
     FcResult result = FcResultNoMatch;
     FcPattern *font = FcFontMatch(config, pattern, &result);
+    bool isSimilar = false;
     if (font) {
         entry.file = fcString(font, FC_FILE);
         entry.index = fcInt(font, FC_INDEX, 0);
         entry.trueType = fcString(font, FC_FONTFORMAT) == QLatin1String("TrueType");
         entry.qtFamily = qtName(fcString(font, FC_FAMILY, 0), fcString(font, FC_FOUNDRY));
+        for (int k = 0; !(name = fcString(font, FC_FAMILY, k)).isNull(); ++k)
+            isSimilar = isSimilar || standIns.contains(name.toCaseFolded());
+        if (weight >= 0 && (fcInt(font, FC_WEIGHT, FC_WEIGHT_REGULAR) != FC_WEIGHT_REGULAR
+                            || fcInt(font, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN))
+            entry.style = fcString(font, FC_STYLE, 0);
         FcPatternDestroy(font);
     }
     FcPatternDestroy(pattern);
+    if (similar)
+        *similar = isSimilar;
     return entry;
+}
+
+// A printer's resident font by its PostScript name: an installed face of that very name
+// first, then the family and style the name spells, through the configuration's aliases (the
+// metric-compatible stand-ins: Times -> Nimbus Roman, Helvetica -> Nimbus Sans, ...).
+IndexEntry FontconfigFontSource::Private::postScriptFace(const QString &name)
+{
+    IndexEntry entry;
+    if (FcPattern *pattern = FcPatternCreate()) {
+        const QByteArray utf8 = name.toUtf8();
+        FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+        FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_FOUNDRY,
+                                                FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
+        FcFontSet *set = objects ? FcFontList(config, pattern, objects) : nullptr;
+        if (set && set->nfont > 0) {
+            FcPattern *face = set->fonts[0];
+            entry.file = fcString(face, FC_FILE);
+            entry.index = fcInt(face, FC_INDEX, 0);
+            entry.trueType = fcString(face, FC_FONTFORMAT) == QLatin1String("TrueType");
+            entry.qtFamily = qtName(fcString(face, FC_FAMILY, 0), fcString(face, FC_FOUNDRY));
+            if (fcInt(face, FC_WEIGHT, FC_WEIGHT_REGULAR) != FC_WEIGHT_REGULAR
+                || fcInt(face, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN)
+                entry.style = fcString(face, FC_STYLE, 0);
+        }
+        if (set)
+            FcFontSetDestroy(set);
+        if (objects)
+            FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (!entry.file.isEmpty())
+            return entry;
+    }
+    const std::optional<PostScriptName> parsed = parsePostScriptName(name);
+    if (!parsed)
+        return {};
+    for (const QString &family : {parsed->family, parsed->compactFamily}) {
+        bool similar = false;
+        entry = match(family, parsed->weight, parsed->slant, parsed->width, &similar);
+        if (similar && !entry.file.isEmpty())
+            return entry;
+    }
+    return {};
 }
 
 FileFacts FontconfigFontSource::Private::readFile(const QString &file, int faceIndex)
@@ -310,7 +404,16 @@ FaceInfo FontconfigFontSource::Private::resolve(const QString &name)
         entry = match(QStringLiteral("sans-serif"));
     } else {
         const auto it = index.constFind(name.toCaseFolded());
-        entry = it != index.constEnd() ? *it : match(name);
+        if (it != index.constEnd()) {
+            entry = *it;
+        } else {
+            entry = postScriptFace(name);
+            if (entry.file.isEmpty()) {
+                bool similar = false;
+                entry = match(name, -1, -1, -1, &similar);
+                entry.fallback = !similar;
+            }
+        }
     }
 
     FaceInfo info;
@@ -320,12 +423,55 @@ FaceInfo FontconfigFontSource::Private::resolve(const QString &name)
     info.index = entry.index;
     info.qtFamily = entry.qtFamily;
     info.trueType = entry.trueType;
+    info.fallback = entry.fallback;
+    info.qtStyle = entry.style;
     const FileFacts facts = readFile(entry.file, entry.index);
     info.charSet = facts.charSet;
     info.ascent = facts.ascent;
     info.descent = facts.descent;
     info.lineGap = facts.lineGap;
     return info;
+}
+
+FaceCoverage FontconfigFontSource::coverage(const QString &name)
+{
+    const FaceInfo face = faceInfo(name);
+    const QString key = QString::number(face.index) + QLatin1Char(':') + face.file;
+    const auto cached = d->coverageByFace.constFind(key);
+    if (cached != d->coverageByFace.constEnd())
+        return *cached;
+    if (d->systemFaces.isEmpty() && d->config) {
+        // The configuration's patterns live as long as the configuration, which this source
+        // holds a reference to; their character sets are shared from fontconfig's cache.
+        if (FcFontSet *set = FcConfigGetFonts(d->config, FcSetSystem)) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcPattern *pattern = set->fonts[i];
+                d->systemFaces.insert(QString::number(fcInt(pattern, FC_INDEX, 0)) + QLatin1Char(':')
+                                          + fcString(pattern, FC_FILE),
+                                      pattern);
+            }
+        }
+    }
+    FaceCoverage result;
+    result.known = true;
+    if (FcPattern *pattern = d->systemFaces.value(key)) {
+        FcCharSet *chars = nullptr;
+        if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
+            result.characters = CharacterSet::shared(chars);
+        FcLangSet *langs = nullptr;
+        if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch && langs) {
+            if (FcStrSet *tags = FcLangSetGetLangs(langs)) {
+                if (FcStrList *list = FcStrListCreate(tags)) {
+                    while (FcChar8 *tag = FcStrListNext(list))
+                        result.languages.append(QString::fromUtf8(reinterpret_cast<const char *>(tag)));
+                    FcStrListDone(list);
+                }
+                FcStrSetDestroy(tags);
+            }
+        }
+    }
+    d->coverageByFace.insert(key, result);
+    return result;
 }
 
 FontconfigFontSource::FontconfigFontSource()

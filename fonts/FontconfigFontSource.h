@@ -34,6 +34,9 @@ public:
     QStringList displayFamilies() override;
     FaceInfo faceInfo(const QString &name) override;
     StyledFace styledFace(const QString &name, StyleSet style) override;
+    // From the character set and language set fontconfig keeps for the face (no font file is
+    // opened), cached per face; a face without them covers nothing.
+    FaceCoverage coverage(const QString &name) override;
 
 private:
     // The name as it is looked up: cut to the face-name limit unless listed whole.

@@ -28,20 +28,13 @@ class FixedReportWindow : public ReportWindow
 public:
     FixedReportWindow(FontSource &fonts, QStringList names) : names(std::move(names)), m_fonts(fonts) {}
 
-    bool printer = false;
-    QString printerName;
+    SampleSettings settings;
     QStringList names;
-    int size = kDefaultFontSize;
-    int style = kDefaultStyleChoice;
-    QString text = defaultSampleText();
 
-    bool printerMode() const override { return printer; }
-    QString chosenPrinterName() const override { return printerName; }
+    SampleSettings sampleSettings() const override { return settings; }
     QStringList fontNames() const override { return names; }
-    int fontSize() const override { return size; }
-    int styleChoice() const override { return style; }
-    QString sampleText() const override { return text; }
     ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
+    FaceCoverage coverage(const QString &name) override { return m_fonts.coverage(name); }
 
     // Hands the system's page frame and body callbacks to this window, and its font source
     // to the system.

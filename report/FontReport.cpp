@@ -2,84 +2,53 @@
 
 #include "BaseReport.h"
 #include "ReportWindow.h"
+#include "Failure.h"
+#include "FontSample.h"
 #include "StyleChoice.h"
 
 namespace {
 
-// Lines of the sample size that must remain after a block for the next one to start on the page.
+// Lines of the sample size that must remain after a block for the next one to start on the
+// page: one more than the block's sample lines, 4 when it has none.
 int keepTogetherLines(int styleChoice)
 {
-    switch (styleChoice) {
-    case 0: return 5;
-    case 1: case 2: case 3: case 4: return 2;
-    default: return 4;
-    }
+    const qsizetype lines = styleVariants(styleChoice).size();
+    return lines == 0 ? 4 : int(lines) + 1;
 }
 
-void drawSampleLine(TBaseReport &canvas, ReportWindow &window)
+struct ShownFont
 {
-    canvas.DrawLeftAligned(window.sampleText(), canvas.MarginLeft());
-}
+    QString name;
+    FontSample sample;
+};
 
-void printFontBlock(TBaseReport &canvas, ReportWindow &window, const QString &name, int count, int position)
+void printFontBlock(TBaseReport &canvas, ReportWindow &window, const ShownFont &font, int count, int position)
 {
     canvas.UseFont(QStringLiteral("Arial"), 10);
     canvas.UseBold(false);
     canvas.UseItalic(false);
     canvas.UseFontColor(Qt::black);
-    canvas.AddBookmark(name);
-    const QString header = window.probe(name).trueType
-        ? QStringLiteral("-- ") + name + QStringLiteral(" -- (TrueType)")
-        : QStringLiteral("-- ") + name + QStringLiteral(" --");
+    canvas.AddBookmark(font.name);
+    const QString header = fontHeaderText(font.name, window.probe(font.name), font.sample);
     // Not refitted: the header stands where the previous AdvanceLine left the line.
     canvas.DrawLeftAligned(header, canvas.MarginLeft());
     canvas.AdvanceLine();
 
-    canvas.UseFont(name, window.fontSize());
+    canvas.UseFont(font.name, window.sampleSettings().size);
     canvas.FitLineToFont();
 
-    const int styleChoice = window.styleChoice();
-    switch (styleChoice) {
-    case 0:
-        canvas.UseBold(false);
-        canvas.UseItalic(false);
-        drawSampleLine(canvas, window);
-        canvas.AdvanceLine();
-        canvas.UseBold(true);
-        drawSampleLine(canvas, window);
-        canvas.AdvanceLine();
-        canvas.UseItalic(true);
-        drawSampleLine(canvas, window);
-        canvas.UseBold(false);
-        canvas.AdvanceLine();
-        drawSampleLine(canvas, window);
-        canvas.UseItalic(false);
-        break;
-    case 1:
-        canvas.UseBold(false);
-        canvas.UseItalic(false);
-        drawSampleLine(canvas, window);
-        break;
-    case 2:
-        canvas.UseBold(true);
-        drawSampleLine(canvas, window);
-        canvas.UseBold(false);
-        break;
-    case 3:
-        canvas.UseBold(true);
-        canvas.UseItalic(true);
-        drawSampleLine(canvas, window);
-        canvas.UseItalic(false);
-        canvas.UseBold(false);
-        break;
-    case 4:
-        canvas.UseItalic(true);
-        drawSampleLine(canvas, window);
-        canvas.UseItalic(false);
-        break;
-    default:
-        break;
+    const int styleChoice = window.sampleSettings().styleChoice;
+    bool first = true;
+    for (const StyleSet &style : styleVariants(styleChoice)) {
+        if (!first)
+            canvas.AdvanceLine();
+        first = false;
+        canvas.UseBold(style.bold);
+        canvas.UseItalic(style.italic);
+        canvas.DrawLeftAligned(font.sample.lineText(window.sampleSettings().text), canvas.MarginLeft());
     }
+    canvas.UseBold(false);
+    canvas.UseItalic(false);
 
     canvas.AdvanceLine();
     canvas.AdvanceLine();
@@ -94,8 +63,9 @@ void printPageHeader(TBaseReport &canvas, ReportWindow &window)
 {
     canvas.UseFont(QStringLiteral("Arial"), 12);
     canvas.FitLineToFont();
-    const QString title = window.printerMode()
-        ? QStringLiteral("Supported Printer Fonts for: ") + window.chosenPrinterName()
+    const SampleSettings settings = window.sampleSettings();
+    const QString title = settings.printerMode
+        ? QStringLiteral("Supported Printer Fonts for: ") + isolatedName(settings.printerName)
         : QStringLiteral("Supported Screen Fonts");
     canvas.DrawCentred(title, canvas.PaperWidth() / 2);
     canvas.AdvanceLine();
@@ -118,7 +88,18 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     // A copy taken at the start: a list reloaded while the report generates (a new printer
     // chosen meanwhile) cannot make the walk read past its end.
     const QStringList names = window.fontNames();
-    const int count = int(names.size());
+    // Which fonts the blocks show is decided for the text at the start, so the last block
+    // shown is known and is not followed by a page break.
+    const SampleSettings settings = window.sampleSettings();
+    QList<ShownFont> shown;
+    for (const QString &name : names) {
+        FontSample sample = chooseFontSample(window.coverage(name), settings.text, settings.missing);
+        if (sample.kind != FontSample::Kind::Hidden)
+            shown.append({name, std::move(sample)});
+    }
+    if (shown.isEmpty() && !names.isEmpty())
+        throw Failure(noFontDrawsTextMessage());
+    const int count = int(shown.size());
     for (int i = 0; i < count; ++i)
-        printFontBlock(canvas, window, names.at(i), count, i);
+        printFontBlock(canvas, window, shown.at(i), count, i);
 }

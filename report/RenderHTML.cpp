@@ -1,10 +1,13 @@
 #include "Renderers.h"
 
+#include "FontSource.h"
 #include "ReportDocument.h"
+#include "ReportSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -41,8 +44,36 @@ QString linkTo(const QString &path, int pageNumber)
     return QString::fromLatin1(QUrl::toPercentEncoding(name)).toHtmlEscaped();
 }
 
-QString pageHtml(const ReportDocument &document, int index, const QString &path)
+// Faces of the page's sample lines, each loaded from its own file: the lines hold only
+// characters of their face, so the browser finds every glyph there and never reaches a fallback
+// face of its own (no generic family is named for them). Frame and headers (Arial) may borrow.
+bool borrowsGlyphs(const DrawnText &text)
 {
+    return text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
+}
+
+QString fontFaceRules(const ReportPage &page, FontSource *fonts, QHash<QString, QString> &webNames)
+{
+    QString rules;
+    for (const DrawnText &text : page.texts) {
+        if (borrowsGlyphs(text) || webNames.contains(text.face))
+            continue;
+        const QString file = fonts ? fonts->faceInfo(text.face).file : QString();
+        if (file.isEmpty()) {
+            webNames.insert(text.face, QString());
+            continue;
+        }
+        const QString webName = QStringLiteral("typeshelf-face-%1").arg(webNames.size() + 1);
+        webNames.insert(text.face, webName);
+        rules += QStringLiteral("@font-face { font-family: %1; src: url(%2); }\n")
+                     .arg(cssString(webName), cssString(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)));
+    }
+    return rules;
+}
+
+QString pageHtml(const ReportDocument &document, int index, const QString &path, FontSource *fonts)
+{
+    QHash<QString, QString> webNames;   // face -> its @font-face name, empty when none
     const int count = int(document.pages.size());
     const int number = index + 1;
     QString html;
@@ -57,8 +88,9 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
         "nav a, nav span { margin-right: 1em; }\n"
         ".page { position: relative; background: #fff; box-shadow: 4px 4px 6px #888; }\n"
         ".page div { position: absolute; white-space: pre; margin: 0; padding: 0; }\n"
-        ".page div.c { transform: translateX(-50%); }\n"
-        "</style>\n</head>\n<body>\n<nav>");
+        ".page div.c { transform: translateX(-50%); }\n");
+    html += fontFaceRules(document.pages.at(index), fonts, webNames);
+    html += QStringLiteral("</style>\n</head>\n<body>\n<nav>");
     auto link = [&](int target, const QString &label) {
         if (target < 1 || target > count || target == number)
             html += QStringLiteral("<span>%1</span>").arg(label);
@@ -80,7 +112,11 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
         QString families = cssString(text.face);
         if (text.family != text.face && !text.family.isEmpty())
             families += QStringLiteral(", ") + cssString(text.family);
-        QString style = QStringLiteral("left: %1; top: %2; font-family: %3, sans-serif; "
+        if (borrowsGlyphs(text))
+            families += QStringLiteral(", sans-serif");
+        else if (!webNames.value(text.face).isEmpty())
+            families = cssString(webNames.value(text.face)) + QStringLiteral(", ") + families;
+        QString style = QStringLiteral("left: %1; top: %2; font-family: %3; "
                                        "font-size: %4pt; line-height: %5; color: %6;")
                             .arg(inches(text.x), inches(top), families, QString::number(text.size, 'g', 10),
                                  inches(lineHeight), text.colour.name(QColor::HexRgb));
@@ -136,7 +172,7 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
             return false;
         }
         temps.append(file.fileName());
-        const QByteArray bytes = pageHtml(document, i, path).toUtf8();
+        const QByteArray bytes = pageHtml(document, i, path, system().fontSource()).toUtf8();
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString reason = file.errorString();
             file.close();

@@ -24,6 +24,7 @@ public:
     QString errorString() const { return m_error; }
 
 protected:
+    TRvSystem &system() const { return m_system; }
     QString m_error;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FontSource.h"
+#include "SampleSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,11 +12,14 @@ class ReportWindow
 public:
     virtual ~ReportWindow() = default;
 
-    virtual bool printerMode() const = 0;
-    virtual QString chosenPrinterName() const = 0;   // current text of the printer selector
+    // The mode, printer, size (not clamped), styles, text and missing-glyph choice, read now.
+    virtual SampleSettings sampleSettings() const = 0;
     virtual QStringList fontNames() const = 0;       // the mode's list as it stands now
-    virtual int fontSize() const = 0;                // SizeSpinEdit value, not clamped
-    virtual int styleChoice() const = 0;
-    virtual QString sampleText() const = 0;
     virtual ProbeResult probe(const QString &name) = 0;
+    // The face's characters, for the sample lines; a window that cannot tell shows the text.
+    virtual FaceCoverage coverage(const QString &name)
+    {
+        Q_UNUSED(name);
+        return {};
+    }
 };

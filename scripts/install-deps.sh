@@ -10,7 +10,7 @@ packages=(
   libharfbuzz-dev libicu-dev zlib1g-dev libqpdf-dev
   cups-daemon cups-client cups-filters
   poppler-utils xvfb xauth
-  fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol
+  fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
   fonts-wqy-microhei fonts-lohit-deva
 )
 if [[ "${1:-}" == "--bench" ]]; then

@@ -19,6 +19,13 @@ int runPrintCommand(const QStringList &args, CliStreams io);     // print [--cop
 int runVersionCommand(const QStringList &args, CliStreams io);   // version [FILE]
 
 class FontNameList;
+struct SampleSettings;
+
+// The sample options that report and print share: --size (within the window's size range),
+// --style, --text, --missing. applySampleOption returns 0, or 2 after one error line.
+bool isSampleOption(const QString &option);
+int applySampleOption(const QString &option, const QString &value, SampleSettings &settings, CliStreams io);
+QString sampleOptionsHelp();
 
 // Reads the fonts of the printer at the index given as text, exactly as the window's printer
 // reload does. Returns 0, or the exit status after one error line has been written.

@@ -11,13 +11,18 @@ QString fontsCommandHelp()
         "  fonts              the screen font list: \"Default\" and every font family of the\n"
         "                     display, one name a line, in list order (locale collation,\n"
         "                     letter case ignored, each name once)\n"
+        "  fonts --covering TEXT\n"
+        "                     the screen fonts whose face has a glyph for every character of\n"
+        "                     TEXT (spaces and controls need none), in list order\n"
         "  fonts --printer INDEX\n"
         "                     selects the printer at INDEX (0 = first line of 'printers') and\n"
         "                     prints its font list: its resident fonts and the system's\n"
         "                     scalable families, sorted the same way\n"
         "  printers           the printer names, one a line, in the print system's order\n"
         "  probe NAME...      per NAME one line: NAME, a tab, 'TrueType' or '-', a tab, the\n"
-        "                     character-set code in decimal (0 ANSI, 2 symbol, 128 Shift-JIS...);\n"
+        "                     character-set code in decimal (0 ANSI, 2 symbol, 128 Shift-JIS...),\n"
+        "                     a tab, the languages the face covers as fontconfig's tags joined\n"
+        "                     by commas ('-' for none: symbol and private-use faces);\n"
         "                     a name the system lacks is measured through its substitute\n"
         "                     Errors: one line on standard error and a non-zero status\n"
         "                     (1: no such printer, print system unreachable; 2: wrong usage).\n");
@@ -81,8 +86,19 @@ int runFontsCommand(const QStringList &args, CliStreams io)
         printList(list, io);
         return 0;
     }
+    if (args.size() == 2 && args.first() == QLatin1String("--covering")) {
+        FontconfigFontSource fonts;
+        FontNameList list;
+        fillScreenFontList(list, fonts);
+        for (const QString &name : list.names()) {
+            if (fonts.coverage(name).characters.containsAll(args.at(1)))
+                io.out << name << '\n';
+        }
+        io.out.flush();
+        return 0;
+    }
     if (args.size() != 2 || args.first() != QLatin1String("--printer")) {
-        io.err << "typeshelf-cli: usage: fonts [--printer INDEX]\n";
+        io.err << "typeshelf-cli: usage: fonts [--printer INDEX | --covering TEXT]\n";
         return 2;
     }
     FontNameList list;
@@ -117,8 +133,11 @@ int runProbeCommand(const QStringList &args, CliStreams io)
     FontconfigFontSource fonts;
     for (const QString &name : args) {
         const ProbeResult result = fonts.probe(name);
+        QStringList languages = fonts.coverage(name).languages;
+        languages.sort();
         io.out << name << '\t' << (result.trueType ? "TrueType" : "-") << '\t'
-               << int(result.charSet) << '\n';
+               << int(result.charSet) << '\t'
+               << (languages.isEmpty() ? QStringLiteral("-") : languages.join(QLatin1Char(','))) << '\n';
     }
     io.out.flush();
     return 0;

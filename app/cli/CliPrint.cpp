@@ -15,7 +15,8 @@ namespace {
 int usageError(CliStreams io, const QString &message)
 {
     io.err << "typeshelf-cli: " << message << '\n'
-           << "typeshelf-cli: usage: print [--copies N] [--printer NAME]\n";
+           << "typeshelf-cli: usage: print [--copies N] [--printer NAME] [--size N] [--style STYLE]"
+              " [--text TEXT] [--missing own|text|hide]\n";
     return 2;
 }
 
@@ -24,13 +25,15 @@ int usageError(CliStreams io, const QString &message)
 QString printCommandHelp()
 {
     return QStringLiteral(
-        "  print [--copies N] [--printer NAME]\n"
-        "                     prints the report of the screen fonts as the window's defaults\n"
-        "                     give it (size 12, all styles, the default sample text), landscape\n"
+        "  print [--copies N] [--printer NAME] [--size N] [--style STYLE] [--text TEXT]\n"
+        "        [--missing own|text|hide]\n"
+        "                     prints the report of the screen fonts (by default as the window's\n"
+        "                     defaults give it: size 12, all styles, the default sample text), landscape\n"
         "                     on the printer's default paper, as the job \"System Fonts Report\"\n"
         "                     --copies N      number of copies (default 1)\n"
         "                     --printer NAME  the queue to print on (default: the print\n"
-        "                                     system's default printer, else its first)\n"
+        "                                     system's default printer, else its first)\n")
+        + sampleOptionsHelp() + QStringLiteral(
         "                     Errors: one line on standard error and a non-zero status\n"
         "                     (1: no printer, print system silent, job refused; 2: wrong usage).\n");
 }
@@ -39,11 +42,18 @@ int runPrintCommand(const QStringList &args, CliStreams io)
 {
     int copies = 1;
     QString printer;
+    SampleSettings settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString &option = args.at(i);
-        if (i + 1 >= args.size() || (option != QLatin1String("--copies") && option != QLatin1String("--printer")))
+        if (i + 1 >= args.size()
+            || (option != QLatin1String("--copies") && option != QLatin1String("--printer") && !isSampleOption(option)))
             return usageError(io, QStringLiteral("unexpected '%1'").arg(option));
         const QString value = args.at(++i);
+        if (isSampleOption(option)) {
+            if (const int status = applySampleOption(option, value, settings, io))
+                return status;
+            continue;
+        }
         if (option == QLatin1String("--printer")) {
             printer = value;
             continue;
@@ -79,6 +89,7 @@ int runPrintCommand(const QStringList &args, CliStreams io)
     FontNameList list;
     fillScreenFontList(list, fonts);
     FixedReportWindow window(fonts, list.names());
+    window.settings = settings;
     window.attachTo(system);
 
     try {

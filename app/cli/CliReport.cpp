@@ -8,21 +8,11 @@
 #include "Renderers.h"
 #include "ReportSystem.h"
 
-namespace {
-
-int styleIndex(const QString &name)
-{
-    static const QStringList names{"all", "regular", "bold", "bold-italic", "italic"};
-    return int(names.indexOf(name.toLower()));
-}
-
-} // namespace
-
 QString reportCommandHelp()
 {
     return QStringLiteral(
         "  report (--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE]\n"
-        "         [--text TEXT]\n"
+        "         [--text TEXT] [--missing own|text|hide]\n"
         "                     the printed font report without its dialogs: the screen fonts,\n"
         "                     or with --printer the fonts of the printer at INDEX, as a PDF\n"
         "                     document (--pdf) or as HTML pages (--html: FILE, then FILE with\n"
@@ -39,8 +29,9 @@ QString reportCommandHelp()
 
 int runReportCommand(const QStringList &args, CliStreams io)
 {
-    QString pdfPath, htmlPath, sizeText, styleText, text = defaultSampleText(), printerText;
+    QString pdfPath, htmlPath, printerText;
     bool printerGiven = false;
+    SampleSettings settings;
     for (int i = 0; i < args.size(); ++i) {
         const QString &option = args.at(i);
         QString *target = nullptr;
@@ -48,20 +39,18 @@ int runReportCommand(const QStringList &args, CliStreams io)
             target = &pdfPath;
         else if (option == QLatin1String("--html"))
             target = &htmlPath;
-        else if (option == QLatin1String("--size"))
-            target = &sizeText;
-        else if (option == QLatin1String("--style"))
-            target = &styleText;
-        else if (option == QLatin1String("--text"))
-            target = &text;
         else if (option == QLatin1String("--printer"))
             target = &printerText, printerGiven = true;
-        if (!target || i + 1 >= args.size()) {
+        if ((!target && !isSampleOption(option)) || i + 1 >= args.size()) {
             io.err << "typeshelf-cli: usage: report (--pdf FILE | --html FILE) [--printer INDEX] [--size N]"
-                      " [--style all|regular|bold|bold-italic|italic] [--text TEXT]\n";
+                      " [--style all|regular|bold|bold-italic|italic] [--text TEXT] [--missing own|text|hide]\n";
             return 2;
         }
-        *target = args.at(++i);
+        const QString value = args.at(++i);
+        if (target)
+            *target = value;
+        else if (const int status = applySampleOption(option, value, settings, io))
+            return status;
     }
     if (pdfPath.isEmpty() && htmlPath.isEmpty()) {
         io.err << "typeshelf-cli: report needs --pdf FILE or --html FILE\n";
@@ -70,32 +59,16 @@ int runReportCommand(const QStringList &args, CliStreams io)
 
     FontconfigFontSource fonts;
     FixedReportWindow window(fonts, {});
-    window.text = text;
-    if (!sizeText.isEmpty()) {
-        bool ok = false;
-        window.size = sizeText.toInt(&ok);
-        if (!ok) {
-            io.err << "typeshelf-cli: size '" << sizeText << "' is not a whole number\n";
-            return 2;
-        }
-    }
-    if (!styleText.isEmpty()) {
-        window.style = styleIndex(styleText);
-        if (window.style < 0) {
-            io.err << "typeshelf-cli: style '" << styleText
-                   << "' is not one of all, regular, bold, bold-italic, italic\n";
-            return 2;
-        }
-    }
+    window.settings = settings;
 
     std::optional<QSizeF> paper;
     if (printerGiven) {
         FontNameList list;
-        if (const int status = readPrinterFonts(printerText, io, list, &window.printerName))
+        if (const int status = readPrinterFonts(printerText, io, list, &window.settings.printerName))
             return status;
-        window.printer = true;
+        window.settings.printerMode = true;
         window.names = list.names();
-        paper = printerPaperSize(window.printerName);
+        paper = printerPaperSize(window.settings.printerName);
     } else {
         FontNameList list;
         fillScreenFontList(list, fonts);

@@ -1,6 +1,10 @@
 // typeshelf-bench-report: one line of figures per font count (100, then every screen font),
 // each measured in a fresh process so its peak memory is its own.
 //   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
+//   missing_glyph_lines=H
+// missing_glyph_lines counts the sample lines that hold a character their face has no glyph
+// for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide picks the
+// choice.
 // pdf_ms, html_ms and yardstick_pdf_ms time the writers on the same generated pages; gen_ms is
 // the generation (font blocks through the canvas) those pages took. Times are the process's CPU
 // time, so that other work on the machine does not count. Qt's and pango's font databases are
@@ -8,6 +12,7 @@
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "FixedReportWindow.h"
+#include "FontSample.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
@@ -63,6 +68,8 @@ int measureOne(int wanted)
     if (wanted > 0 && wanted < names.size())
         names = names.mid(0, wanted);
     FixedReportWindow window(fonts, names);
+    if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))
+        window.settings.missing = *missing;
 
     StandaloneReportSystem report;
     TRvSystem &system = report.system;
@@ -77,6 +84,17 @@ int measureOne(int wanted)
     GenerationMonitor monitor;
     const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
     const qint64 genMs = timer.elapsed();
+    int missingGlyphLines = 0;
+    if (document) {
+        for (const ReportPage &page : document->pages) {
+            for (const DrawnText &text : page.texts) {
+                // The frame and the headers are Arial; every other text is a sample line.
+                if (text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0
+                    && drawsMissingGlyph(fonts.coverage(text.face), text.text))
+                    ++missingGlyphLines;
+            }
+        }
+    }
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE")) {
         struct rusage u;
         getrusage(RUSAGE_SELF, &u);
@@ -125,7 +143,8 @@ int measureOne(int wanted)
     QTextStream out(stdout);
     out << "fonts=" << names.size() << " pdf_ms=" << pdfMs << " pdf_bytes=" << QFileInfo(pdfPath).size()
         << " html_ms=" << htmlMs << " peak_rss_mb=" << usage.ru_maxrss / 1024 << " yardstick_pdf_ms=" << yardstickMs
-        << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs << '\n';
+        << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs
+        << " missing_glyph_lines=" << missingGlyphLines << '\n';
     return 0;
 }
 

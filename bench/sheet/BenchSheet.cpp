@@ -1,16 +1,20 @@
 // Sample sheet build and scrolling in the real main window, offscreen, with this system's
 // fonts. One line per font count:
 //   fonts=N first_paint_ms=A build_ms=B peak_rss_mb=C scroll_ms=D scroll_worst_ms=E page_ms=F
+//   missing_glyph_lines=G
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
 // build: until the build has returned; scroll: median and worst of 20 random jumps in the
 // finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
 // idle time (the fonts of lines near the view are loaded then). Each count runs in a fresh
-// process, so peaks do not add up.
+// process, so peaks do not add up. missing_glyph_lines: sample lines of the finished sheet
+// holding a character their face has no glyph for (0 in the default "own script" choice);
+// TYPESHELF_BENCH_MISSING=own|text|hide picks the choice.
 //
 //   typeshelf-bench-sheet              100, 500 and all fonts
 //   typeshelf-bench-sheet --one N [picture.png]
 //                                      one count (-1: all); the picture shows the window after
 //                                      the last jump, for a person to look at
+#include "FontSample.h"
 #include "FontSheetView.h"
 #include "FontconfigFontSource.h"
 #include "FontNameList.h"
@@ -18,6 +22,7 @@
 #include "PrinterSource.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -46,6 +51,7 @@ public:
         return all;
     }
     FaceInfo faceInfo(const QString &name) override { return m_source.faceInfo(name); }
+    FaceCoverage coverage(const QString &name) override { return m_source.coverage(name); }
 
 private:
     FontSource &m_source;
@@ -98,6 +104,8 @@ int runOne(int count, int argc, char **argv)
     FirstFamilies fonts(fontconfig, count);
     OnePrinter printers;
     TimedForm form(fonts, printers);
+    if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))
+        form.MissingComboBox->setCurrentIndex(int(*missing));
     FontSheetView *sheet = form.FontsRichEdit;
     QObject::connect(sheet, &FontSheetView::painted, [&] {
         if (form.started < 0 || form.firstPaint >= 0)
@@ -149,11 +157,24 @@ int runOne(int count, int argc, char **argv)
     if (argc >= 4)
         form.grab().save(QString::fromLocal8Bit(argv[3]));
 
+    // A sample line is a run after a line end in its own face (headers follow a line end in
+    // the previous font's face, or none).
+    int missingGlyphLines = 0;
+    const QList<SheetRun> runs = sheet->runs();
+    for (qsizetype i = 1; i < runs.size(); ++i) {
+        const SheetRun &run = runs.at(i);
+        const SheetRun &before = runs.at(i - 1);
+        if (run.text != QLatin1String("\r\n") && before.text == QLatin1String("\r\n")
+            && before.attributes.face == run.attributes.face
+            && drawsMissingGlyph(fontconfig.coverage(run.attributes.face), run.text))
+            ++missingGlyphLines;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld peak_rss_mb=%.0f scroll_ms=%.1f scroll_worst_ms=%.1f page_ms=%.1f\n",
+    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld peak_rss_mb=%.0f scroll_ms=%.1f scroll_worst_ms=%.1f page_ms=%.1f"
+                " missing_glyph_lines=%d\n",
                 form.ScreenFontList->count(), form.firstPaint, form.finished, usage.ru_maxrss / 1024.0,
-                median(jumps), *std::max_element(jumps.begin(), jumps.end()), median(pages));
+                median(jumps), *std::max_element(jumps.begin(), jumps.end()), median(pages), missingGlyphLines);
     std::fflush(stdout);
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "ColorBox.h"
 #include "Fakes.h"
 #include "FontNameList.h"
+#include "FontSample.h"
 #include "FontSheetView.h"
 #include "MainFM.h"
 #include "ModalWatcher.h"
@@ -149,6 +150,7 @@ private slots:
     void reactivationDuringFirstBuild();
     void closeDuringBuildLetsItFinish();
     void printCommand();
+    void missingGlyphsChoice();
     void reportReadsTheWindow();
     void windowMenu();
     void windowMenuCommands();
@@ -438,7 +440,7 @@ void MainWindowTest::modeButtonsAndPrinterPicks()
     QCOMPARE(printers->selected, 1);
     QCOMPARE(w->PrinterFontList->names(), QStringList{"Symbol"});
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("1 Fonts"));
-    QCOMPARE(w->chosenPrinterName(), QStringLiteral("Lab"));
+    QCOMPARE(w->sampleSettings().printerName, QStringLiteral("Lab"));
 
     // Every rebuild in printer mode reads the printer again.
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
@@ -484,7 +486,7 @@ void MainWindowTest::sizeAsTypedWithAccessKey()
     QCOMPARE(w->SizeSpinEdit->text(), QStringLiteral("100"));
     const QList<SheetRun> lines = samples(w->FontsRichEdit, w->EditText->text());
     QCOMPARE(lines.first().attributes.size, 100);
-    QCOMPARE(w->fontSize(), 100);
+    QCOMPARE(w->sampleSettings().size, 100);
 }
 
 void MainWindowTest::sizeFieldKeys()
@@ -958,3 +960,39 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_main_window.moc"
+
+// The choice for fonts lacking the text's characters rebuilds the sheet; "Hide fonts" narrows
+// the count, and a text no font can draw leaves nothing to print.
+void MainWindowTest::missingGlyphsChoice()
+{
+    const CharacterSet latin = CharacterSet::fromCodes(codePoints(defaultSampleText()));
+    fonts->coverages.insert(QStringLiteral("Default"), {true, latin, {"en"}});
+    fonts->coverages.insert(QStringLiteral("Alpha"), {true, latin, {"en"}});
+    fonts->coverages.insert(QStringLiteral("beta"), {true, CharacterSet::fromCodes(codePoints("abc")), {"en"}});
+    fonts->coverages.insert(QStringLiteral("Gamma"), {true, CharacterSet::fromCodes({U'★'}), {}});
+    auto w = shownWindow();
+    QCOMPARE(w->MissingComboBox->currentText(), QStringLiteral("Own script"));
+    QCOMPARE(w->Label4->text(), QStringLiteral("&Missing:"));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(headers(w->FontsRichEdit),
+             (QStringList{"-- Alpha -- (TrueType)", "-- beta --  [English sample]",
+                          "-- Default --", "-- Gamma --  [the font's own characters]"}));
+
+    pick(w->MissingComboBox, 2);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("2 of 4 Fonts"));
+    QCOMPARE(headers(w->FontsRichEdit), (QStringList{"-- Alpha -- (TrueType)", "-- Default --"}));
+
+    w->EditText->setText(QStringLiteral("☃"));
+    QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 of 4 Fonts"));
+    QVERIFY(headers(w->FontsRichEdit).isEmpty());
+    ModalWatcher watcher;
+    QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
+    QTRY_COMPARE(watcher.seen.size(), 1);
+    QCOMPARE(watcher.seen.first().title, QStringLiteral("Information"));
+    QCOMPARE(watcher.seen.first().text, noFontDrawsTextMessage() + QLatin1Char('.'));
+
+    pick(w->MissingComboBox, 1);
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(samples(w->FontsRichEdit, QStringLiteral("☃")).size(), 4 * 4);
+}

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 struct Run
@@ -36,6 +38,63 @@ Run runCli(const QStringList &args, const QString &cupsServer = {})
     return run;
 }
 
+// The languages of a face file of the tests' configuration as fontconfig lists them, sorted.
+QString fcLanguages(const QString &fileName)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_LANG, nullptr);
+    FcFontSet *set = FcFontList(nullptr, pattern, objects);
+    QStringList languages;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        FcLangSet *langs = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+            || !QString::fromUtf8(reinterpret_cast<char *>(file)).endsWith("/" + fileName)
+            || FcPatternGetLangSet(set->fonts[i], FC_LANG, 0, &langs) != FcResultMatch)
+            continue;
+        FcStrSet *tags = FcLangSetGetLangs(langs);
+        FcStrList *list = FcStrListCreate(tags);
+        while (FcChar8 *tag = FcStrListNext(list))
+            languages << QString::fromUtf8(reinterpret_cast<char *>(tag));
+        FcStrListDone(list);
+        FcStrSetDestroy(tags);
+    }
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    languages.sort();
+    return languages.isEmpty() ? QString("-") : languages.join(',');
+}
+
+// fontconfig's own answer: the families of the faces whose character set holds every
+// character of the text that needs a glyph.
+QStringList fcFamiliesCovering(const QString &text)
+{
+    FcCharSet *chars = FcCharSetCreate();
+    for (uint code : text.toUcs4()) {
+        if (!QChar::isSpace(code))
+            FcCharSetAddChar(chars, code);
+    }
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddCharSet(pattern, FC_CHARSET, chars);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *set = FcFontList(nullptr, pattern, objects);
+    QStringList families;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8 *family = nullptr;
+        for (int k = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+            const QString name = QString::fromUtf8(reinterpret_cast<char *>(family));
+            if (!families.contains(name, Qt::CaseInsensitive) && !name.startsWith("Typeshelf "))
+                families << name;
+        }
+    }
+    FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcCharSetDestroy(chars);
+    return families;
+}
+
 QStringList lpstatNames()
 {
     QProcess lpstat;
@@ -56,7 +115,7 @@ private slots:
         const Run run = runCli({"fonts"});
         QCOMPARE(run.status, 0);
         QVERIFY(run.err.isEmpty());
-        QCOMPARE(run.out.size(), 10);
+        QCOMPARE(run.out.size(), 11);
         QCOMPARE(run.out.first(), QString("D050000L"));
         QCOMPARE(run.out.at(1), QString("Default"));
         QCOMPARE(run.out.last(), QString("Standard Symbols PS"));
@@ -91,9 +150,47 @@ private slots:
         const Run run = runCli({"probe", "OpenSymbol", "Nimbus Roman", "Standard Symbols PS",
                                 "Default", "No Such Font"});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out, (QStringList{"OpenSymbol\tTrueType\t2", "Nimbus Roman\t-\t0",
-                                       "Standard Symbols PS\t-\t2", "Default\tTrueType\t0",
-                                       "No Such Font\tTrueType\t0"}));
+        QStringList fields;
+        QStringList languages;
+        for (const QString &line : run.out) {
+            const QStringList parts = line.split('\t');
+            QCOMPARE(parts.size(), 4);
+            fields << parts.mid(0, 3).join('\t');
+            languages << parts.at(3);
+        }
+        QCOMPARE(fields, (QStringList{"OpenSymbol\tTrueType\t2", "Nimbus Roman\t-\t0",
+                                      "Standard Symbols PS\t-\t2", "Default\tTrueType\t0",
+                                      "No Such Font\tTrueType\t0"}));
+        // The languages fontconfig says the face covers; none for a symbol font.
+        QCOMPARE(languages.at(0), QString("-"));
+        QVERIFY(languages.at(1).split(',').contains("en"));
+        QCOMPARE(languages.at(1), fcLanguages("NimbusRoman-Regular.otf"));
+        QCOMPARE(languages.at(3), fcLanguages("DejaVuSans.ttf"));
+        QCOMPARE(languages.at(4), languages.at(3));   // the substitute's
+    }
+
+    // The fonts that can draw a text are those fontconfig lists for the text's characters.
+    void fontsCovering_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("accented") << QString("Crème brûlée & Œuvre");
+        QTest::newRow("one letter Liberation lacks") << QString("Crème ẽ");
+        QTest::newRow("Thai") << QString("ภาษาไทย");
+        QTest::newRow("nobody") << QString("☃");
+    }
+
+    void fontsCovering()
+    {
+        QFETCH(QString, text);
+        const Run run = runCli({"fonts", "--covering", text});
+        QCOMPARE(run.status, 0);
+        QStringList expected = fcFamiliesCovering(text);
+        // The list holds each family once, in list order, and "Default" for the default face.
+        QStringList got = run.out;
+        got.removeAll("Default");
+        QCOMPARE(got.size(), expected.size());
+        for (const QString &family : expected)
+            QVERIFY2(got.contains(family, Qt::CaseInsensitive), qPrintable(family));
     }
 
     void errors_data()

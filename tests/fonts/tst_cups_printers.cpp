@@ -3,8 +3,11 @@
 #include "Catalogue.h"
 #include "CupsPrinterSource.h"
 #include "Failure.h"
+#include "FontSample.h"
+#include "FontconfigFontSource.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,10 +95,39 @@ private slots:
             QVERIFY2(list.names().contains(font), qPrintable(font));
         // ... and the system's scalable families (the tests' font configuration), each once.
         const QStringList scalable{"D050000L", "DejaVu Sans", "Liberation Sans", "Liberation Serif",
-                                   "Nimbus Roman", "Nimbus Sans", "OpenSymbol", "Standard Symbols PS"};
+                                   "Nimbus Roman", "Nimbus Sans", "Noto Sans Thai UI", "OpenSymbol",
+                                   "Standard Symbols PS"};
         for (const QString &font : scalable)
             QVERIFY2(list.names().contains(font), qPrintable(font));
         QCOMPARE(list.count(), resident.size() + scalable.size() + 1);   // + DejaVu Sans Mono
+    }
+
+    // The PostScript queue's resident fonts are drawn in the installed faces standing for them,
+    // with those faces' mark; one with no stand-in says it is drawn in the fallback face.
+    void residentFontsInTheirStandIns()
+    {
+        CupsPrinterSource printers;
+        const int proof = int(printers.printerNames().indexOf("Typeshelf_Proof"));
+        QVERIFY(proof >= 0);
+        FontNameList list;
+        reloadPrinterFonts(list, printers, proof);
+        FontconfigFontSource fonts;
+        const QList<std::pair<QString, QString>> expected{
+            {"Times-Roman", "NimbusRoman-Regular.otf"},
+            {"Helvetica-Bold", "LiberationSans-Bold.ttf"},
+            {"Symbol", "StandardSymbolsPS.t1"},
+            {"ZapfDingbats", "D050000L.otf"},
+            {"ZapfChancery-MediumItalic", "DejaVuSans.ttf"},
+        };
+        for (const auto &[name, file] : expected) {
+            QVERIFY2(list.names().contains(name), qPrintable(name));
+            QCOMPARE(QFileInfo(fonts.faceInfo(name).file).fileName(), file);
+        }
+        QCOMPARE(fontHeaderText("Times-Roman", fonts.probe("Times-Roman")), QString("-- Times-Roman --"));
+        QCOMPARE(fontHeaderText("Helvetica-Bold", fonts.probe("Helvetica-Bold")),
+                 QString("-- Helvetica-Bold -- (TrueType)"));
+        QCOMPARE(fontHeaderText("ZapfChancery-MediumItalic", fonts.probe("ZapfChancery-MediumItalic")),
+                 QString("-- ZapfChancery-MediumItalic -- (TrueType)  [not installed: drawn in DejaVu Sans]"));
     }
 
     void positionOutsideTheList_data()

@@ -26,8 +26,8 @@ private slots:
         families.sort();
         QCOMPARE(families, (QStringList{"D050000L", "DEJAVU SANS MONO", "DejaVu Sans",
                                         "DejaVu Sans Mono", "Liberation Sans", "Liberation Serif",
-                                        "Nimbus Roman", "Nimbus Sans", "OpenSymbol",
-                                        "Standard Symbols PS"}));
+                                        "Nimbus Roman", "Nimbus Sans", "Noto Sans Thai UI",
+                                        "OpenSymbol", "Standard Symbols PS"}));
     }
 
     void screenListHoldsDefaultAndEachFamilyOnce()
@@ -43,7 +43,7 @@ private slots:
         names[mono] = "DejaVu Sans Mono";
         QCOMPARE(names, (QStringList{"D050000L", "Default", "DejaVu Sans", "DejaVu Sans Mono",
                                      "Liberation Sans", "Liberation Serif", "Nimbus Roman",
-                                     "Nimbus Sans", "OpenSymbol", "Standard Symbols PS"}));
+                                     "Nimbus Sans", "Noto Sans Thai UI", "OpenSymbol", "Standard Symbols PS"}));
     }
 
     void probe_data()

@@ -18,15 +18,24 @@ public:
     int size = 12;
     int style = 0;
     QString text = QStringLiteral("Aa Bb Cc");
+    MissingGlyphs missing = MissingGlyphs::OwnScript;
     QStringList trueTypeNames;
+    QHash<QString, FaceCoverage> coverages;   // a name without one shows the text as typed
 
-    bool printerMode() const override { return printer; }
-    QString chosenPrinterName() const override { return printerName; }
+    SampleSettings sampleSettings() const override
+    {
+        SampleSettings settings;
+        settings.printerMode = printer;
+        settings.printerName = printerName;
+        settings.size = size;
+        settings.styleChoice = style;
+        settings.text = text;
+        settings.missing = missing;
+        return settings;
+    }
     QStringList fontNames() const override { return names; }
-    int fontSize() const override { return size; }
-    int styleChoice() const override { return style; }
-    QString sampleText() const override { return text; }
     ProbeResult probe(const QString &name) override { return {trueTypeNames.contains(name), 0}; }
+    FaceCoverage coverage(const QString &name) override { return coverages.value(name); }
 };
 
 // Counts the events it lets run; cancels after a given number of them when asked to.

@@ -1,7 +1,9 @@
 // The page frame and the font blocks, generated through the real canvas with a fake window.
 #include "BaseReport.h"
 #include "Fakes.h"
+#include "Failure.h"
 #include "FontReport.h"
+#include "FontSample.h"
 #include "ReportFakes.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
@@ -96,6 +98,9 @@ private slots:
     void cancelStopsWithNothingOutput_data();
     void cancelStopsWithNothingOutput();
     void failureInHandlerPassesOn();
+    void missingGlyphs_data();
+    void missingGlyphs();
+    void hideWithNothingDrawableIsRefused();
 };
 
 void FontReportTest::settings()
@@ -458,3 +463,58 @@ void FontReportTest::failureInHandlerPassesOn()
 
 QTEST_MAIN(FontReportTest)
 #include "tst_fontreport.moc"
+
+Q_DECLARE_METATYPE(MissingGlyphs)
+
+void FontReportTest::missingGlyphs_data()
+{
+    QTest::addColumn<MissingGlyphs>("missing");
+    QTest::addColumn<QStringList>("blocks");   // header and sample line per font printed
+
+    QTest::newRow("own script") << MissingGlyphs::OwnScript
+        << QStringList{"-- Latin --", "Sample", "-- Lacking --  [lacks S]", " ample",
+                       "-- Greek --  [Greek sample]", "Αα Ββ", "-- Symbols --  [the font's own characters]", "★☆"};
+    QTest::newRow("text anyway") << MissingGlyphs::Text
+        << QStringList{"-- Latin --", "Sample", "-- Lacking --", "Sample", "-- Greek --", "Sample",
+                       "-- Symbols --", "Sample"};
+    QTest::newRow("hide") << MissingGlyphs::Hide << QStringList{"-- Latin --", "Sample"};
+}
+
+// The report's blocks follow the same choice as the sheet, line for line.
+void FontReportTest::missingGlyphs()
+{
+    QFETCH(MissingGlyphs, missing);
+    QFETCH(QStringList, blocks);
+    Run run;
+    run.window.style = 1;
+    run.window.text = QStringLiteral("Sample");
+    run.window.missing = missing;
+    run.window.names = QStringList{"Latin", "Lacking", "Greek", "Symbols"};
+    run.window.coverages.insert("Latin", {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+    run.window.coverages.insert("Lacking", {true, CharacterSet::fromCodes(codePoints("ample")), {}});
+    run.window.coverages.insert("Greek", {true, CharacterSet::fromCodes(codePoints("ΑαΒβ")), {"el"}});
+    run.window.coverages.insert("Symbols", {true, CharacterSet::fromCodes({U'☆', U'★'}), {}});
+    const auto doc = run.generate();
+    QVERIFY(doc);
+    QCOMPARE(doc->pages.size(), 1);
+    QStringList texts = textsOf(doc->pages[0]);
+    texts.removeFirst();   // title
+    texts.removeLast();    // page number
+    QCOMPARE(texts, blocks);
+}
+
+// Nothing to print is a failure with its reason, not an empty report.
+void FontReportTest::hideWithNothingDrawableIsRefused()
+{
+    Run run;
+    run.window.missing = MissingGlyphs::Hide;
+    run.window.names = QStringList{"Latin", "Symbols"};
+    run.window.coverages.insert("Latin", {true, CharacterSet::fromCodes(codePoints("abc")), {"en"}});
+    run.window.coverages.insert("Symbols", {true, CharacterSet::fromCodes({U'★'}), {}});
+    try {
+        run.generate();
+        QFAIL("a report of no font was generated");
+    } catch (const Failure &failure) {
+        QCOMPARE(failure.message(), noFontDrawsTextMessage());
+    }
+}

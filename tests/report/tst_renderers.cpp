@@ -40,6 +40,7 @@ struct Report
         };
         face("Arial", "Liberation Sans", true);
         face("DejaVu Sans", "DejaVu Sans", true);
+        faces.faces["DejaVu Sans"].file = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         face("Liberation Serif", "Liberation Serif", true);
         face("Nimbus Roman", "Nimbus Roman", false);   // CFF
         face("Nimbus Sans", "Nimbus Sans", false);     // Type 1
@@ -183,10 +184,13 @@ void RenderersTest::htmlPagesAndLinks()
     QVERIFY(third.contains(QStringLiteral("Page 3</div>")));
     QVERIFY(first.contains(QStringLiteral("<title>System Fonts Report - Page 1 of 3</title>")));
 
-    // Placed in inches, in the page's font with a generic fallback.
+    // Placed in inches, in the page's font: samples from the face's own file and no generic
+    // family (nothing else may stand in), the frame and headers with one.
     QVERIFY(first.contains(QStringLiteral("width: 11.0000in; height: 8.5000in;")));
     QVERIFY(first.contains(QStringLiteral("left: 0.5000in;")));
-    QVERIFY(first.contains(QStringLiteral("font-family: 'DejaVu Sans', sans-serif; font-size: 12pt;")));
+    QVERIFY(first.contains(QStringLiteral("@font-face { font-family: 'typeshelf-face-1'; "
+                                          "src: url('file:///usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'); }")));
+    QVERIFY(first.contains(QStringLiteral("font-family: 'typeshelf-face-1', 'DejaVu Sans'; font-size: 12pt;")));
     QVERIFY(first.contains(QStringLiteral("font-family: 'Arial', 'Liberation Sans', sans-serif; font-size: 10pt;")));
 }
 

@@ -2,6 +2,7 @@
 #include "Failure.h"
 #include "Fakes.h"
 #include "FontNameList.h"
+#include "FontSample.h"
 #include "FontSheetView.h"
 #include "SampleSheet.h"
 
@@ -22,6 +23,7 @@ public:
     SheetColor color{false, qRgb(0, 0, 0)};
     int style = 0;
     QString text = QStringLiteral("Sample");
+    MissingGlyphs missing = MissingGlyphs::OwnScript;
 
     int progressMaximum = -1;
     int progressPosition = -1;
@@ -33,15 +35,22 @@ public:
     std::function<void(int)> onEvents;       // runs after each font, with its position
     std::function<void()> onRepaint;         // may throw
 
-    int fontSize() override { return size; }
-    SheetColor fontColor() override { return color; }
-    int styleChoice() override { return style; }
-    QString sampleText() override { return text; }
+    SampleSettings sampleSettings() const override
+    {
+        SampleSettings settings;
+        settings.size = size;
+        settings.color = color;
+        settings.styleChoice = style;
+        settings.text = text;
+        settings.missing = missing;
+        return settings;
+    }
     ProbeResult probe(const QString &name) override
     {
         ++probes;
         return fonts->probe(name);
     }
+    FaceCoverage coverage(const QString &name) override { return fonts->coverage(name); }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
     void stepProgress() override { ++progressPosition; }
@@ -92,6 +101,7 @@ const StyleSet Italic{false, true};
 
 Q_DECLARE_METATYPE(SheetColor)
 Q_DECLARE_METATYPE(QList<StyleSet>)
+Q_DECLARE_METATYPE(MissingGlyphs)
 
 class TestSampleSheet : public QObject
 {
@@ -199,6 +209,54 @@ private slots:
         QCOMPARE(host.probes, 1);
         QVERIFY(sheet->lineHeight(1) > 0);
         QVERIFY(sheet->contentHeight() < 100000);
+    }
+
+    // Fonts lacking the text's characters: their own script, the text anyway, or left out.
+    void missingGlyphs_data()
+    {
+        QTest::addColumn<MissingGlyphs>("missing");
+        QTest::addColumn<QStringList>("blocks");   // header and line per font shown
+        QTest::addColumn<QString>("count");
+
+        QList<char32_t> thai;
+        for (char32_t c = U'ก'; c <= U'ฮ'; ++c)
+            thai.append(c);
+        const QString thaiLine = ownScriptLine(QStringLiteral("th"), CharacterSet::fromCodes(thai));
+        QVERIFY(thaiLine.startsWith(QStringLiteral("ก ข")));
+        QTest::newRow("own script") << MissingGlyphs::OwnScript
+            << QStringList{"-- Lacking --  [lacks S]", " ample", "-- Latin --", "Sample",
+                           "-- Symbols --  [the font's own characters]", "★☆",
+                           "-- Thai --  [Thai sample]", thaiLine}
+            << "4 Fonts";
+        QTest::newRow("text anyway") << MissingGlyphs::Text
+            << QStringList{"-- Lacking --", "Sample", "-- Latin --", "Sample", "-- Symbols --", "Sample",
+                           "-- Thai --", "Sample"}
+            << "4 Fonts";
+        QTest::newRow("hide") << MissingGlyphs::Hide << QStringList{"-- Latin --", "Sample"} << "1 of 4 Fonts";
+    }
+
+    void missingGlyphs()
+    {
+        QFETCH(MissingGlyphs, missing);
+        QFETCH(QStringList, blocks);
+        QFETCH(QString, count);
+
+        QList<char32_t> thai;
+        for (char32_t c = U'ก'; c <= U'ฮ'; ++c)
+            thai.append(c);
+        fonts.coverages.insert(QStringLiteral("Latin"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+        fonts.coverages.insert(QStringLiteral("Lacking"), {true, CharacterSet::fromCodes(codePoints("ample")), {}});
+        fonts.coverages.insert(QStringLiteral("Thai"), {true, CharacterSet::fromCodes(thai), {"th"}});
+        fonts.coverages.insert(QStringLiteral("Symbols"), {true, CharacterSet::fromCodes({U'☆', U'★'}), {}});
+        host.style = 1;
+        host.missing = missing;
+        buildFontSheet(*sheet, namesOf({"Latin", "Lacking", "Thai", "Symbols"}), host);
+
+        QString text;
+        for (qsizetype i = 0; i < blocks.size(); i += 2)
+            text += blocks.at(i) + QLatin1Char('\n') + blocks.at(i + 1) + QStringLiteral("\n\n");
+        QCOMPARE(sheet->plainText(), text);
+        QCOMPARE(host.countTexts.last(), count);
     }
 
     // The header keeps the character set in force before it: the previous font's.

@@ -15,6 +15,7 @@ class FakeFontSource : public FontSource
 public:
     QStringList families;
     QHash<QString, FaceInfo> faces;
+    QHash<QString, FaceCoverage> coverages;   // a name without one: the source cannot tell
     int probeCount = 0;
     std::function<void(const QString &)> onProbe;   // may throw, to simulate a failing probe
 
@@ -29,6 +30,7 @@ public:
             face.qtFamily = name;
         return face;
     }
+    FaceCoverage coverage(const QString &name) override { return coverages.value(name); }
 };
 
 // Printers by name, each with its fonts; a printer in `gone` cannot be selected.

@@ -209,7 +209,10 @@ struct FontSheetView::Private
         font.setUnderline(false);
         font.setStrikeOut(false);
         if (face) {
-            const QString styleName = styleNameFor(a.face, face->qtFamily);
+            // A printer's "Times-Bold" is drawn in the installed face that stands for it.
+            QString styleName = styleNameFor(a.face, face->qtFamily);
+            if (styleName.isEmpty())
+                styleName = face->qtStyle;
             if (!styleName.isEmpty())
                 font.setStyleName(styleName);
         }

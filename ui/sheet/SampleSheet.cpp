@@ -1,6 +1,7 @@
 #include "SampleSheet.h"
 
 #include "FontNameList.h"
+#include "FontSample.h"
 #include "FontSheetView.h"
 #include "StyleChoice.h"
 
@@ -9,24 +10,25 @@ namespace {
 const QString LineEnd = QStringLiteral("\r\n");
 
 // One sample line in the given style; face and character set stay as the header set them.
-void addSampleLine(FontSheetView &sheet, SheetHost &host, StyleSet style)
+void addSampleLine(FontSheetView &sheet, SheetHost &host, const FontSample &sample, StyleSet style)
 {
-    sheet.setSize(host.fontSize());
-    sheet.setColor(host.fontColor());
+    const SampleSettings settings = host.sampleSettings();
+    sheet.setSize(settings.size);
+    sheet.setColor(settings.color);
     sheet.setStyle(style);
-    sheet.addText(host.sampleText());
+    sheet.addText(sample.lineText(settings.text));
     sheet.addText(LineEnd);
 }
 
-void addFontBlock(FontSheetView &sheet, SheetHost &host, const QString &name, const ProbeResult &probe)
+void addFontBlock(FontSheetView &sheet, SheetHost &host, const QString &name, const ProbeResult &probe,
+                  const FontSample &sample)
 {
-    sheet.addText(probe.trueType ? QStringLiteral("-- %1 -- (TrueType)").arg(name)
-                                 : QStringLiteral("-- %1 --").arg(name));
+    sheet.addText(fontHeaderText(name, probe, sample));
     sheet.setFace(name);
     sheet.setCharSet(probe.charSet);
     sheet.addText(LineEnd);
-    for (const StyleSet &style : styleVariants(host.styleChoice()))
-        addSampleLine(sheet, host, style);
+    for (const StyleSet &style : styleVariants(host.sampleSettings().styleChoice))
+        addSampleLine(sheet, host, sample, style);
     sheet.addText(LineEnd);
 }
 
@@ -36,10 +38,11 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
 {
     host.setBusyCursor(true);
     int n = 0;
+    int hidden = 0;
     bool suspended = false;
     // The closing steps run whatever happened; a failure then passes on.
     auto finish = [&] {
-        host.setCountText(QStringLiteral("%1 Fonts").arg(n));
+        host.setCountText(fontCountText(n - hidden, n, hidden > 0));
         host.setProgressPosition(0);
         if (suspended)
             sheet.resumeRepaint();
@@ -59,13 +62,19 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
         sheet.caretToEnd();
         for (int i = 0; i < n; ++i) {
             host.stepProgress();
-            sheet.setFace(QStringLiteral("Arial"));
-            sheet.setStyle({});
-            sheet.setSize(host.fontSize());
-            sheet.setColor(host.fontColor());
             const QString name = list.at(i);
-            const ProbeResult probe = host.probe(name);
-            addFontBlock(sheet, host, name, probe);
+            const SampleSettings settings = host.sampleSettings();
+            const FontSample sample = chooseFontSample(host.coverage(name), settings.text, settings.missing);
+            if (sample.kind == FontSample::Kind::Hidden) {
+                ++hidden;
+            } else {
+                sheet.setFace(QStringLiteral("Arial"));
+                sheet.setStyle({});
+                sheet.setSize(settings.size);
+                sheet.setColor(settings.color);
+                const ProbeResult probe = host.probe(name);
+                addFontBlock(sheet, host, name, probe, sample);
+            }
             host.repaintPending();
             host.processEvents();
         }

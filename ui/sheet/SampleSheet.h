@@ -13,18 +13,21 @@ class FontSheetView;
 // Colour of sheet text. Automatic follows the desktop's window-text colour.
 using SheetColor = SampleColor;
 
-// What a sheet build reads from and writes to the main window. Settings are read at
-// the moment of use, never copied.
+// What a sheet build reads from and writes to the main window. Settings are read from the
+// controls at the moment of use, as one value, never kept.
 class SheetHost
 {
 public:
     virtual ~SheetHost() = default;
 
-    virtual int fontSize() = 0;
-    virtual SheetColor fontColor() = 0;
-    virtual int styleChoice() = 0;
-    virtual QString sampleText() = 0;
+    virtual SampleSettings sampleSettings() const = 0;
     virtual ProbeResult probe(const QString &name) = 0;   // IsTrueTypeFont
+    // The face's characters, for the sample lines; a host that cannot tell shows the text.
+    virtual FaceCoverage coverage(const QString &name)
+    {
+        Q_UNUSED(name);
+        return {};
+    }
 
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;
@@ -35,6 +38,7 @@ public:
     virtual void setBusyCursor(bool busy) = 0;
 };
 
-// Empties the sheet and fills it with one block per font of list; count text, progress bar,
-// caret and cursor end in their final states also when a step throws (the failure passes on).
+// Empties the sheet and fills it with one block per font of list, leaving out the fonts the
+// "hide" choice drops; count text, progress bar, caret and cursor end in their final states
+// also when a step throws (the failure passes on).
 void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &host);

@@ -1,0 +1,175 @@
+#include "FontSample.h"
+
+#include "Defaults.h"
+
+#include <QChar>
+#include <QList>
+#include <QSet>
+
+namespace {
+
+constexpr char16_t FirstStrongIsolate = 0x2068;
+constexpr char16_t PopDirectionalIsolate = 0x2069;
+
+bool turnsDirection(char32_t code)
+{
+    switch (QChar::direction(code)) {
+    case QChar::DirR: case QChar::DirAL: case QChar::DirAN:
+    case QChar::DirLRE: case QChar::DirLRO: case QChar::DirRLE: case QChar::DirRLO:
+    case QChar::DirPDF: case QChar::DirLRI: case QChar::DirRLI: case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString fromCodes(const QList<char32_t> &codes)
+{
+    return QString::fromUcs4(codes.constData(), codes.size());
+}
+
+// The first language of the face that gives a line, preferring English (the default text's
+// language) and then the language whose letters the face covers most.
+FontSample ownScriptSample(const FaceCoverage &coverage)
+{
+    FontSample sample;
+    QString bestLine, bestName;
+    qsizetype bestLength = 0;
+    QStringList languages = coverage.languages;
+    languages.sort();
+    if (languages.removeAll(QStringLiteral("en")))
+        languages.prepend(QStringLiteral("en"));
+    for (const QString &language : std::as_const(languages)) {
+        QString name;
+        const QString line = ownScriptLine(language, coverage.characters, &name);
+        if (line.size() > bestLength) {
+            bestLength = line.size();
+            bestLine = line;
+            bestName = name;
+        }
+        if (language == QLatin1String("en") && !line.isEmpty())
+            break;
+    }
+    if (!bestLine.isEmpty()) {
+        sample.kind = FontSample::Kind::OwnScript;
+        sample.line = bestLine;
+        sample.language = bestName;
+        return sample;
+    }
+    sample.kind = FontSample::Kind::OwnCharacters;
+    sample.line = fromCodes(coverage.characters.printable(int(defaultSampleText().size())));
+    return sample;
+}
+
+} // namespace
+
+QString FontSample::lineText(const QString &text) const
+{
+    switch (kind) {
+    case Kind::Text:
+    case Kind::Hidden:
+        return text;
+    case Kind::TextLacking: {
+        // The lacking characters are left blank: the line shows no box.
+        QList<char32_t> codes = codePoints(text);
+        for (char32_t &code : codes) {
+            if (!needsNoGlyph(code) && !characters.contains(code))
+                code = U' ';
+        }
+        return fromCodes(codes);
+    }
+    case Kind::OwnScript:
+    case Kind::OwnCharacters:
+        return line;
+    }
+    return text;
+}
+
+QString FontSample::headerNote() const
+{
+    switch (kind) {
+    case Kind::TextLacking: {
+        QStringList characters;
+        for (char32_t code : codePoints(lacking))
+            characters.append(isolatedName(fromCodes({code})));
+        return QStringLiteral("  [lacks %1]").arg(characters.join(QLatin1Char(' ')));
+    }
+    case Kind::OwnScript:
+        return QStringLiteral("  [%1 sample]").arg(language);
+    case Kind::OwnCharacters:
+        return line.isEmpty() ? QStringLiteral("  [no characters could be read]")
+                              : QStringLiteral("  [the font's own characters]");
+    case Kind::Text:
+    case Kind::Hidden:
+        break;
+    }
+    return {};
+}
+
+FontSample chooseFontSample(const FaceCoverage &coverage, const QString &text, MissingGlyphs missing)
+{
+    FontSample sample;
+    if (!coverage.known || missing == MissingGlyphs::Text)
+        return sample;
+    QList<char32_t> needed;
+    QSet<char32_t> seen;
+    QList<char32_t> lacking;
+    for (char32_t code : codePoints(text)) {
+        if (needsNoGlyph(code) || seen.contains(code))
+            continue;
+        seen.insert(code);
+        needed.append(code);
+        if (!coverage.characters.contains(code))
+            lacking.append(code);
+    }
+    if (lacking.isEmpty())
+        return sample;
+    if (missing == MissingGlyphs::Hide) {
+        sample.kind = FontSample::Kind::Hidden;
+        return sample;
+    }
+    if (lacking.size() <= kMostlyCoveredLacking && lacking.size() * 4 <= needed.size()) {
+        sample.kind = FontSample::Kind::TextLacking;
+        sample.characters = coverage.characters;
+        sample.lacking = fromCodes(lacking);
+        return sample;
+    }
+    return ownScriptSample(coverage);
+}
+
+QString isolatedName(const QString &name)
+{
+    const QList<char32_t> codes = codePoints(name);
+    bool needed = false;
+    for (char32_t code : codes)
+        needed = needed || turnsDirection(code);
+    if (!needed)
+        return name;
+    QList<char32_t> balanced;
+    int open = 0;
+    for (char32_t code : codes) {
+        const QChar::Direction direction = QChar::direction(code);
+        if (direction == QChar::DirPDI) {
+            if (open == 0)
+                continue;   // would close the isolate around the name
+            --open;
+        } else if (direction == QChar::DirLRI || direction == QChar::DirRLI || direction == QChar::DirFSI) {
+            ++open;
+        }
+        balanced.append(code);
+    }
+    for (; open > 0; --open)
+        balanced.append(PopDirectionalIsolate);
+    // The closing isolate also ends any embedding or override the name left open.
+    return QChar(FirstStrongIsolate) + fromCodes(balanced) + QChar(PopDirectionalIsolate);
+}
+
+QString fontHeaderText(const QString &name, const ProbeResult &probe, const FontSample &sample)
+{
+    QString header = QStringLiteral("-- ") + isolatedName(name)
+        + (probe.trueType ? QStringLiteral(" -- (TrueType)") : QStringLiteral(" --")) + sample.headerNote();
+    if (!probe.fallback.isEmpty())
+        header += QStringLiteral("  [not installed: drawn in %1]").arg(isolatedName(probe.fallback));
+    return header;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CharacterSet.h"
+#include "FontSource.h"
+#include "SampleSettings.h"
+
+#include <QString>
+
+// What one font's block shows: its sample lines and what its header adds. One decision serves
+// the sheet and the report, so both show the same lines for the same font.
+struct FontSample
+{
+    enum class Kind
+    {
+        Text,            // the text as typed (the face covers it, or the user asked for it)
+        TextLacking,     // the text with the few characters the face lacks left blank
+        OwnScript,       // a line of the language the face covers, from the locale data
+        OwnCharacters,   // the face's own characters in code order (no language covered)
+        Hidden,          // "hide": the face cannot draw the whole text
+    };
+
+    Kind kind = Kind::Text;
+    CharacterSet characters;   // the face's characters (for TextLacking)
+    QString lacking;           // TextLacking: the characters missing, in the text's order
+    QString language;          // OwnScript: the language's English name ("Thai")
+    QString line;              // OwnScript, OwnCharacters: the line drawn
+
+    // What a sample line shows, given the sample text as read for that line.
+    QString lineText(const QString &text) const;
+    // What the header adds after "-- Name -- (TrueType)"; empty when the text is shown as typed.
+    QString headerNote() const;
+};
+
+// Most of the text: the face lacks at most this many of the text's distinct characters, and
+// no more than a quarter of them. Below that the line says little about the text, and the
+// face's own script shows it better.
+constexpr int kMostlyCoveredLacking = 3;
+
+// Decides the block for a face of the given coverage, sample text and choice. A coverage the
+// source cannot tell shows the text as typed.
+FontSample chooseFontSample(const FaceCoverage &coverage, const QString &text, MissingGlyphs missing);
+
+// True when a line holds a character the face has no glyph for (benchmarks count such lines).
+inline bool drawsMissingGlyph(const FaceCoverage &coverage, const QString &line)
+{
+    return coverage.known && !coverage.characters.containsAll(line);
+}
+
+// Why a report with "hide" is refused when no font can draw the whole text.
+inline QString noFontDrawsTextMessage()
+{
+    return QStringLiteral("No font can draw the whole sample text, so there is nothing to print");
+}
+
+// The name as it stands, wrapped in first-strong isolate ... pop directional isolate when it
+// holds right-to-left letters or direction controls, so that it cannot turn the line around
+// it. Isolate controls inside the name are balanced first, so it cannot end the isolate early.
+QString isolatedName(const QString &name);
+
+// "-- Name -- (TrueType)" or "-- Name --" (the mark of the face actually drawn), then the
+// sample's note, and a note naming the fallback face when nothing installed stands for the name.
+QString fontHeaderText(const QString &name, const ProbeResult &probe, const FontSample &sample = {});
+
+// A line of the script of the given language (fontconfig's tag, "th", "zh-cn") from ICU's
+// exemplar characters, holding only characters of the set, at most as long as the default
+// sample text; cased letters in pairs ("Aa Bb"), the others one by one, spaced. Empty when the
+// locale data has no such language or the set covers none of its letters. languageName gets
+// the language's English name.
+QString ownScriptLine(const QString &language, const CharacterSet &characters, QString *languageName = nullptr);

@@ -1,0 +1,149 @@
+// Own-script sample lines from ICU's locale data (CLDR exemplar characters). fontconfig tells
+// which languages a face covers; CLDR gives each language's letters, maintained upstream for
+// some 700 locales, so this program keeps no table of scripts of its own.
+#include "FontSample.h"
+
+#include "Defaults.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <algorithm>
+
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/utf16.h>
+#include <unicode/uloc.h>
+#include <unicode/ulocdata.h>
+#include <unicode/uset.h>
+
+namespace {
+
+struct Exemplars
+{
+    QList<char32_t> letters;   // in the locale data's order (code order), marks left out
+    QString name;              // English name of the language
+};
+
+// fontconfig's "zh-cn" is ICU's "zh_CN".
+QByteArray icuLocale(const QString &language)
+{
+    QString locale = language;
+    locale.replace(QLatin1Char('-'), QLatin1Char('_'));
+    return locale.toLatin1();
+}
+
+// The languages ICU has data of its own for (its locales' language parts).
+bool hasLocaleData(const QByteArray &locale)
+{
+    static const QSet<QByteArray> languages = [] {
+        QSet<QByteArray> set;
+        for (int32_t i = 0; i < uloc_countAvailable(); ++i) {
+            char language[ULOC_LANG_CAPACITY];
+            UErrorCode status = U_ZERO_ERROR;
+            uloc_getLanguage(uloc_getAvailable(i), language, ULOC_LANG_CAPACITY, &status);
+            if (U_SUCCESS(status))
+                set.insert(QByteArray(language));
+        }
+        return set;
+    }();
+    char language[ULOC_LANG_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLanguage(locale.constData(), language, ULOC_LANG_CAPACITY, &status);
+    return U_SUCCESS(status) && languages.contains(QByteArray(language));
+}
+
+Exemplars readExemplars(const QString &language)
+{
+    Exemplars result;
+    const QByteArray locale = icuLocale(language);
+    if (!hasLocaleData(locale))
+        return result;
+    UErrorCode status = U_ZERO_ERROR;
+    ULocaleData *data = ulocdata_open(locale.constData(), &status);
+    if (U_FAILURE(status) || !data)
+        return result;
+    USet *set = ulocdata_getExemplarSet(data, nullptr, USET_IGNORE_SPACE, ULOCDATA_ES_STANDARD, &status);
+    // Root's data for a language ICU does not know is no sample of that language.
+    const bool ownData = U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
+    ulocdata_close(data);
+    if (!set)
+        return result;
+    if (ownData) {
+        const int32_t items = uset_getItemCount(set);
+        for (int32_t i = 0; i < items; ++i) {
+            UChar32 start = 0, end = 0;
+            UErrorCode itemStatus = U_ZERO_ERROR;
+            // Strings (clusters of several characters) give a length above 0: left out.
+            if (uset_getItem(set, i, &start, &end, nullptr, 0, &itemStatus) != 0 || U_FAILURE(itemStatus))
+                continue;
+            for (UChar32 c = start; c <= end; ++c) {
+                if (!(U_GET_GC_MASK(c) & U_GC_M_MASK))
+                    result.letters.append(char32_t(c));
+            }
+        }
+        // Alphabetical, as the language sorts its letters (code order puts accented
+        // letters of some scripts first).
+        if (UCollator *collator = ucol_open(locale.constData(), &status)) {
+            std::stable_sort(result.letters.begin(), result.letters.end(), [collator](char32_t a, char32_t b) {
+                UChar left[2], right[2];
+                int32_t leftLength = 0, rightLength = 0;
+                U16_APPEND_UNSAFE(left, leftLength, UChar32(a));
+                U16_APPEND_UNSAFE(right, rightLength, UChar32(b));
+                return ucol_strcoll(collator, left, leftLength, right, rightLength) == UCOL_LESS;
+            });
+            ucol_close(collator);
+        }
+        UChar name[128];
+        UErrorCode nameStatus = U_ZERO_ERROR;
+        const int32_t length = uloc_getDisplayName(locale.constData(), "en", name, 128, &nameStatus);
+        if (U_SUCCESS(nameStatus) && length > 0)
+            result.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::min(length, int32_t(128)));
+        else
+            result.name = language;
+    }
+    uset_close(set);
+    return result;
+}
+
+// Read once per language and kept: the data does not change while the program runs.
+Exemplars exemplarsOf(const QString &language)
+{
+    static QMutex mutex;
+    static QHash<QString, Exemplars> cache;
+    QMutexLocker lock(&mutex);
+    const auto it = cache.constFind(language);
+    if (it != cache.constEnd())
+        return *it;
+    const Exemplars exemplars = readExemplars(language);
+    cache.insert(language, exemplars);
+    return exemplars;
+}
+
+} // namespace
+
+QString ownScriptLine(const QString &language, const CharacterSet &characters, QString *languageName)
+{
+    const Exemplars exemplars = exemplarsOf(language);
+    const qsizetype limit = defaultSampleText().size();
+    QString line;
+    for (char32_t letter : exemplars.letters) {
+        if (!characters.contains(letter))
+            continue;
+        QString token;
+        const char32_t upper = char32_t(u_toupper(UChar32(letter)));
+        if (upper != letter && characters.contains(upper))
+            token = QString::fromUcs4(&upper, 1);
+        token += QString::fromUcs4(&letter, 1);
+        const qsizetype grown = line.size() + (line.isEmpty() ? 0 : 1) + token.size();
+        if (grown > limit)
+            break;
+        if (!line.isEmpty())
+            line += QLatin1Char(' ');
+        line += token;
+    }
+    if (languageName)
+        *languageName = exemplars.name;
+    return line;
+}

@@ -1,0 +1,157 @@
+// What each font's block shows: coverage from fontconfig's character sets, the three choices
+// for fonts lacking the text's characters, own-script lines, and the header text with names
+// isolated from the line's direction.
+#include "Defaults.h"
+#include "FontSample.h"
+#include "FontconfigFontSource.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(MissingGlyphs)
+Q_DECLARE_METATYPE(FontSample::Kind)
+
+namespace {
+
+const QString Dessert = QStringLiteral("Crème brûlée ẽ");
+
+} // namespace
+
+class TestFontSamples : public QObject
+{
+    Q_OBJECT
+
+    FontconfigFontSource m_fonts;
+
+private slots:
+    void coverageFromCharacterSets()
+    {
+        const FaceCoverage thai = m_fonts.coverage(QStringLiteral("Noto Sans Thai UI"));
+        QVERIFY(thai.known);
+        QCOMPARE(thai.languages, QStringList{"th"});
+        QVERIFY(thai.characters.contains(U'ก'));
+        QVERIFY(!thai.characters.contains(U'A'));
+        const FaceCoverage symbol = m_fonts.coverage(QStringLiteral("OpenSymbol"));
+        QVERIFY(symbol.known);
+        QVERIFY(symbol.languages.isEmpty());
+        QVERIFY(symbol.characters.count() > 100);
+        QVERIFY(m_fonts.coverage(QStringLiteral("DejaVu Sans")).characters.containsAll(Dessert));
+        QVERIFY(!m_fonts.coverage(QStringLiteral("Liberation Sans")).characters.containsAll(Dessert));
+        // Spaces, controls and format characters need no glyph.
+        QVERIFY(thai.characters.containsAll(QStringLiteral("ก \t\u200Dข")));
+    }
+
+    void samples_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<MissingGlyphs>("missing");
+        QTest::addColumn<FontSample::Kind>("kind");
+        QTest::addColumn<QString>("note");
+
+        using K = FontSample::Kind;
+        const QString latin = defaultSampleText();
+        const auto own = MissingGlyphs::OwnScript;
+        const auto text = MissingGlyphs::Text;
+        const auto hide = MissingGlyphs::Hide;
+        QTest::newRow("covered, own") << "DejaVu Sans" << Dessert << own << K::Text << "";
+        QTest::newRow("covered, hide") << "DejaVu Sans" << Dessert << hide << K::Text << "";
+        QTest::newRow("one letter lacking, own") << "Liberation Sans" << Dessert << own << K::TextLacking << "  [lacks ẽ]";
+        QTest::newRow("one letter lacking, text") << "Liberation Sans" << Dessert << text << K::Text << "";
+        QTest::newRow("one letter lacking, hide") << "Liberation Sans" << Dessert << hide << K::Hidden << "";
+        QTest::newRow("no Latin, own") << "Noto Sans Thai UI" << latin << own << K::OwnScript << "  [Thai sample]";
+        QTest::newRow("no Latin, text") << "Noto Sans Thai UI" << latin << text << K::Text << "";
+        QTest::newRow("no Latin, hide") << "Noto Sans Thai UI" << latin << hide << K::Hidden << "";
+        QTest::newRow("Thai text in Thai") << "Noto Sans Thai UI" << "ภาษาไทย" << own << K::Text << "";
+        QTest::newRow("Thai text in Latin") << "Liberation Sans" << "ภาษาไทย" << own << K::OwnScript << "  [English sample]";
+        QTest::newRow("no language, own") << "OpenSymbol" << latin << own << K::OwnCharacters << "  [the font's own characters]";
+        QTest::newRow("no language, text") << "OpenSymbol" << latin << text << K::Text << "";
+    }
+
+    void samples()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, text);
+        QFETCH(MissingGlyphs, missing);
+        QFETCH(FontSample::Kind, kind);
+        QFETCH(QString, note);
+
+        const FaceCoverage coverage = m_fonts.coverage(font);
+        const FontSample sample = chooseFontSample(coverage, text, missing);
+        QCOMPARE(sample.kind, kind);
+        QCOMPARE(sample.headerNote(), note);
+        const QString line = sample.lineText(text);
+        if (kind == FontSample::Kind::Text || kind == FontSample::Kind::Hidden) {
+            QCOMPARE(line, text);
+            return;
+        }
+        // Whatever replaces the text is drawn with the font's own glyphs only.
+        QVERIFY(!line.trimmed().isEmpty());
+        QVERIFY2(coverage.characters.containsAll(line), qPrintable(line));
+        QVERIFY(line.size() <= defaultSampleText().size());
+        if (kind == FontSample::Kind::TextLacking)
+            QCOMPARE(line, QStringLiteral("Crème brûlée  "));
+    }
+
+    // Cased scripts come in pairs, as the default text; English gives the default's letters.
+    void ownScriptLines()
+    {
+        const CharacterSet latin = m_fonts.coverage(QStringLiteral("DejaVu Sans")).characters;
+        QString name;
+        QCOMPARE(ownScriptLine(QStringLiteral("en"), latin, &name),
+                 defaultSampleText().left(defaultSampleText().indexOf(QLatin1String("  "))));
+        QCOMPARE(name, QStringLiteral("English"));
+        const QString greek = ownScriptLine(QStringLiteral("el"), latin, &name);
+        QVERIFY2(greek.startsWith(QStringLiteral("Αα")) && greek.contains(QStringLiteral("Ββ Γγ")), qPrintable(greek));
+        QCOMPARE(name, QStringLiteral("Greek"));
+        QCOMPARE(ownScriptLine(QStringLiteral("th"), latin), QString());
+        QCOMPARE(ownScriptLine(QStringLiteral("zz"), latin), QString());
+        // A face that covers nothing: no line, and no crash.
+        QCOMPARE(ownScriptLine(QStringLiteral("en"), CharacterSet()), QString());
+        const FontSample empty = chooseFontSample({true, CharacterSet(), {}}, defaultSampleText(), MissingGlyphs::OwnScript);
+        QCOMPARE(empty.kind, FontSample::Kind::OwnCharacters);
+        QCOMPARE(empty.lineText(defaultSampleText()), QString());
+    }
+
+    // The font's own characters: in code order, as many as the default text is long.
+    void ownCharactersInCodeOrder()
+    {
+        const CharacterSet symbol = m_fonts.coverage(QStringLiteral("OpenSymbol")).characters;
+        const FontSample sample = chooseFontSample(m_fonts.coverage(QStringLiteral("OpenSymbol")),
+                                                   defaultSampleText(), MissingGlyphs::OwnScript);
+        const QList<char32_t> codes = codePoints(sample.line);
+        QCOMPARE(codes.size(), defaultSampleText().size());
+        QVERIFY(std::is_sorted(codes.begin(), codes.end()));
+        QCOMPARE(codes.first(), U'!');
+    }
+
+    void headers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("trueType");
+        QTest::addColumn<QString>("header");
+
+        const QString fsi = QString(QChar(0x2068));
+        const QString pdi = QString(QChar(0x2069));
+        QTest::newRow("TrueType") << "Arial" << true << "-- Arial -- (TrueType)";
+        QTest::newRow("not TrueType") << "Courier" << false << "-- Courier --";
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("evil\u202Eexe.pdf") << true
+            << "-- " + fsi + QStringLiteral("evil\u202Eexe.pdf") + pdi + " -- (TrueType)";
+        QTest::newRow("Hebrew name") << QStringLiteral("דוד") << false << "-- " + fsi + QStringLiteral("דוד") + pdi + " --";
+        QTest::newRow("stray pop isolate dropped")
+            << QStringLiteral("a\u2069\u202Eb") << true << "-- " + fsi + QStringLiteral("a\u202Eb") + pdi + " -- (TrueType)";
+        QTest::newRow("open isolate closed")
+            << QStringLiteral("a\u2067b") << true << "-- " + fsi + QStringLiteral("a\u2067b") + pdi + pdi + " -- (TrueType)";
+    }
+
+    void headers()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, trueType);
+        QFETCH(QString, header);
+        QCOMPARE(fontHeaderText(name, ProbeResult{trueType, 0, {}}), header);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFontSamples)
+#include "tst_font_samples.moc"
