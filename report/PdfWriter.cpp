@@ -1,9 +1,11 @@
-// The report's PDF writer. Longer than most files here because the PDF objects it writes (pages,
-// fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong together: no
-// library offers writing page content and font dictionaries from shaped glyphs, so this file
-// holds only that; HarfBuzz shapes and subsets, FreeType reads outlines and names, zlib deflates.
+// The report's PDF writer. Longer than most files here (about 700 lines) because the PDF objects
+// it writes (pages, fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong
+// together: no library offers writing page content and font dictionaries from shaped glyphs, so
+// this file holds only that; HarfBuzz shapes and subsets, FreeType reads outlines and names,
+// zlib deflates, FontPrograms.h prepares the font files.
 #include "PdfWriter.h"
 
+#include "FontPrograms.h"
 #include "FontconfigFontSource.h"
 #include "ReportDocument.h"
 #include "SyntheticStyle.h"
@@ -14,10 +16,13 @@
 #include <QHash>
 #include <QIODevice>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_CID_H
 
 #include <hb-subset.h>
 #include <hb.h>
@@ -25,6 +30,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -191,60 +197,6 @@ QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
     return cmap;
 }
 
-// The parts of a Type 1 font file as a PDF embeds them: clear text, encrypted part, trailer.
-struct Type1Parts
-{
-    QByteArray data;
-    qsizetype clear = 0, encrypted = 0, trailer = 0;
-};
-
-bool splitType1(const QByteArray &file, Type1Parts &parts)
-{
-    if (file.startsWith('\x80')) {   // PFB: segments with their own lengths
-        qsizetype at = 0;
-        qsizetype lengths[2] = {0, 0};
-        int segment = 0;
-        while (at + 6 <= file.size() && uchar(file.at(at)) == 0x80 && uchar(file.at(at + 1)) != 3) {
-            const auto *p = reinterpret_cast<const uchar *>(file.constData() + at + 2);
-            const qsizetype length = qsizetype(p[0]) | qsizetype(p[1]) << 8 | qsizetype(p[2]) << 16 | qsizetype(p[3]) << 24;
-            if (at + 6 + length > file.size())
-                return false;
-            parts.data += file.mid(at + 6, length);
-            if (segment < 2)
-                lengths[segment] = length;
-            ++segment;
-            at += 6 + length;
-        }
-        parts.clear = lengths[0];
-        parts.encrypted = lengths[1];
-        parts.trailer = parts.data.size() - parts.clear - parts.encrypted;
-        return parts.clear > 0 && parts.encrypted > 0;
-    }
-    qsizetype eexec = file.indexOf("eexec");
-    if (eexec < 0)
-        return false;
-    eexec += 5;
-    while (eexec < file.size() && (file.at(eexec) == '\r' || file.at(eexec) == '\n' || file.at(eexec) == ' '
-                                   || file.at(eexec) == '\t'))
-        ++eexec;
-    qsizetype end = file.lastIndexOf("cleartomark");
-    if (end < eexec)
-        return false;
-    while (end > eexec && QByteArrayView("0\r\n \t").contains(file.at(end - 1)))
-        --end;
-    QByteArray encrypted = file.mid(eexec, end - eexec);
-    // PFA: the encrypted part as hexadecimal digits.
-    const bool hex = std::all_of(encrypted.cbegin(), encrypted.cbegin() + std::min<qsizetype>(4, encrypted.size()),
-                                 [](char c) { return std::isxdigit(uchar(c)); });
-    if (hex)
-        encrypted = QByteArray::fromHex(encrypted);
-    parts.data = file.left(eexec) + encrypted + file.mid(end);
-    parts.clear = eexec;
-    parts.encrypted = encrypted.size();
-    parts.trailer = file.size() - end;
-    return parts.encrypted > 0;
-}
-
 // One face of the report being written: the glyphs drawn with it so far, with their widths and
 // characters, until its font objects are written.
 struct Embedded
@@ -252,8 +204,13 @@ struct Embedded
     std::unique_ptr<FontFace> face;
     QByteArray resource;          // /F<n>
     int fontObject = 0;
+    int serial = 0;                       // tells its glyphs apart in pages waiting for it
     int lastPage = 0;
     bool type1 = false;
+    // A CID-keyed CFF: its codes are the subset's glyph ids (named as CIDs too), known only once
+    // it is subset, so the pages drawing with it wait until it is written.
+    bool cidKeyed = false;
+    std::set<quint32> glyphs;             // glyph ids drawn
     std::map<quint32, int> widths;        // code -> width in 1/1000 em
     std::map<quint32, QString> texts;     // code -> characters
     // Type 1: one byte per glyph, codes given in order of first use.
@@ -275,7 +232,17 @@ public:
 private:
     QString faceKey(const StyledFace &face) const { return QString::number(face.index) + QLatin1Char(':') + face.file; }
     Embedded *embedded(const DrawnText &text, StyledFace &drawn, int page);
-    bool writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources);
+    bool writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
+                   QSet<int> &waiting);
+    struct PendingPage
+    {
+        int index = 0;
+        QByteArray content;
+        QMap<QByteArray, int> resources;
+        QSet<int> waiting;   // serials of the faces whose codes are not known yet
+    };
+    bool writePage(const PendingPage &page);
+    bool writeReadyPages(bool all);
     bool embed(Embedded &face);
     bool embedCid(Embedded &face);
     bool embedType1(Embedded &face);
@@ -289,6 +256,11 @@ private:
     QHash<QString, QString> m_substitutes;                 // unusable face key -> face drawn instead
     std::map<QString, std::unique_ptr<Embedded>> m_open;   // face key -> face being written
     int m_fontCount = 0;
+    int m_pagesObject = 0;
+    QByteArray m_mediaBox;
+    std::vector<int> m_pageObjects;
+    QList<PendingPage> m_pending;                    // pages waiting for CID-keyed faces, in order
+    QHash<int, QHash<quint32, quint32>> m_cids;      // serial -> glyph id -> CID of the written subset
 };
 
 Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
@@ -317,14 +289,19 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     }
     auto entry = std::make_unique<Embedded>();
     entry->type1 = face->format() == FontFace::Format::Type1;
+    FT_Bool cidKeyed = 0;
+    entry->cidKeyed = face->format() == FontFace::Format::Cff
+        && FT_Get_CID_Is_Internally_CID_Keyed(face->ftFace(), &cidKeyed) == 0 && cidKeyed;
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);
+    entry->serial = m_fontCount;
     entry->fontObject = m_file.reserve();
     entry->lastPage = m_lastPage.value(key, page);
     return m_open.emplace(key, std::move(entry)).first->second.get();
 }
 
-bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources)
+bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
+                       QSet<int> &waiting)
 {
     StyledFace drawn = faceToDraw(text);
     Embedded *face = embedded(text, drawn, page);
@@ -362,6 +339,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
         const ShapedGlyph &glyph = line.glyphs.at(i);
         quint32 code = glyph.glyph;
+        face->glyphs.insert(glyph.glyph);
         if (face->type1) {
             auto found = face->codes.constFind(glyph.glyph);
             if (found == face->codes.constEnd()) {
@@ -395,7 +373,12 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         const double shift = (at - target) * 1000.0;
         if (std::abs(shift) >= 0.05)
             ops += num(shift) + ' ';
-        ops += '<' + hexCode(code, digits) + "> ";
+        if (face->cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
+            ops += '\x01' + QByteArray::number(face->serial) + ':' + QByteArray::number(code) + "\x02 ";
+            waiting.insert(face->serial);
+        } else {
+            ops += '<' + hexCode(code, digits) + "> ";
+        }
         at = target + width->second / 1000.0;
         pen += glyph.xAdvance;
     }
@@ -444,7 +427,7 @@ bool Writer::embedCid(Embedded &face)
         return m_file.fail(QStringLiteral("out of memory"));
     hb_set_t *glyphs = hb_subset_input_glyph_set(input);
     hb_set_add(glyphs, 0);
-    for (const auto &[glyph, width] : face.widths)
+    for (const quint32 glyph : face.glyphs)
         hb_set_add(glyphs, glyph);
     hb_set_clear(hb_subset_input_unicode_set(input));
     hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
@@ -453,10 +436,12 @@ bool Writer::embedCid(Embedded &face)
                             "vhea", "vmtx", "VORG", "COLR", "CPAL", "SVG ", "sbix", "CBDT", "CBLC", "EBDT",
                             "EBLC", "EBSC", "hdmx", "LTSH", "VDMX", "gasp", "meta", "STAT"})
         hb_set_add(drop, hb_tag_from_string(tag, 4));
-    // Glyph ids stay as drawn (CIDs are the face's glyph ids): a TrueType subset renumbers its
-    // glyphs and a CIDToGIDMap leads back; a CFF subset keeps the ids, since CFF CIDFonts
-    // have no such map.
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (cff ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
+    // The codes drawn stay valid in the subset: TrueType codes are the face's glyph ids and a
+    // CIDToGIDMap leads to the renumbered glyphs; a CID-keyed CFF's codes are its CIDs, which
+    // its subset's charset keeps; a CFF with glyph names is subset with its glyph ids kept,
+    // since a PDF takes codes as its glyph ids and has no map for it.
+    const bool retainIds = cff && !face.cidKeyed;
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
     hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(f.hbFace(), input);
     hb_subset_input_destroy(input);
     hb_face_t *subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
@@ -481,8 +466,30 @@ bool Writer::embedCid(Embedded &face)
     hb_blob_t *blob = hb_face_reference_blob(subset);
     unsigned length = 0;
     const char *bytes = hb_blob_get_data(blob, &length);
-    const QByteArray program(bytes, qsizetype(length));
+    QByteArray program(bytes, qsizetype(length));
     hb_blob_destroy(blob);
+    std::map<quint32, int> widths = face.widths;
+    std::map<quint32, QString> texts = face.texts;
+    if (face.cidKeyed) {
+        // The codes become the subset's glyph ids, which its charset is made to name as CIDs.
+        if (!identityCharset(program)) {
+            hb_face_destroy(subset);
+            hb_subset_plan_destroy(plan);
+            return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
+        }
+        const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
+        QHash<quint32, quint32> &cids = m_cids[face.serial];
+        widths.clear();
+        texts.clear();
+        for (const quint32 glyph : face.glyphs) {
+            const hb_codepoint_t mapped = hb_map_get(oldToNew, glyph);
+            const quint32 cid = mapped == HB_MAP_VALUE_INVALID ? 0 : mapped;
+            cids.insert(glyph, cid);
+            widths[cid] = face.widths.at(glyph);
+            if (const auto text = face.texts.find(glyph); text != face.texts.end())
+                texts.emplace(cid, text->second);
+        }
+    }
     hb_face_destroy(subset);
     hb_subset_plan_destroy(plan);
     if (program.isEmpty())
@@ -499,15 +506,15 @@ bool Writer::embedCid(Embedded &face)
     const int cidObject = m_file.reserve();
     const int toUnicodeObject = m_file.reserve();
     const int mapObject = cff ? 0 : m_file.reserve();
-    QByteArray widths = "[";
-    for (auto it = face.widths.cbegin(); it != face.widths.cend();) {
+    QByteArray widthArray = "[";
+    for (auto it = widths.cbegin(); it != widths.cend();) {
         quint32 first = it->first;
-        widths += QByteArray::number(first) + " [";
-        for (quint32 next = first; it != face.widths.cend() && it->first == next; ++it, ++next)
-            widths += QByteArray::number(it->second) + ' ';
-        widths += "] ";
+        widthArray += QByteArray::number(first) + " [";
+        for (quint32 next = first; it != widths.cend() && it->first == next; ++it, ++next)
+            widthArray += QByteArray::number(it->second) + ' ';
+        widthArray += "] ";
     }
-    widths += ']';
+    widthArray += ']';
     const bool ok = m_file.stream(programObject, program,
                                   cff ? QByteArray(" /Subtype /OpenType")
                                       : " /Length1 " + QByteArray::number(program.size()))
@@ -517,9 +524,9 @@ bool Writer::embedCid(Embedded &face)
                          "<< /Type /Font /Subtype /" + QByteArray(cff ? "CIDFontType0" : "CIDFontType2")
                              + " /BaseFont /" + name
                              + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                             + " /FontDescriptor " + ref(descriptorObject) + " /DW 1000 /W " + widths
+                             + " /FontDescriptor " + ref(descriptorObject) + " /DW 1000 /W " + widthArray
                              + (cff ? QByteArray() : " /CIDToGIDMap " + ref(mapObject)) + " >>")
-        && m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 4))
+        && m_file.stream(toUnicodeObject, toUnicodeCMap(texts, 4))
         && (cff || m_file.stream(mapObject, map))
         && m_file.object(face.fontObject,
                          "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
@@ -535,6 +542,10 @@ bool Writer::embedType1(Embedded &face)
     Type1Parts parts;
     if (!file.open(QIODevice::ReadOnly) || !splitType1(file.readAll(), parts))
         return m_file.fail(QStringLiteral("the font file \"%1\" cannot be read").arg(f.file()));
+    QSet<QByteArray> used;
+    for (const auto &[code, glyphName] : face.names)
+        used.insert(glyphName);
+    subsetType1(parts, used);
     const QByteArray name = pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
     const int programObject = m_file.reserve();
     const int descriptorObject = m_file.reserve();
@@ -562,6 +573,48 @@ bool Writer::embedType1(Embedded &face)
                              + ref(descriptorObject) + " /ToUnicode " + ref(toUnicodeObject) + " >>");
 }
 
+bool Writer::writePage(const PendingPage &page)
+{
+    QByteArray content = page.content;
+    // Codes of CID-keyed faces: "\x01serial:glyph\x02" becomes the glyph's CID.
+    for (qsizetype at = content.indexOf('\x01'); at >= 0; at = content.indexOf('\x01', at)) {
+        const qsizetype colon = content.indexOf(':', at), end = content.indexOf('\x02', at);
+        if (colon < 0 || end < colon)
+            return m_file.fail(QStringLiteral("a page could not be completed"));
+        const int serial = content.mid(at + 1, colon - at - 1).toInt();
+        const quint32 glyph = content.mid(colon + 1, end - colon - 1).toUInt();
+        const QByteArray code = '<' + hexCode(m_cids.value(serial).value(glyph), 4) + '>';
+        content.replace(at, end - at + 1, code);
+        at += code.size();
+    }
+    const int contentObject = m_file.reserve();
+    QByteArray fonts;
+    for (auto it = page.resources.cbegin(); it != page.resources.cend(); ++it)
+        fonts += " /" + it.key() + ' ' + ref(it.value());
+    return m_file.stream(contentObject, content)
+        && m_file.object(m_pageObjects[size_t(page.index)],
+                         "<< /Type /Page /Parent " + ref(m_pagesObject) + " /MediaBox " + m_mediaBox
+                             + " /Resources << /Font <<" + fonts + " >> >> /Contents " + ref(contentObject) + " >>");
+}
+
+// Writes the pages whose faces' codes are all known, in order; `all`: every page left.
+bool Writer::writeReadyPages(bool all)
+{
+    while (!m_pending.isEmpty()) {
+        const PendingPage &page = m_pending.first();
+        const bool ready = all || std::all_of(page.waiting.cbegin(), page.waiting.cend(),
+                                              [this](int serial) { return m_cids.contains(serial); });
+        if (!ready)
+            break;
+        if (!writePage(page))
+            return false;
+        m_pending.removeFirst();
+    }
+    if (m_pending.isEmpty())
+        m_cids.clear();
+    return true;
+}
+
 bool Writer::write()
 {
     const int pageCount = int(m_document.pages.size());
@@ -579,24 +632,17 @@ bool Writer::write()
     for (int i = 0; i < pageCount; ++i)
         pageObjects.push_back(m_file.reserve());
 
-    const QByteArray mediaBox = "[0 0 " + num(m_document.paperWidth * 72.0) + ' ' + num(m_document.paperHeight * 72.0) + ']';
+    m_pagesObject = pagesObject;
+    m_pageObjects = pageObjects;
+    m_mediaBox = "[0 0 " + num(m_document.paperWidth * 72.0) + ' ' + num(m_document.paperHeight * 72.0) + ']';
     for (int i = 0; i < pageCount; ++i) {
-        QByteArray content;
-        QMap<QByteArray, int> resources;
+        PendingPage page;
+        page.index = i;
         for (const DrawnText &text : m_document.pages.at(i).texts) {
-            if (!writeText(content, text, i, resources))
+            if (!writeText(page.content, text, i, page.resources, page.waiting))
                 return false;
         }
-        const int contentObject = m_file.reserve();
-        QByteArray fonts;
-        for (auto it = resources.cbegin(); it != resources.cend(); ++it)
-            fonts += " /" + it.key() + ' ' + ref(it.value());
-        if (!m_file.stream(contentObject, content)
-            || !m_file.object(pageObjects[size_t(i)],
-                              "<< /Type /Page /Parent " + ref(pagesObject) + " /MediaBox " + mediaBox
-                                  + " /Resources << /Font <<" + fonts + " >> >> /Contents " + ref(contentObject)
-                                  + " >>"))
-            return false;
+        m_pending.append(std::move(page));
         // Faces no later page draws with are written now and closed.
         for (auto it = m_open.begin(); it != m_open.end();) {
             if (it->second->lastPage <= i) {
@@ -607,6 +653,8 @@ bool Writer::write()
                 ++it;
             }
         }
+        if (!writeReadyPages(false))
+            return false;
         if (m_info.pageWritten && !m_info.pageWritten(i + 1, pageCount))
             return m_file.fail(QStringLiteral("cancelled"));
     }
@@ -615,6 +663,8 @@ bool Writer::write()
             return false;
     }
     m_open.clear();
+    if (!writeReadyPages(true))
+        return false;
 
     QByteArray kids;
     for (const int page : pageObjects)

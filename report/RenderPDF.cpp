@@ -24,6 +24,7 @@ bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
     PdfInfo info;
     info.title = document.title;
     info.creator = QStringLiteral("Typeshelf " TYPESHELF_VERSION);
+    info.pageWritten = PageWritten;
     QString reason;
     if (!writeReportPdf(document, file, info, &reason)) {
         file.cancelWriting();

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class TRvSystem;
 struct ReportDocument;   // the recorded pages of one run (see the canvas)
 
@@ -51,4 +53,7 @@ public:
     int MetafileDPI = 300;
     TFontEncoding FontEncoding = feWinAnsiEncoding;
     bool render(const ReportDocument &document, const QString &path) override;
+    // Called after each page is written with (pages written, pages in all), on the thread that
+    // renders; returning false stops the writing and leaves no file. Unset: never stops.
+    std::function<bool(int, int)> PageWritten;
 };

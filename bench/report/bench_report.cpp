@@ -1,14 +1,24 @@
-// typeshelf-bench-report: one line of figures per font count (100, then every screen font),
-// each measured in a fresh process so its peak memory is its own.
-//   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
-//   missing_glyph_lines=H
+// typeshelf-bench-report: one line of figures per font count, each measured in a fresh process so
+// its peak memory is its own.
+//   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D floor_ms=H yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
+//   missing_glyph_lines=M
 // missing_glyph_lines counts the sample lines that hold a character their face has no glyph
 // for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide picks the
 // choice.
 // pdf_ms, html_ms and yardstick_pdf_ms time the writers on the same generated pages; gen_ms is
-// the generation (font blocks through the canvas) those pages took. Times are the process's CPU
-// time, so that other work on the machine does not count. Qt's and pango's font databases are
-// each built inside the first writer that uses them, as in a real run.
+// the generation (font blocks through the canvas) those pages took; floor_ms is the bare FreeType
+// floor of the PDF: open each face of the pages by its file and load the glyphs of its texts.
+// peak_rss_mb is the process's peak before the yardstick runs. Times are the process's CPU time,
+// so that other work on the machine does not count. Pango's font database is built inside the
+// yardstick, as in a real run of such a program.
+//
+//   typeshelf-bench-report                      100 fonts, then every screen font
+//   typeshelf-bench-report --fonts 100,500      the first N screen fonts for each N
+//   typeshelf-bench-report --synthetic 1550,10000
+//       for each N a synthetic set of N fonts (bench/fonts/make-font-set.py: copies of installed
+//       fonts under family names of their own, in a fontconfig configuration of their own)
+// TYPESHELF_BENCH_NO_YARDSTICK=1 leaves the cairo/pango yardstick out (it needs gigabytes and
+// minutes at 10,000 fonts).
 #include "BaseReport.h"
 #include "Catalogue.h"
 #include "FixedReportWindow.h"
@@ -24,6 +34,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <sys/resource.h>
 #include <time.h>
@@ -58,6 +71,37 @@ private:
     }
     qint64 m_start = 0;
 };
+
+// Open each face the pages draw with, in page order, load the glyphs of its texts, close it.
+void freeTypeFloor(const ReportDocument &document)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return;
+    FT_Face face = nullptr;
+    QString openFile;
+    int openIndex = -1;
+    for (const ReportPage &page : document.pages) {
+        for (const DrawnText &text : page.texts) {
+            if (text.drawFace.file != openFile || text.drawFace.index != openIndex) {
+                if (face)
+                    FT_Done_Face(face);
+                face = nullptr;
+                openFile = text.drawFace.file;
+                openIndex = text.drawFace.index;
+                if (FT_New_Face(library, QFile::encodeName(openFile).constData(), openIndex, &face) != 0)
+                    face = nullptr;
+            }
+            if (!face)
+                continue;
+            for (const char32_t c : text.text.toStdU32String())
+                FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);
+        }
+    }
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
 
 int measureOne(int wanted)
 {
@@ -131,6 +175,10 @@ int measureOne(int wanted)
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
 
+    timer.restart();
+    freeTypeFloor(*document);
+    const qint64 floorMs = timer.elapsed();
+
     QString yardstickMs, yardstickBytes;
 #ifdef TYPESHELF_CAIRO_YARDSTICK
     const QString cairoPath = dir.filePath(QStringLiteral("cairo.pdf"));
@@ -142,8 +190,8 @@ int measureOne(int wanted)
 #endif
     QTextStream out(stdout);
     out << "fonts=" << names.size() << " pdf_ms=" << pdfMs << " pdf_bytes=" << QFileInfo(pdfPath).size()
-        << " html_ms=" << htmlMs << " peak_rss_mb=" << usage.ru_maxrss / 1024 << " yardstick_pdf_ms=" << yardstickMs
-        << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs
+        << " html_ms=" << htmlMs << " peak_rss_mb=" << usage.ru_maxrss / 1024 << " floor_ms=" << floorMs
+        << " yardstick_pdf_ms=" << yardstickMs << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs
         << " missing_glyph_lines=" << missingGlyphLines << '\n';
     return 0;
 }
@@ -158,12 +206,36 @@ int main(int argc, char *argv[])
         QApplication app(argc, argv);
         return measureOne(QByteArray(argv[2]).toInt());
     }
+    QStringList counts{QStringLiteral("100"), QStringLiteral("0")};
+    const bool synthetic = argc == 3 && QByteArray(argv[1]) == "--synthetic";
+    if (argc == 3 && (synthetic || QByteArray(argv[1]) == "--fonts"))
+        counts = QString::fromLocal8Bit(argv[2]).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    else if (argc != 1) {
+        std::fprintf(stderr, "usage: typeshelf-bench-report [--fonts N,... | --synthetic N,...]\n");
+        return 2;
+    }
     // Each count in a process of its own: honest peaks, no warm caches carried over.
     int status = 0;
-    for (const char *count : {"100", "0"}) {
+    for (const QString &count : counts) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--one"), QString::fromLatin1(count)});
+        QString wanted = count;
+        if (synthetic) {
+            // The set's own fontconfig configuration: every font of it is reported.
+            QProcess maker;
+            maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            maker.start(QStringLiteral(TYPESHELF_FONT_SET_MAKER), {count});
+            if (!maker.waitForFinished(-1) || maker.exitCode() != 0) {
+                std::fprintf(stderr, "cannot make a set of %s fonts with %s\n", qPrintable(count),
+                             TYPESHELF_FONT_SET_MAKER);
+                return 1;
+            }
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("FONTCONFIG_FILE"), QString::fromLocal8Bit(maker.readAllStandardOutput()).trimmed());
+            child.setProcessEnvironment(environment);
+            wanted = QStringLiteral("0");
+        }
+        child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--one"), wanted});
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             status = 1;
     }

@@ -1,0 +1,264 @@
+#include "FontPrograms.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+QByteArray eexecDecrypt(const QByteArray &data, quint16 key)
+{
+    QByteArray plain(data.size(), '\0');
+    quint16 r = key;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const uchar c = uchar(data.at(i));
+        plain[i] = char(c ^ (r >> 8));
+        r = quint16((c + r) * 52845u + 22719u);
+    }
+    return plain;
+}
+
+QByteArray eexecEncrypt(const QByteArray &plain, quint16 key)
+{
+    QByteArray data(plain.size(), '\0');
+    quint16 r = key;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        const uchar c = uchar(uchar(plain.at(i)) ^ (r >> 8));
+        data[i] = char(c);
+        r = quint16((c + r) * 52845u + 22719u);
+    }
+    return data;
+}
+
+// Whether a Type 1 charstring builds its glyph from two others (seac).
+bool usesSeac(const QByteArray &encrypted, int lenIV)
+{
+    const QByteArray code = eexecDecrypt(encrypted, 4330).mid(lenIV);
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const uchar v = uchar(code.at(i));
+        if (v == 255)
+            i += 4;
+        else if (v >= 247)
+            i += 1;
+        else if (v == 12 && i + 1 < code.size() && uchar(code.at(i + 1)) == 6)
+            return true;
+        else if (v == 12)
+            i += 1;
+    }
+    return false;
+}
+
+quint32 bigEndian(const QByteArray &data, qsizetype at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | uchar(data.at(at + i));
+    return value;
+}
+
+} // namespace
+
+bool splitType1(const QByteArray &file, Type1Parts &parts)
+{
+    if (file.startsWith('\x80')) {   // PFB: segments with their own lengths
+        qsizetype at = 0;
+        qsizetype lengths[2] = {0, 0};
+        int segment = 0;
+        while (at + 6 <= file.size() && uchar(file.at(at)) == 0x80 && uchar(file.at(at + 1)) != 3) {
+            const auto *p = reinterpret_cast<const uchar *>(file.constData() + at + 2);
+            const qsizetype length = qsizetype(p[0]) | qsizetype(p[1]) << 8 | qsizetype(p[2]) << 16 | qsizetype(p[3]) << 24;
+            if (at + 6 + length > file.size())
+                return false;
+            parts.data += file.mid(at + 6, length);
+            if (segment < 2)
+                lengths[segment] = length;
+            ++segment;
+            at += 6 + length;
+        }
+        parts.clear = lengths[0];
+        parts.encrypted = lengths[1];
+        parts.trailer = parts.data.size() - parts.clear - parts.encrypted;
+        return parts.clear > 0 && parts.encrypted > 0;
+    }
+    qsizetype eexec = file.indexOf("eexec");
+    if (eexec < 0)
+        return false;
+    eexec += 5;
+    while (eexec < file.size() && (file.at(eexec) == '\r' || file.at(eexec) == '\n' || file.at(eexec) == ' '
+                                   || file.at(eexec) == '\t'))
+        ++eexec;
+    qsizetype end = file.lastIndexOf("cleartomark");
+    if (end < eexec)
+        return false;
+    while (end > eexec && QByteArrayView("0\r\n \t").contains(file.at(end - 1)))
+        --end;
+    QByteArray encrypted = file.mid(eexec, end - eexec);
+    // PFA: the encrypted part as hexadecimal digits.
+    const bool hex = std::all_of(encrypted.cbegin(), encrypted.cbegin() + std::min<qsizetype>(4, encrypted.size()),
+                                 [](char c) { return std::isxdigit(uchar(c)); });
+    if (hex)
+        encrypted = QByteArray::fromHex(encrypted);
+    parts.data = file.left(eexec) + encrypted + file.mid(end);
+    parts.clear = eexec;
+    parts.encrypted = encrypted.size();
+    parts.trailer = file.size() - end;
+    return parts.encrypted > 0;
+}
+
+// A Type 1 font with only the charstrings of the given glyphs (and .notdef) left. The private
+// part is decrypted, its CharStrings dictionary rebuilt, and encrypted again; anything this
+// cannot follow (an unusual layout, accented glyphs built from others) keeps the whole font.
+void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
+{
+    const QByteArray plain = eexecDecrypt(parts.data.mid(parts.clear, parts.encrypted), 55665);
+    static const QRegularExpression lenIVExpression(QStringLiteral("/lenIV\\s+(-?\\d+)"));
+    int lenIV = 4;
+    const QByteArray head = plain.left(plain.indexOf("/CharStrings"));
+    if (const QRegularExpressionMatch m = lenIVExpression.match(QString::fromLatin1(head)); m.hasMatch())
+        lenIV = m.captured(1).toInt();
+    static const QRegularExpression startExpression(QStringLiteral("/CharStrings\\s+(\\d+)\\s+dict\\s+dup\\s+begin"));
+    const QRegularExpressionMatch start = startExpression.match(QString::fromLatin1(plain));
+    if (!start.hasMatch() || lenIV < 0)
+        return;
+    qsizetype at = start.capturedEnd();
+    QByteArray kept;
+    int count = 0;
+    const auto space = [&] {
+        while (at < plain.size() && QByteArrayView(" \t\r\n").contains(plain.at(at)))
+            ++at;
+    };
+    const auto token = [&] {
+        space();
+        const qsizetype from = at;
+        while (at < plain.size() && !QByteArrayView(" \t\r\n").contains(plain.at(at)))
+            ++at;
+        return plain.mid(from, at - from);
+    };
+    for (;;) {
+        space();
+        if (at >= plain.size())
+            return;
+        if (plain.at(at) != '/')
+            break;   // the dictionary's "end"
+        const qsizetype entryStart = at;
+        const QByteArray name = token().mid(1);
+        bool ok = false;
+        const qsizetype length = token().toLongLong(&ok);
+        token();   // RD or -|
+        ++at;      // the single space before the binary data
+        if (!ok || length < 0 || at + length > plain.size())
+            return;
+        const QByteArray charString = plain.mid(at, length);
+        at += length;
+        token();   // ND or |-
+        if (name == ".notdef" || keep.contains(name)) {
+            if (usesSeac(charString, lenIV))
+                return;
+            kept += plain.mid(entryStart, at - entryStart) + '\n';
+            ++count;
+        }
+    }
+    const QByteArray rebuilt = plain.left(start.capturedStart()) + "/CharStrings " + QByteArray::number(count)
+        + " dict dup begin\n" + kept + plain.mid(at);
+    const QByteArray encrypted = eexecEncrypt(rebuilt, 55665);
+    parts.data = parts.data.left(parts.clear) + encrypted + parts.data.mid(parts.clear + parts.encrypted);
+    parts.encrypted = encrypted.size();
+}
+
+// Makes each glyph of a CID-keyed CFF inside an OpenType font its own CID (CID = glyph id), in
+// place: readers differ on whether a PDF code selects such a glyph by CID or by glyph id, and
+// with both equal every reader finds the same glyph. The new charset (one range) is never longer
+// than the old one. False when the font is not laid out as expected.
+bool identityCharset(QByteArray &font)
+{
+    if (font.size() < 12)
+        return false;
+    const int tables = int(bigEndian(font, 4, 2));
+    qsizetype cff = -1;
+    for (int i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
+        if (font.mid(12 + 16 * i, 4) == "CFF ")
+            cff = qsizetype(bigEndian(font, 12 + 16 * i + 8, 4));
+    }
+    if (cff < 0 || cff + 4 > font.size())
+        return false;
+    // An INDEX: count, offset size, offsets, data; returns where its data starts and its offsets.
+    const auto index = [&](qsizetype at, QList<qsizetype> &offsets) -> qsizetype {
+        if (at + 2 > font.size())
+            return -1;
+        const int count = int(bigEndian(font, at, 2));
+        if (count == 0)
+            return at + 2;
+        const int size = uchar(font.at(at + 2));
+        if (size < 1 || size > 4 || at + 3 + qsizetype(count + 1) * size > font.size())
+            return -1;
+        for (int i = 0; i <= count; ++i)
+            offsets.append(qsizetype(bigEndian(font, at + 3 + qsizetype(i) * size, size)));
+        return at + 3 + qsizetype(count + 1) * size - 1;   // offsets count from the byte before the data
+    };
+    QList<qsizetype> names, tops;
+    const qsizetype nameData = index(cff + uchar(font.at(cff + 2)), names);
+    if (nameData < 0 || names.isEmpty())
+        return false;
+    const qsizetype topIndex = nameData + names.last();
+    const qsizetype topData = index(topIndex, tops);
+    if (topData < 0 || tops.size() < 2)
+        return false;
+    // The Top DICT's charset (operator 15) and CharStrings (17) offsets.
+    qsizetype at = topData + tops[0], end = topData + tops[1];
+    QList<qint64> operands;
+    qint64 charset = -1, charStrings = -1;
+    while (at < end && end <= font.size()) {
+        const uchar b = uchar(font.at(at));
+        if (b == 28 && at + 2 < end) { operands.append(qint16(bigEndian(font, at + 1, 2))); at += 3; }
+        else if (b == 29 && at + 4 < end) { operands.append(qint32(bigEndian(font, at + 1, 4))); at += 5; }
+        else if (b == 30) { ++at; while (at < end && (uchar(font.at(at)) & 0x0f) != 0x0f && (uchar(font.at(at)) >> 4) != 0x0f) ++at; ++at; operands.append(0); }
+        else if (b >= 32 && b <= 246) { operands.append(b - 139); ++at; }
+        else if (b >= 247 && b <= 250 && at + 1 < end) { operands.append((b - 247) * 256 + uchar(font.at(at + 1)) + 108); at += 2; }
+        else if (b >= 251 && b <= 254 && at + 1 < end) { operands.append(-(b - 251) * 256 - uchar(font.at(at + 1)) - 108); at += 2; }
+        else {
+            const int op = b == 12 && at + 1 < end ? 1200 + uchar(font.at(at + 1)) : b;
+            at += b == 12 ? 2 : 1;
+            if (op == 15 && !operands.isEmpty())
+                charset = operands.last();
+            if (op == 17 && !operands.isEmpty())
+                charStrings = operands.last();
+            operands.clear();
+        }
+    }
+    if (charset <= 2 || charStrings <= 0 || cff + charStrings + 2 > font.size())
+        return false;
+    const int glyphs = int(bigEndian(font, cff + charStrings, 2));
+    const qsizetype start = cff + charset;
+    if (glyphs < 2 || start >= font.size())
+        return true;   // only .notdef: nothing to name
+    const int format = uchar(font.at(start));
+    // The old charset's length, to be sure the new one fits in its place.
+    qsizetype length = 1;
+    if (format == 0) {
+        length += qsizetype(glyphs - 1) * 2;
+    } else if (format == 1 || format == 2) {
+        for (int covered = 1; covered < glyphs;) {
+            const qsizetype range = start + length;
+            if (range + (format == 1 ? 3 : 4) > font.size())
+                return false;
+            covered += 1 + int(bigEndian(font, range + 2, format == 1 ? 1 : 2));
+            length += format == 1 ? 3 : 4;
+        }
+    } else {
+        return false;
+    }
+    QByteArray identity;
+    identity += char(2);
+    identity += char(0);
+    identity += char(1);   // first CID 1
+    identity += char((glyphs - 2) >> 8);
+    identity += char((glyphs - 2) & 0xff);
+    if (identity.size() > length || start + length > font.size())
+        return false;
+    font.replace(start, identity.size(), identity);
+    return true;
+}
+
