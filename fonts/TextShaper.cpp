@@ -51,6 +51,7 @@ FontFace::~FontFace()
         hb_face_destroy(m_hbFace);
     if (m_ftFace)
         FT_Done_Face(m_ftFace);
+    // m_file unmaps the font file last, after everything reading it.
 }
 
 int FontFace::glyphCount() const { return int(m_ftFace->num_glyphs); }
@@ -200,12 +201,20 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
 {
     if (!m_library || file.isEmpty())
         return nullptr;
-    const QByteArray path = QFile::encodeName(file);
-    FT_Face ftFace = nullptr;
-    if (FT_New_Face(m_library, path.constData(), index, &ftFace) != 0)
+    // One mapping of the file serves FreeType and HarfBuzz.
+    auto mapped = std::make_unique<QFile>(file);
+    if (!mapped->open(QIODevice::ReadOnly) || mapped->size() <= 0)
+        return nullptr;
+    const qint64 size = mapped->size();
+    const uchar *bytes = mapped->map(0, size);
+    if (!bytes)
         return nullptr;
     std::unique_ptr<FontFace> face(new FontFace);
-    face->m_file = file;
+    face->m_file = std::move(mapped);
+    FT_Face ftFace = nullptr;
+    if (FT_New_Memory_Face(m_library, bytes, FT_Long(size), index, &ftFace) != 0)
+        return nullptr;
+    face->m_path = file;
     face->m_index = index;
     face->m_ftFace = ftFace;
     if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0)
@@ -219,9 +228,8 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
         else if (FT_Load_Sfnt_Table(ftFace, TTAG_CFF, 0, nullptr, &length) == 0)
             face->m_format = FontFace::Format::Cff;
         // OpenType faces are shaped and subset by HarfBuzz straight from the mapped file.
-        hb_blob_t *blob = hb_blob_create_from_file_or_fail(path.constData());
-        if (!blob)
-            return nullptr;
+        hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(bytes), unsigned(size),
+                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
         face->m_hbFace = hb_face_create(blob, unsigned(index));
         hb_blob_destroy(blob);
         face->m_hbFont = hb_font_create(face->m_hbFace);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QFile;
 struct hb_face_t;
 struct hb_font_t;
 struct FT_FaceRec_;
@@ -47,7 +48,7 @@ public:
     FontFace(const FontFace &) = delete;
     FontFace &operator=(const FontFace &) = delete;
 
-    const QString &file() const { return m_file; }
+    const QString &file() const { return m_path; }
     int index() const { return m_index; }
     Format format() const { return m_format; }
     int unitsPerEm() const { return m_unitsPerEm; }
@@ -76,10 +77,11 @@ private:
     friend class FaceLibrary;
     FontFace() = default;
 
-    QString m_file;
+    QString m_path;
     int m_index = 0;
     Format m_format = Format::Other;
     int m_unitsPerEm = 1000;
+    std::unique_ptr<QFile> m_file;          // mapped once, read by FreeType and HarfBuzz alike
     double m_positionScale = 1.0 / 1000;   // HarfBuzz position units -> ems
     FT_FaceRec_ *m_ftFace = nullptr;
     hb_face_t *m_hbFace = nullptr;

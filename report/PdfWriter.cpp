@@ -84,16 +84,39 @@ QByteArray pdfName(const QByteArray &name, const QByteArray &fallback)
     return safe.isEmpty() ? fallback : safe;
 }
 
-bool deflate(const QByteArray &data, QByteArray &out)
+// One deflate state for every stream of the file: setting one up costs more than a small
+// stream's compression, and its large buffers would be mapped and unmapped each time.
+class Deflater
 {
-    uLongf length = compressBound(uLong(data.size()));
-    out.resize(qsizetype(length));
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &length, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), 6) != Z_OK)
-        return false;
-    out.resize(qsizetype(length));
-    return true;
-}
+public:
+    Deflater() { m_ready = deflateInit(&m_stream, 6) == Z_OK; }
+    ~Deflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_stream);
+    }
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    bool deflate(const QByteArray &data, QByteArray &out)
+    {
+        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+            return false;
+        out.resize(qsizetype(deflateBound(&m_stream, uLong(data.size()))));
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+        m_stream.avail_in = uInt(data.size());
+        m_stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        m_stream.avail_out = uInt(out.size());
+        if (::deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+            return false;
+        out.resize(qsizetype(m_stream.total_out));
+        return true;
+    }
+
+private:
+    z_stream m_stream = {};
+    bool m_ready = false;
+};
 
 // The objects of the file as they are written: offsets for the cross-reference table, and every
 // write checked against the device.
@@ -135,7 +158,7 @@ public:
         QByteArray body = data;
         QByteArray head = "<<" + dictionary;
         if (compress) {
-            if (!deflate(data, body))
+            if (!m_deflater.deflate(data, body))
                 return fail(QStringLiteral("the page data could not be compressed"));
             head += " /Filter /FlateDecode";
         }
@@ -169,6 +192,7 @@ public:
 
 private:
     QIODevice &m_device;
+    Deflater m_deflater;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
     QString m_error;
