@@ -113,3 +113,19 @@ QList<char32_t> CharacterSet::printable(int limit) const
     }
     return codes;
 }
+
+QStringList FaceCoverage::languageTags() const
+{
+    if (!languageSet)
+        return languages;
+    QStringList tags;
+    if (FcStrSet *set = FcLangSetGetLangs(languageSet)) {
+        if (FcStrList *list = FcStrListCreate(set)) {
+            while (FcChar8 *tag = FcStrListNext(list))
+                tags.append(QString::fromUtf8(reinterpret_cast<const char *>(tag)));
+            FcStrListDone(list);
+        }
+        FcStrSetDestroy(set);
+    }
+    return tags;
+}

@@ -6,6 +6,7 @@
 #include <memory>
 
 struct _FcCharSet;
+struct _FcLangSet;
 
 // The characters a face has glyphs for: fontconfig's character set of the face, shared and
 // never changed once made, so copies are cheap and the font source's cache can hand it out.
@@ -38,6 +39,11 @@ struct FaceCoverage
     bool known = false;
     CharacterSet characters;
     QStringList languages;   // fontconfig's language tags the face covers ("en", "th", "zh-cn")
+    // Or, from a fontconfig source, its language set, read into tags only when asked for
+    // (most faces cover the text and never need them); valid while the source lives.
+    const _FcLangSet *languageSet = nullptr;
+
+    QStringList languageTags() const;
 };
 
 // The characters of a text, as code points.

@@ -29,6 +29,9 @@ QString fromCodes(const QList<char32_t> &codes)
     return QString::fromUcs4(codes.constData(), codes.size());
 }
 
+// A line this long is as full as a line gets (the default text's length, less a token).
+const qsizetype kFullLine = defaultSampleText().size() - 4;
+
 // The first language of the face that gives a line, preferring English (the default text's
 // language) and then the language whose letters the face covers most.
 FontSample ownScriptSample(const FaceCoverage &coverage)
@@ -36,7 +39,7 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
     FontSample sample;
     QString bestLine, bestName;
     qsizetype bestLength = 0;
-    QStringList languages = coverage.languages;
+    QStringList languages = coverage.languageTags();
     languages.sort();
     if (languages.removeAll(QStringLiteral("en")))
         languages.prepend(QStringLiteral("en"));
@@ -48,7 +51,8 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
             bestLine = line;
             bestName = name;
         }
-        if (language == QLatin1String("en") && !line.isEmpty())
+        // English, or a line as long as a line gets: no other language gives a better one.
+        if ((language == QLatin1String("en") && !line.isEmpty()) || bestLength >= kFullLine)
             break;
     }
     if (!bestLine.isEmpty()) {

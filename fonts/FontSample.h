@@ -22,7 +22,7 @@ struct FontSample
     Kind kind = Kind::Text;
     CharacterSet characters;   // the face's characters (for TextLacking)
     QString lacking;           // TextLacking: the characters missing, in the text's order
-    QString language;          // OwnScript: the language's English name ("Thai")
+    QString language;          // OwnScript: the name of its script ("Thai", "Devanagari")
     QString line;              // OwnScript, OwnCharacters: the line drawn
 
     // What a sample line shows, given the sample text as read for that line.
@@ -63,7 +63,7 @@ QString fontHeaderText(const QString &name, const ProbeResult &probe, const Font
 
 // A line of the script of the given language (fontconfig's tag, "th", "zh-cn") from ICU's
 // exemplar characters, holding only characters of the set, at most as long as the default
-// sample text; cased letters in pairs ("Aa Bb"), the others one by one, spaced. Empty when the
-// locale data has no such language or the set covers none of its letters. languageName gets
-// the language's English name.
+// sample text; cased letters in pairs ("Aa Bb"), the others one by one, spaced when the face has
+// a space. Empty when the locale data has no such language or the set covers none of its
+// letters. languageName gets the name of the language's script ("Latin"), else the language's.
 QString ownScriptLine(const QString &language, const CharacterSet &characters, QString *languageName = nullptr);

@@ -459,16 +459,8 @@ FaceCoverage FontconfigFontSource::coverage(const QString &name)
         if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
             result.characters = CharacterSet::shared(chars);
         FcLangSet *langs = nullptr;
-        if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch && langs) {
-            if (FcStrSet *tags = FcLangSetGetLangs(langs)) {
-                if (FcStrList *list = FcStrListCreate(tags)) {
-                    while (FcChar8 *tag = FcStrListNext(list))
-                        result.languages.append(QString::fromUtf8(reinterpret_cast<const char *>(tag)));
-                    FcStrListDone(list);
-                }
-                FcStrSetDestroy(tags);
-            }
-        }
+        if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch)
+            result.languageSet = langs;
     }
     d->coverageByFace.insert(key, result);
     return result;

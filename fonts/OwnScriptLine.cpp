@@ -15,6 +15,7 @@
 #include <unicode/ucol.h>
 #include <unicode/utf16.h>
 #include <unicode/uloc.h>
+#include <unicode/uscript.h>
 #include <unicode/ulocdata.h>
 #include <unicode/uset.h>
 
@@ -23,7 +24,7 @@ namespace {
 struct Exemplars
 {
     QList<char32_t> letters;   // in the locale data's order (code order), marks left out
-    QString name;              // English name of the language
+    QString name;              // the script's name ("Devanagari"), else the language's
 };
 
 // fontconfig's "zh-cn" is ICU's "zh_CN".
@@ -95,13 +96,26 @@ Exemplars readExemplars(const QString &language)
             });
             ucol_close(collator);
         }
-        UChar name[128];
-        UErrorCode nameStatus = U_ZERO_ERROR;
-        const int32_t length = uloc_getDisplayName(locale.constData(), "en", name, 128, &nameStatus);
-        if (U_SUCCESS(nameStatus) && length > 0)
-            result.name = QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::min(length, int32_t(128)));
-        else
-            result.name = language;
+        // The line shows a script's letters: the header names the script the language is
+        // written in, else the language.
+        char full[ULOC_FULLNAME_CAPACITY];
+        UErrorCode scriptStatus = U_ZERO_ERROR;
+        uloc_addLikelySubtags(locale.constData(), full, ULOC_FULLNAME_CAPACITY, &scriptStatus);
+        char script[ULOC_SCRIPT_CAPACITY] = {};
+        if (U_SUCCESS(scriptStatus))
+            uloc_getScript(full, script, ULOC_SCRIPT_CAPACITY, &scriptStatus);
+        const UScriptCode code = script[0] ? UScriptCode(u_getPropertyValueEnum(UCHAR_SCRIPT, script))
+                                           : USCRIPT_INVALID_CODE;
+        if (U_SUCCESS(scriptStatus) && code != USCRIPT_INVALID_CODE && uscript_getName(code))
+            result.name = QString::fromLatin1(uscript_getName(code)).replace(QLatin1Char('_'), QLatin1Char(' '));
+        if (result.name.isEmpty()) {
+            UChar name[128];
+            UErrorCode nameStatus = U_ZERO_ERROR;
+            const int32_t length = uloc_getDisplayName(locale.constData(), "en", name, 128, &nameStatus);
+            result.name = U_SUCCESS(nameStatus) && length > 0
+                ? QString::fromUtf16(reinterpret_cast<const char16_t *>(name), std::min(length, int32_t(128)))
+                : language;
+        }
     }
     uset_close(set);
     return result;
@@ -128,6 +142,8 @@ QString ownScriptLine(const QString &language, const CharacterSet &characters, Q
     const Exemplars exemplars = exemplarsOf(language);
     const qsizetype limit = defaultSampleText().size();
     QString line;
+    // Letters stand apart where the face has a space (some faces have none).
+    const QString separator = characters.contains(U' ') ? QStringLiteral(" ") : QString();
     for (char32_t letter : exemplars.letters) {
         if (!characters.contains(letter))
             continue;
@@ -136,11 +152,11 @@ QString ownScriptLine(const QString &language, const CharacterSet &characters, Q
         if (upper != letter && characters.contains(upper))
             token = QString::fromUcs4(&upper, 1);
         token += QString::fromUcs4(&letter, 1);
-        const qsizetype grown = line.size() + (line.isEmpty() ? 0 : 1) + token.size();
+        const qsizetype grown = line.size() + (line.isEmpty() ? 0 : separator.size()) + token.size();
         if (grown > limit)
             break;
         if (!line.isEmpty())
-            line += QLatin1Char(' ');
+            line += separator;
         line += token;
     }
     if (languageName)

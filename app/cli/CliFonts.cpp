@@ -133,7 +133,7 @@ int runProbeCommand(const QStringList &args, CliStreams io)
     FontconfigFontSource fonts;
     for (const QString &name : args) {
         const ProbeResult result = fonts.probe(name);
-        QStringList languages = fonts.coverage(name).languages;
+        QStringList languages = fonts.coverage(name).languageTags();
         languages.sort();
         io.out << name << '\t' << (result.trueType ? "TrueType" : "-") << '\t'
                << int(result.charSet) << '\t'

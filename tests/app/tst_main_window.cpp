@@ -975,7 +975,7 @@ void MainWindowTest::missingGlyphsChoice()
     QCOMPARE(w->Label4->text(), QStringLiteral("&Missing:"));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
     QCOMPARE(headers(w->FontsRichEdit),
-             (QStringList{"-- Alpha -- (TrueType)", "-- beta --  [English sample]",
+             (QStringList{"-- Alpha -- (TrueType)", "-- beta --  [Latin sample]",
                           "-- Default --", "-- Gamma --  [the font's own characters]"}));
 
     pick(w->MissingComboBox, 2);

@@ -27,12 +27,12 @@ private slots:
     {
         const FaceCoverage thai = m_fonts.coverage(QStringLiteral("Noto Sans Thai UI"));
         QVERIFY(thai.known);
-        QCOMPARE(thai.languages, QStringList{"th"});
+        QCOMPARE(thai.languageTags(), QStringList{"th"});
         QVERIFY(thai.characters.contains(U'ก'));
         QVERIFY(!thai.characters.contains(U'A'));
         const FaceCoverage symbol = m_fonts.coverage(QStringLiteral("OpenSymbol"));
         QVERIFY(symbol.known);
-        QVERIFY(symbol.languages.isEmpty());
+        QVERIFY(symbol.languageTags().isEmpty());
         QVERIFY(symbol.characters.count() > 100);
         QVERIFY(m_fonts.coverage(QStringLiteral("DejaVu Sans")).characters.containsAll(Dessert));
         QVERIFY(!m_fonts.coverage(QStringLiteral("Liberation Sans")).characters.containsAll(Dessert));
@@ -62,7 +62,7 @@ private slots:
         QTest::newRow("no Latin, text") << "Noto Sans Thai UI" << latin << text << K::Text << "";
         QTest::newRow("no Latin, hide") << "Noto Sans Thai UI" << latin << hide << K::Hidden << "";
         QTest::newRow("Thai text in Thai") << "Noto Sans Thai UI" << "ภาษาไทย" << own << K::Text << "";
-        QTest::newRow("Thai text in Latin") << "Liberation Sans" << "ภาษาไทย" << own << K::OwnScript << "  [English sample]";
+        QTest::newRow("Thai text in Latin") << "Liberation Sans" << "ภาษาไทย" << own << K::OwnScript << "  [Latin sample]";
         QTest::newRow("no language, own") << "OpenSymbol" << latin << own << K::OwnCharacters << "  [the font's own characters]";
         QTest::newRow("no language, text") << "OpenSymbol" << latin << text << K::Text << "";
     }
@@ -99,7 +99,7 @@ private slots:
         QString name;
         QCOMPARE(ownScriptLine(QStringLiteral("en"), latin, &name),
                  defaultSampleText().left(defaultSampleText().indexOf(QLatin1String("  "))));
-        QCOMPARE(name, QStringLiteral("English"));
+        QCOMPARE(name, QStringLiteral("Latin"));
         const QString greek = ownScriptLine(QStringLiteral("el"), latin, &name);
         QVERIFY2(greek.startsWith(QStringLiteral("Αα")) && greek.contains(QStringLiteral("Ββ Γγ")), qPrintable(greek));
         QCOMPARE(name, QStringLiteral("Greek"));

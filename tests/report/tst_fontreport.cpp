@@ -492,7 +492,7 @@ void FontReportTest::missingGlyphs()
     run.window.names = QStringList{"Latin", "Lacking", "Greek", "Symbols"};
     run.window.coverages.insert("Latin", {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
     run.window.coverages.insert("Lacking", {true, CharacterSet::fromCodes(codePoints("ample")), {}});
-    run.window.coverages.insert("Greek", {true, CharacterSet::fromCodes(codePoints("ΑαΒβ")), {"el"}});
+    run.window.coverages.insert("Greek", {true, CharacterSet::fromCodes(codePoints("Αα Ββ")), {"el"}});
     run.window.coverages.insert("Symbols", {true, CharacterSet::fromCodes({U'☆', U'★'}), {}});
     const auto doc = run.generate();
     QVERIFY(doc);

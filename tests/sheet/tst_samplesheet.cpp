@@ -222,7 +222,7 @@ private slots:
         for (char32_t c = U'ก'; c <= U'ฮ'; ++c)
             thai.append(c);
         const QString thaiLine = ownScriptLine(QStringLiteral("th"), CharacterSet::fromCodes(thai));
-        QVERIFY(thaiLine.startsWith(QStringLiteral("ก ข")));
+        QVERIFY(thaiLine.startsWith(QStringLiteral("กขฃ")));   // no space in the face: none between
         QTest::newRow("own script") << MissingGlyphs::OwnScript
             << QStringList{"-- Lacking --  [lacks S]", " ample", "-- Latin --", "Sample",
                            "-- Symbols --  [the font's own characters]", "★☆",
