@@ -2,7 +2,6 @@
 
 #include "FileDate.h"
 #include "ProductInfo.h"
-#include "VersionBlock.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -222,15 +221,9 @@ void TAboutForm::FormMouseMove(QObject *, Qt::KeyboardModifiers, int, int)
 
 void TAboutForm::ReadVersionInfo(const QString &FileName)
 {
-    m_versionBlock.clear();
-    if (const quint32 size = versionBlockSize(FileName); size > 0) {
-        m_versionBlock.resize(size);
-        // A block that will not load is not queried: every field stays "Not defined".
-        if (!loadVersionBlock(FileName, size, m_versionBlock.data()))
-            m_versionBlock.clear();
-    }
-    for (const VersionField &f : VersionFields)
-        VersionInfo.*f.field = QueryVersionValue(QString::fromLatin1(f.key));
+    // A block that will not load is not queried: every field stays "Not defined".
+    m_versionBlock = readVersionBlock(FileName);
+    VersionInfo = versionInfoFrom([this](const QString &key) { return QueryVersionValue(key); });
     m_versionBlock = QByteArray();
 }
 

@@ -18,15 +18,20 @@ QString versionStringValue(QByteArrayView block, const QString &key)
     return versionValueText(block, value);
 }
 
-TFileVersionInfo versionInfoFromBlock(QByteArrayView block)
+TFileVersionInfo versionInfoFrom(const std::function<QString(const QString &key)> &query)
 {
     TFileVersionInfo info;
     for (const VersionField &f : VersionFields)
-        info.*f.field = versionStringValue(block, QString::fromLatin1(f.key));
+        info.*f.field = query(QString::fromLatin1(f.key));
     return info;
 }
 
-TFileVersionInfo readVersionInfo(const QString &fileName)
+TFileVersionInfo versionInfoFromBlock(QByteArrayView block)
+{
+    return versionInfoFrom([block](const QString &key) { return versionStringValue(block, key); });
+}
+
+QByteArray readVersionBlock(const QString &fileName)
 {
     QByteArray block;
     if (const quint32 size = versionBlockSize(fileName); size > 0) {
@@ -34,5 +39,10 @@ TFileVersionInfo readVersionInfo(const QString &fileName)
         if (!loadVersionBlock(fileName, size, block.data()))
             block.clear();
     }
-    return versionInfoFromBlock(block);
+    return block;
+}
+
+TFileVersionInfo readVersionInfo(const QString &fileName)
+{
+    return versionInfoFromBlock(readVersionBlock(fileName));
 }

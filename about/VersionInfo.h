@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // The ten strings of the version block, in the block's order.
 struct TFileVersionInfo
@@ -46,9 +47,15 @@ inline constexpr std::array<VersionField, 10> VersionFields = {{
 // is empty (none loaded) or has no such string. Other tables are never consulted.
 QString versionStringValue(QByteArrayView block, const QString &key);
 
-// Every field from the block of fileName; all "Not defined" when the file has no block or
-// its block cannot be loaded (a block that failed to load is never queried).
-TFileVersionInfo readVersionInfo(const QString &fileName);
+// The version block of fileName, loaded; empty when the file has none or it cannot be loaded
+// (a block that failed to load is never queried).
+QByteArray readVersionBlock(const QString &fileName);
+
+// The ten fields, each the query's answer for its string's name, in the record's order.
+TFileVersionInfo versionInfoFrom(const std::function<QString(const QString &key)> &query);
 
 // The loaded block's fields.
 TFileVersionInfo versionInfoFromBlock(QByteArrayView block);
+
+// Every field from the block of fileName; all "Not defined" when it has none.
+TFileVersionInfo readVersionInfo(const QString &fileName);

@@ -13,6 +13,7 @@
 #include "ItemHeight.h"
 #include "MessageBoxes.h"
 #include "PrinterSource.h"
+#include "ProductInfo.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
 #include "SpinEdit.h"
@@ -129,13 +130,16 @@ Box *dropDown(Box *box, const char *name, const QRect &geometry)
 
 } // namespace
 
-TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, QWidget *parent)
+TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, PrintServer &printServer,
+                                     FontSource &faces, QWidget *parent)
     : QWidget(parent)
     , m_fonts(fonts)
     , m_printers(printers)
+    , m_printServer(printServer)
+    , m_faces(faces)
 {
     setObjectName(QStringLiteral("FontsPrinterForm"));
-    setWindowTitle(QStringLiteral("Typeshelf v2.2"));
+    setWindowTitle(QString::fromUtf8(typeshelf::product::WindowCaption));
     createControls();
     FormCreate();
     connectHandlers();
@@ -224,7 +228,7 @@ void TFontsPrinterForm::createControls()
     // The sheet and its splitter.
     FontsRichEdit = new FontSheetView(this);
     FontsRichEdit->setObjectName(QStringLiteral("FontsRichEdit"));
-    FontsRichEdit->setFontSource(&m_fonts);
+    FontsRichEdit->setFontSource(&m_faces);
     FontsRichEdit->setFont(formFont);
     FontsRichEdit->setGeometry(179, TopHeight, 555, 417);
     Splitter1 = new TSplitter(PanelLeft, this);
@@ -276,7 +280,9 @@ void TFontsPrinterForm::createControls()
 
 void TFontsPrinterForm::FormCreate()
 {
-    // 1. The size field, placed against the styles selector and the size button.
+    // The size field is made here rather than with the other controls: it is the window's own
+    // widget (it reads, corrects and steps the size), placed against the styles selector and
+    // the size button.
     SizeSpinEdit = new TSpinEdit(PanelLeft);
     SizeSpinEdit->setObjectName(QStringLiteral("SizeSpinEdit"));
     SizeSpinEdit->setGeometry(ComboBoxStyles->x() + 2, SetSizeBtn->y() + 1, 48, 26);
@@ -303,26 +309,27 @@ void TFontsPrinterForm::FormCreate()
     QWidget::setTabOrder(EditText, ButtonSetText);
     QWidget::setTabOrder(ButtonSetText, ButtonDefault);
 
-    // 2. The report system and its two file formats.
-    RptSys = new TRvSystem(this);
+    // The report system lives as long as the window; its file formats are offered in the order
+    // they are registered, HTML first. It prints on the window's print server and measures
+    // through the same faces as the sheet, so the report's lines match what the sheet shows.
+    RptSys = new TRvSystem(m_printServer, m_faces, this);
     RenderHTML = new TRvRenderHTML(*RptSys, this);
     RenderPDF = new TRvRenderPDF(*RptSys, this);
     setUpReportSystem(*RptSys, *RenderHTML, *RenderPDF);
-    // The report measures descents through the same source that resolves the sheet's faces.
-    RptSys->setFontSource(&m_fonts);
     RptSys->OnPrint = [this](TBaseReport &canvas) { RptSysPrint(canvas); };
     RptSys->OnPrintHeader = [this](TBaseReport &canvas) { RptSysPrintHeader(canvas); };
     RptSys->OnPrintFooter = [this](TBaseReport &canvas) { RptSysPrintFooter(canvas); };
 
-    // 3.
+    // The sheet is built on the first activation, not here: the window shows at once.
     FontsShown = false;
 
-    // 4. The two lists; the screen list is read once for the whole run.
+    // The screen list is read once for the whole run; the printer list on each printer reload.
     ScreenFontList = std::make_unique<FontNameList>();
     PrinterFontList = std::make_unique<FontNameList>();
     fillScreenFontList(*ScreenFontList, m_fonts);
 
-    // 5. The printers, read once.
+    // The printers are read once: the selector's positions are the positions a printer is
+    // selected by. Without printers there is nothing to select or print on.
     m_printerNames = m_printers.printerNames();
     if (!m_printerNames.isEmpty()) {
         PrinterComboBox->addItems(m_printerNames);
@@ -334,10 +341,9 @@ void TFontsPrinterForm::FormCreate()
         showInformation(QStringLiteral("No printers were found on this system."));
     }
 
-    // 6.
     ComboBoxStyles->setCurrentIndex(kDefaultStyleChoice);
 
-    // 7. The About command closes the window menu.
+    // The About command closes the window menu, after a separator from the window commands.
     AddSystemMenuItem(SystemMenu, QStringLiteral("-"), 0);
     AddSystemMenuItem(SystemMenu, QStringLiteral("&About..."), 1);
 }
@@ -548,7 +554,7 @@ void TFontsPrinterForm::LoadPrinterFonts()
     setBusyCursor(true);
     const auto restore = qScopeGuard([this] { setBusyCursor(false); });
     PrinterComboBox->repaint();
-    reloadPrinterFonts(*PrinterFontList, m_printers, PrinterComboBox->currentIndex());
+    reloadPrinterFonts(*PrinterFontList, m_printers, m_fonts, PrinterComboBox->currentIndex());
     FillFontSheet(false);
 }
 

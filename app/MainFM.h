@@ -13,6 +13,7 @@ class AnchorKeeper;
 class FontNameList;
 class FontSheetView;
 class FontSource;
+class PrintServer;
 class PrinterSource;
 class QComboBox;
 class QFrame;
@@ -45,8 +46,12 @@ class TFontsPrinterForm : public QWidget, public SheetHost, public ReportWindow
     Q_OBJECT
 
 public:
-    // The sources are not owned; they must outlive the window.
-    TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, QWidget *parent = nullptr);
+    // What the window reaches outside itself, none of it owned (it must outlive the window):
+    // fonts gives the screen list and the probe, printers the printer selector's names and
+    // each printer's fonts, printServer what the report prints on, and faces the faces the
+    // sheet and the report draw with. The program passes fontconfig and CUPS; tests, fakes.
+    TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, PrintServer &printServer,
+                      FontSource &faces, QWidget *parent = nullptr);
     ~TFontsPrinterForm() override;
 
     // Controls, named as the window's design names them.
@@ -164,6 +169,8 @@ private:
 
     FontSource &m_fonts;
     PrinterSource &m_printers;
+    PrintServer &m_printServer;
+    FontSource &m_faces;
     QStringList m_printerNames;
     AnchorKeeper *m_topAnchors = nullptr;
     AnchorKeeper *m_leftAnchors = nullptr;

@@ -5,13 +5,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-QString errorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
-
 QString applicationTitle()
 {
     return QStringLiteral("Typeshelf");

@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 class QWidget;
-
-// The error box's text: a full stop is added when the last character's code lies above
-// that of "." (after a letter, digit or "?", not after ".", "!" or ")").
-QString errorBoxText(const QString &message);
 
 // The application title: names the program and captions the error box.
 QString applicationTitle();

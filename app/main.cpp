@@ -1,4 +1,6 @@
 #include "AboutFM.h"
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "CupsPrinterSource.h"
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
@@ -14,9 +16,13 @@ int main(int argc, char *argv[])
     // The report's own windows show their failures in the program's one error box.
     setFailureReporter(&TypeshelfApplication::showFailure);
 
+    // One fontconfig source lists, probes and resolves faces; one print client serves the
+    // printer selector and the report.
     FontconfigFontSource fonts;
-    CupsPrinterSource printers;
-    TFontsPrinterForm window(fonts, printers);
+    CupsClient cups;
+    CupsPrinterSource printers(cups);
+    CupsPrintServer printServer(cups);
+    TFontsPrinterForm window(fonts, printers, printServer, fonts);
     window.show();
     app.exec();
     return 0;

@@ -22,12 +22,12 @@ void fillScreenFontList(FontNameList &list, FontSource &fonts)
         list.add(name);
 }
 
-void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, int index)
+void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index)
 {
     printers.selectPrinter(index);
     list.clear();
-    const QStringList fonts = printers.printerFonts();
-    const int count = int(fonts.size());   // taken once, before the first is added
+    const QStringList offered = printers.printerFonts() + fonts.scalableFamilies();
+    const int count = int(offered.size());   // taken once, before the first is added
     for (int i = 0; i < count; ++i)
-        list.add(fonts.at(i));
+        list.add(offered.at(i));
 }

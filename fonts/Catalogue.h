@@ -10,5 +10,6 @@ class PrinterSource;
 void fillScreenFontList(FontNameList &list, FontSource &fonts);
 
 // Selects the printer at index, empties the list and adds the printer's fonts in the order
-// read. A failure while selecting leaves the list as it was; while reading, leaves it empty.
-void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, int index);
+// read: its resident fonts, then the system's scalable families, which the print path embeds.
+// A failure while selecting leaves the list as it was; while reading, leaves it empty.
+void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index);

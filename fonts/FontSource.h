@@ -57,6 +57,9 @@ public:
 
     // The display's family names as enumerated, unsorted, without "Default".
     virtual QStringList displayFamilies() = 0;
+    // The families of outline fonts, those a print path can embed: every printer offers them
+    // beside its resident fonts. Unsorted; none unless a source knows them.
+    virtual QStringList scalableFamilies() { return {}; }
     // The realised face for a name: at most its first 31 characters count; "Default" (any case)
     // is the system's default UI font; an unknown name gives the system's substitute.
     // Never throws for a missing or corrupt font file.

@@ -550,6 +550,11 @@ StyledFace FontconfigFontSource::styledFace(const QString &name, StyleSet style)
     return result;
 }
 
+QStringList FontconfigFontSource::scalableFamilies()
+{
+    return fontconfigFamilyNames(true);
+}
+
 QString FontconfigFontSource::effectiveName(const QString &name)
 {
     QString cut = name;

@@ -32,6 +32,7 @@ public:
     FontconfigFontSource &operator=(const FontconfigFontSource &) = delete;
 
     QStringList displayFamilies() override;
+    QStringList scalableFamilies() override;
     FaceInfo faceInfo(const QString &name) override;
     StyledFace styledFace(const QString &name, StyleSet style) override;
     // From the character set and language set fontconfig keeps for the face (no font file is

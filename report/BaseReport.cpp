@@ -252,14 +252,7 @@ std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeome
     frame.footer = system.OnPrintFooter;
     if (!system.SystemFiler.StatusFormat.isEmpty())
         frame.statusFormat = system.SystemFiler.StatusFormat;
-    // A report system given no font source still measures through fontconfig, never through
-    // Qt font loads (slow for names Qt does not know). One source serves every run.
-    FontSource *faces = system.fontSource();
-    if (!faces) {
-        static FontSource *const shared = new FontconfigFontSource;   // lives as long as the program
-        faces = shared;
-    }
-    TBaseReport canvas(paper, faces, &monitor, frame);
+    TBaseReport canvas(paper, &system.session().fontSource(), &monitor, frame);
     try {
         canvas.beginReport();
         if (system.OnPrint)

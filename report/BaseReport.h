@@ -131,22 +131,14 @@ private:
 };
 
 // Runs generation for the report system: page 1 (header), OnPrint once, footer of the last
-// page. Returns the recorded pages, or nothing when the monitor reported "Cancel".
-// A failure thrown by a handler passes on (nothing is output then either).
-//
-// The interactive run calls it as:
-//   const PaperGeometry paper = reportPaper(rptSys, printerPaperSize(rptSys.currentPrinter()));
-//   StatusMonitor monitor(...);                      // a GenerationMonitor of the status window
-//   std::optional<ReportDocument> doc = generateReport(rptSys, paper, monitor);
-//   if (!doc) return;                                // cancelled: nothing output, no message
-//   ... print / preview / renderer->render(*doc, path) ...
+// page, measuring faces through the system's font source. Returns the recorded pages, or
+// nothing when the monitor reported "Cancel": the caller then outputs nothing and shows no
+// message. A failure thrown by a handler passes on (nothing is output then either).
+// Every caller (the window's run, the command line, benchmarks) takes the page from
+// reportPaper() with the paper its report session knows for the current printer.
 std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper,
                                              GenerationMonitor &monitor);
 
 // The page from the report system's settings: the paper (any orientation, inches) turned
 // landscape, margins from SystemPrinter. No paper known: 11 × 8.5 inches.
 PaperGeometry reportPaper(const TRvSystem &system, std::optional<QSizeF> paperInches);
-
-// The default paper of a CUPS printer, in inches (portrait), asked with a short timeout.
-// Nothing when the printer or server does not answer or names no size.
-std::optional<QSizeF> printerPaperSize(const QString &printerName);

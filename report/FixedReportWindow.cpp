@@ -5,7 +5,6 @@
 
 void FixedReportWindow::attachTo(TRvSystem &system)
 {
-    system.setFontSource(&m_fonts);
     system.OnPrintHeader = [this](TBaseReport &canvas) { printPageHeader(canvas, *this); };
     system.OnPrint = [this](TBaseReport &canvas) { printFontBlocks(canvas, *this); };
     system.OnPrintFooter = [](TBaseReport &canvas) { printPageFooter(canvas); };

@@ -9,10 +9,13 @@
 class FontSource;
 
 // A report system with its two formats, set up as the main window sets up its own, for
-// reports made without a window.
+// reports made without a window. The print server and font source are not owned.
 struct StandaloneReportSystem
 {
-    StandaloneReportSystem() { setUpReportSystem(system, renderHTML, renderPDF); }
+    StandaloneReportSystem(PrintServer &server, FontSource &fonts) : system(server, fonts)
+    {
+        setUpReportSystem(system, renderHTML, renderPDF);
+    }
 
     TRvSystem system;
     // Declared after the system: they unregister from it when destroyed.
@@ -36,8 +39,7 @@ public:
     ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
     FaceCoverage coverage(const QString &name) override { return m_fonts.coverage(name); }
 
-    // Hands the system's page frame and body callbacks to this window, and its font source
-    // to the system.
+    // Hands the system's page frame and body callbacks to this window.
     void attachTo(TRvSystem &system);
 
 private:

@@ -172,7 +172,7 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
             return false;
         }
         temps.append(file.fileName());
-        const QByteArray bytes = pageHtml(document, i, path, system().fontSource()).toUtf8();
+        const QByteArray bytes = pageHtml(document, i, path, &system().session().fontSource()).toUtf8();
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString reason = file.errorString();
             file.close();

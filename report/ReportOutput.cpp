@@ -69,7 +69,7 @@ struct BusyCursor
 
 void printReport(TRvSystem &system, const ReportDocument &document)
 {
-    ReportSession &session = ReportSession::of(system);
+    ReportSession &session = system.session();
     const QString printer = session.currentPrinter();
     if (printer.isEmpty())
         throw Failure(QStringLiteral("Cannot print: no printer is installed"));

@@ -1,48 +1,23 @@
 #include "ReportSession.h"
 
-#include "CupsPrintServer.h"
+#include "PrintServer.h"
 #include "ReportSystem.h"
 
 namespace {
-const char *const sessionName = "typeshelf-report-session";
 const QSizeF letter(8.5, 11.0);
 }
 
-ReportSession::ReportSession(TRvSystem &system)
-    : QObject(&system), m_system(system)
+ReportSession::ReportSession(TRvSystem &system, PrintServer &server, FontSource &fonts)
+    : m_system(system), m_server(server), m_fonts(fonts)
 {
-    setObjectName(QLatin1String(sessionName));
-}
-
-ReportSession &ReportSession::of(TRvSystem &system)
-{
-    if (auto *session = system.findChild<ReportSession *>(QLatin1String(sessionName),
-                                                          Qt::FindDirectChildrenOnly))
-        return *session;
-    return *new ReportSession(system);
-}
-
-PrintServer &ReportSession::printServer()
-{
-    if (m_server)
-        return *m_server;
-    if (!m_cups)
-        m_cups = std::make_unique<CupsPrintServer>();
-    return *m_cups;
-}
-
-void ReportSession::setPrintServer(PrintServer *server)
-{
-    m_server = server;
 }
 
 QString ReportSession::currentPrinter()
 {
     if (m_system.currentPrinter().isEmpty()) {
-        PrintServer &server = printServer();
-        QString name = server.defaultPrinterName();
+        QString name = m_server.defaultPrinterName();
         if (name.isEmpty())
-            name = server.printerNames().value(0);
+            name = m_server.printerNames().value(0);
         m_system.setCurrentPrinter(name);
     }
     return m_system.currentPrinter();

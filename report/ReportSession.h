@@ -2,25 +2,25 @@
 
 #include "PrintServer.h"
 
-#include <QObject>
 #include <QSizeF>
+#include <QString>
 
-#include <memory>
 #include <optional>
 
+class FontSource;
 class TRvSystem;
 
 // What the report system keeps between runs besides its settings: the print server it talks
-// to, the printer and paper its printer set-up chose, and whether a run is under way.
-// One per report system, a child of it, made on first use.
-class ReportSession : public QObject
+// to and the font source its canvas measures with (both given by whoever creates the report
+// system, and not owned), the printer and paper its printer set-up chose, and whether a run
+// is under way. Each report system has one (TRvSystem::session()).
+class ReportSession
 {
 public:
-    static ReportSession &of(TRvSystem &system);
+    ReportSession(TRvSystem &system, PrintServer &server, FontSource &fonts);
 
-    // The print server; CUPS unless a test has put another in its place.
-    PrintServer &printServer();
-    void setPrintServer(PrintServer *server);   // not owned; nullptr returns to CUPS
+    PrintServer &printServer() const { return m_server; }
+    FontSource &fontSource() const { return m_fonts; }
 
     // The report system's current printer. The first time it is asked while none is set, it
     // becomes the server's default printer, else its first printer; empty when it has none.
@@ -38,11 +38,9 @@ public:
     void setRunning(bool running) { m_running = running; }
 
 private:
-    explicit ReportSession(TRvSystem &system);
-
     TRvSystem &m_system;
-    std::unique_ptr<PrintServer> m_cups;
-    PrintServer *m_server = nullptr;
+    PrintServer &m_server;
+    FontSource &m_fonts;
     QString m_paperPrinter, m_paperName;
     bool m_running = false;
 };

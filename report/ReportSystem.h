@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportSession.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <functional>
 
 class FontSource;
+class PrintServer;
 class TBaseReport;
 class TRvRenderer;
 
@@ -63,7 +66,10 @@ struct TSystemPrinter
 class TRvSystem : public QObject
 {
 public:
-    explicit TRvSystem(QObject *owner = nullptr) : QObject(owner) {}
+    // The print server and the font source serve every run; they are not owned and must
+    // outlive the report system.
+    TRvSystem(PrintServer &server, FontSource &fonts, QObject *owner = nullptr)
+        : QObject(owner), m_session(*this, server, fonts) {}
 
     QString TitleSetup, TitleStatus, TitlePreview;
     int SystemSetups = ssAllowSetup | ssAllowCopies | ssAllowCollate | ssAllowDuplex
@@ -87,15 +93,15 @@ public:
     QString currentPrinter() const { return m_currentPrinter; }
     void setCurrentPrinter(const QString &name) { m_currentPrinter = name; }
 
-    // Where the canvas takes each face's descent and drawing family (the main window's font
-    // source). Without one, generateReport() uses a fontconfig source of its own.
-    FontSource *fontSource() const { return m_fontSource; }
-    void setFontSource(FontSource *source) { m_fontSource = source; }
+    // The print server, the font source the canvas measures with, the printer set-up's
+    // choice and whether a run is under way.
+    ReportSession &session() { return m_session; }
+    const ReportSession &session() const { return m_session; }
 
     void RunReport();
 
 private:
-    FontSource *m_fontSource = nullptr;
+    ReportSession m_session;
     QList<TRvRenderer *> m_renderers;
     QString m_currentPrinter;
 };

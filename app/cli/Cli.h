@@ -26,10 +26,12 @@ struct SampleSettings;
 bool isSampleOption(const QString &option);
 int applySampleOption(const QString &option, const QString &value, SampleSettings &settings, CliStreams io);
 QString sampleOptionsHelp();
+class FontSource;
 
 // Reads the fonts of the printer at the index given as text, exactly as the window's printer
 // reload does. Returns 0, or the exit status after one error line has been written.
-int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list, QString *printerName = nullptr);
+int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts, FontNameList &list,
+                     QString *printerName = nullptr);
 
 // Help text of each subcommand group, shown by --help.
 QString fontsCommandHelp();

@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "Catalogue.h"
+#include "CupsClient.h"
 #include "CupsPrinterSource.h"
 #include "Failure.h"
 #include "FontconfigFontSource.h"
@@ -38,18 +39,19 @@ void printList(const FontNameList &list, CliStreams io)
 }
 
 // The printer names; false, after an error line, when the print system does not answer.
-bool listPrinters(CupsPrinterSource &printers, QStringList &names, CliStreams io)
+bool listPrinters(const CupsClient &cups, CupsPrinterSource &printers, QStringList &names, CliStreams io)
 {
     names = printers.printerNames();
     if (printers.serverAnswered())
         return true;
-    io.err << "typeshelf-cli: the print system at " << CupsPrinterSource::serverName() << " does not answer\n";
+    io.err << "typeshelf-cli: the print system at " << cups.serverName() << " does not answer\n";
     return false;
 }
 
 } // namespace
 
-int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list, QString *printerName)
+int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts, FontNameList &list,
+                     QString *printerName)
 {
     bool ok = false;
     const int index = indexText.toInt(&ok);
@@ -57,9 +59,10 @@ int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list
         io.err << "typeshelf-cli: printer index '" << indexText << "' is not a whole number\n";
         return 2;
     }
-    CupsPrinterSource printers;
+    CupsClient cups;
+    CupsPrinterSource printers(cups);
     QStringList names;
-    if (!listPrinters(printers, names, io))
+    if (!listPrinters(cups, printers, names, io))
         return 1;
     if (index < 0 || index >= names.size()) {
         io.err << "typeshelf-cli: no printer at index " << index << " (" << names.size()
@@ -67,7 +70,7 @@ int readPrinterFonts(const QString &indexText, CliStreams io, FontNameList &list
         return 1;
     }
     try {
-        reloadPrinterFonts(list, printers, index);
+        reloadPrinterFonts(list, printers, fonts, index);
     } catch (const Failure &failure) {
         io.err << "typeshelf-cli: " << failure.message() << " (" << names.at(index) << ")\n";
         return 1;
@@ -101,8 +104,9 @@ int runFontsCommand(const QStringList &args, CliStreams io)
         io.err << "typeshelf-cli: usage: fonts [--printer INDEX | --covering TEXT]\n";
         return 2;
     }
+    FontconfigFontSource fonts;
     FontNameList list;
-    if (const int status = readPrinterFonts(args.at(1), io, list))
+    if (const int status = readPrinterFonts(args.at(1), io, fonts, list))
         return status;
     printList(list, io);
     return 0;
@@ -114,9 +118,10 @@ int runPrintersCommand(const QStringList &args, CliStreams io)
         io.err << "typeshelf-cli: 'printers' takes no arguments\n";
         return 2;
     }
-    CupsPrinterSource printers;
+    CupsClient cups;
+    CupsPrinterSource printers(cups);
     QStringList names;
-    if (!listPrinters(printers, names, io))
+    if (!listPrinters(cups, printers, names, io))
         return 1;
     for (const QString &name : names)
         io.out << name << '\n';

@@ -2,6 +2,8 @@
 
 #include "BaseReport.h"
 #include "Catalogue.h"
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "Failure.h"
 #include "FixedReportWindow.h"
 #include "FontconfigFontSource.h"
@@ -64,10 +66,13 @@ int runPrintCommand(const QStringList &args, CliStreams io)
             return usageError(io, QStringLiteral("copies '%1' is not a whole number of at least 1").arg(value));
     }
 
-    StandaloneReportSystem report;
+    CupsClient cups;
+    CupsPrintServer server(cups);
+    FontconfigFontSource fonts;
+    StandaloneReportSystem report(server, fonts);
     TRvSystem &system = report.system;
     system.SystemPrinter.Copies = copies;
-    ReportSession &session = ReportSession::of(system);
+    ReportSession &session = system.session();
     if (!printer.isEmpty()) {
         const QStringList names = session.printServer().printerNames();
         if (!names.contains(printer)) {
@@ -85,7 +90,6 @@ int runPrintCommand(const QStringList &args, CliStreams io)
         return 1;
     }
 
-    FontconfigFontSource fonts;
     FontNameList list;
     fillScreenFontList(list, fonts);
     FixedReportWindow window(fonts, list.names());

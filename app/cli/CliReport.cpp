@@ -2,6 +2,8 @@
 
 #include "BaseReport.h"
 #include "Catalogue.h"
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "Failure.h"
 #include "FixedReportWindow.h"
 #include "FontconfigFontSource.h"
@@ -61,23 +63,30 @@ int runReportCommand(const QStringList &args, CliStreams io)
     FixedReportWindow window(fonts, {});
     window.settings = settings;
 
-    std::optional<QSizeF> paper;
     if (printerGiven) {
         FontNameList list;
-        if (const int status = readPrinterFonts(printerText, io, list, &window.settings.printerName))
+        if (const int status = readPrinterFonts(printerText, io, fonts, list, &window.settings.printerName))
             return status;
         window.settings.printerMode = true;
         window.names = list.names();
-        paper = printerPaperSize(window.settings.printerName);
     } else {
         FontNameList list;
         fillScreenFontList(list, fonts);
         window.names = list.names();
     }
 
-    StandaloneReportSystem report;
+    CupsClient cups;
+    CupsPrintServer server(cups);
+    StandaloneReportSystem report(server, fonts);
     TRvSystem &system = report.system;
     window.attachTo(system);
+    // The pages take the paper of the printer whose fonts they show, from where the window's
+    // run and the print command take theirs; without a printer, letter.
+    std::optional<QSizeF> paper;
+    if (printerGiven) {
+        system.setCurrentPrinter(window.settings.printerName);
+        paper = system.session().paperInches();
+    }
 
     GenerationMonitor monitor;
     std::optional<ReportDocument> document;

@@ -5,6 +5,8 @@
 //   typeshelf-bench-preview [TURNS]      TURNS next-page turns for the average (default 100)
 #include "BaseReport.h"
 #include "Catalogue.h"
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "FixedReportWindow.h"
 #include "FontconfigFontSource.h"
 #include "PreviewWindow.h"
@@ -73,7 +75,9 @@ int main(int argc, char *argv[])
     fillScreenFontList(list, fonts);
     FixedReportWindow window(fonts, list.names());
 
-    StandaloneReportSystem report;
+    CupsClient cups;
+    CupsPrintServer server(cups);
+    StandaloneReportSystem report(server, fonts);
     TRvSystem &system = report.system;
     window.attachTo(system);
 

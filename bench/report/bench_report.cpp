@@ -21,6 +21,8 @@
 // minutes at 10,000 fonts).
 #include "BaseReport.h"
 #include "Catalogue.h"
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "FixedReportWindow.h"
 #include "FontSample.h"
 #include "FontconfigFontSource.h"
@@ -115,7 +117,9 @@ int measureOne(int wanted)
     if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))
         window.settings.missing = *missing;
 
-    StandaloneReportSystem report;
+    CupsClient cups;
+    CupsPrintServer server(cups);
+    StandaloneReportSystem report(server, fonts);
     TRvSystem &system = report.system;
     window.attachTo(system);
 

@@ -14,6 +14,8 @@
 //   typeshelf-bench-sheet --one N [picture.png]
 //                                      one count (-1: all); the picture shows the window after
 //                                      the last jump, for a person to look at
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "FontSample.h"
 #include "FontSheetView.h"
 #include "FontconfigFontSource.h"
@@ -103,7 +105,9 @@ int runOne(int count, int argc, char **argv)
     FontconfigFontSource fontconfig;
     FirstFamilies fonts(fontconfig, count);
     OnePrinter printers;
-    TimedForm form(fonts, printers);
+    CupsClient cups;
+    CupsPrintServer server(cups);
+    TimedForm form(fonts, printers, server, fonts);
     if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))
         form.MissingComboBox->setCurrentIndex(int(*missing));
     FontSheetView *sheet = form.FontsRichEdit;

@@ -149,8 +149,8 @@ void TestAboutWindow::labelsAfterShow()
     TAboutForm form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.VersionLbl->text(), QStringLiteral("Version 2.2"));
-    QCOMPARE(form.BuildLbl->text(), QStringLiteral("Build 2.2.0.11"));
+    QCOMPARE(form.VersionLbl->text(), QStringLiteral("Version " TYPESHELF_PROJECT_VERSION_SHORT));
+    QCOMPARE(form.BuildLbl->text(), QStringLiteral("Build " TYPESHELF_PROJECT_VERSION));
     const QString date = fileDateText(QCoreApplication::applicationFilePath());
     QVERIFY(!date.isEmpty());
     QCOMPARE(form.DateLbl->text(), date);
@@ -234,7 +234,7 @@ void TestAboutWindow::addresses()
     const QUrl mail = TAboutForm::emailAddress();
     QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
     QCOMPARE(mail.path(), QString::fromUtf8(typeshelf::product::SupportEmail));
-    QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("Subject")), QStringLiteral("Typeshelf v2.2"));
+    QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("Subject")), QStringLiteral("Typeshelf v" TYPESHELF_PROJECT_VERSION_SHORT));
     QCOMPARE(QUrlQuery(mail).queryItems().size(), 1);
     QVERIFY(mail.isValid());
 
@@ -285,7 +285,7 @@ void TestAboutWindow::closing()
     openAboutWindow(&owner);
     QVERIFY(failsafe.isActive());
     QVERIFY(wasModal);
-    QCOMPARE(versionShown, QStringLiteral("Version 2.2"));
+    QCOMPARE(versionShown, QStringLiteral("Version " TYPESHELF_PROJECT_VERSION_SHORT));
     QCOMPARE(AboutForm, nullptr);
     QVERIFY(seen.isNull()); // destroyed after closing
 }

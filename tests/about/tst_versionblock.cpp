@@ -122,8 +122,8 @@ void TestVersionBlock::builtProgram()
 
     const TFileVersionInfo info = readVersionInfo(program);
     QCOMPARE(fields(info), describedValues());
-    QCOMPARE(info.ProductVersion, QStringLiteral("2.2"));
-    QCOMPARE(info.FileVersion, QStringLiteral("2.2.0.11"));
+    QCOMPARE(info.ProductVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION_SHORT));
+    QCOMPARE(info.FileVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION));
     QCOMPARE(info.LegalTrademarks, QString());
     QCOMPARE(info.Comments, QStringLiteral("Bug reports, comments, questions, & suggestions are welcome.  Email ")
                                 + QString::fromUtf8(typeshelf::product::SupportEmail) + u'.');
@@ -235,7 +235,7 @@ void TestVersionBlock::blockContents_data()
     QTest::addColumn<QString>("companyName");
 
     const QString company = QString::fromUtf8(typeshelf::product::CompanyName);
-    QTest::newRow("the program's block") << productBlock() << "2.2" << "2.2.0.11" << company;
+    QTest::newRow("the program's block") << productBlock() << TYPESHELF_PROJECT_VERSION_SHORT << TYPESHELF_PROJECT_VERSION << company;
 
     vb::VersionBlock german = vb::productVersionBlock();
     german.tables[0].name = "040704B0";
@@ -248,16 +248,16 @@ void TestVersionBlock::blockContents_data()
 
     vb::VersionBlock both = vb::productVersionBlock();
     both.tables.insert(both.tables.begin(), vb::StringTable{"040704B0", {{"ProductVersion", "9.9"}, {"FileVersion", "9.9.9.9"}}});
-    QTest::newRow("ours after another table") << toBytes(vb::writeVersionBlock(both)) << "2.2" << "2.2.0.11" << company;
+    QTest::newRow("ours after another table") << toBytes(vb::writeVersionBlock(both)) << TYPESHELF_PROJECT_VERSION_SHORT << TYPESHELF_PROJECT_VERSION << company;
 
     vb::VersionBlock missing = vb::productVersionBlock();
     std::erase_if(missing.tables[0].strings, [](const auto &s) { return s.first == "ProductVersion"; });
-    QTest::newRow("a string missing") << toBytes(vb::writeVersionBlock(missing)) << NotDefined << "2.2.0.11" << company;
+    QTest::newRow("a string missing") << toBytes(vb::writeVersionBlock(missing)) << NotDefined << TYPESHELF_PROJECT_VERSION << company;
 
     vb::VersionBlock lowerCase = vb::productVersionBlock();
     lowerCase.tables[0].name = "040904e4";
     lowerCase.tables[0].strings[8].first = "productversion";
-    QTest::newRow("keys in other letter case") << toBytes(vb::writeVersionBlock(lowerCase)) << "2.2" << "2.2.0.11" << company;
+    QTest::newRow("keys in other letter case") << toBytes(vb::writeVersionBlock(lowerCase)) << TYPESHELF_PROJECT_VERSION_SHORT << TYPESHELF_PROJECT_VERSION << company;
 
     vb::VersionBlock noStrings = vb::productVersionBlock();
     noStrings.tables.clear();
@@ -305,11 +305,11 @@ void TestVersionBlock::damagedBlock_data()
     // The node ends inside its key: the key has no zero, the walk stops there.
     QTest::newRow("string ends inside its key") << patched(company, 12) << NotDefined << NotDefined;
     // The declared value length plays no part: the text runs to its zero.
-    QTest::newRow("value length lies") << patched(company + 2, 0xFFFF) << name << "2.2";
-    QTest::newRow("value length zero") << patched(company + 2, 0) << name << "2.2";
+    QTest::newRow("value length lies") << patched(company + 2, 0xFFFF) << name << TYPESHELF_PROJECT_VERSION_SHORT;
+    QTest::newRow("value length zero") << patched(company + 2, 0) << name << TYPESHELF_PROJECT_VERSION_SHORT;
     // The value's zero replaced: the text stops at the end of its node.
     const qsizetype zero = good.indexOf(QByteArray("e\0\0\0", 4), company + 0x20) + 2;
-    QTest::newRow("value without its zero") << patched(zero, 'X') << (name + u'X') << "2.2";
+    QTest::newRow("value without its zero") << patched(zero, 'X') << (name + u'X') << TYPESHELF_PROJECT_VERSION_SHORT;
     QTest::newRow("block cut in the middle") << good.left(good.size() / 2) << NotDefined << NotDefined;
 }
 
@@ -379,7 +379,7 @@ void TestVersionBlock::filesWithoutBlock()
 
     const QString carrying = dir.filePath(QStringLiteral("carrying"));
     QVERIFY(writeFile(carrying, ElfFixture{true, false, {{VersionSectionName, block}}}.build()));
-    QCOMPARE(readVersionInfo(carrying).ProductVersion, QStringLiteral("2.2"));
+    QCOMPARE(readVersionInfo(carrying).ProductVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION_SHORT));
     QCOMPARE(versionBlockSize(carrying), quint32(block.size()));
     // The size asked for is no longer the file's: the block is not loaded.
     QByteArray buffer(block.size() + 4, '\0');

@@ -1,5 +1,6 @@
 #include "BaseReport.h"
 #include "ColorBox.h"
+#include "FakePrintServer.h"
 #include "Fakes.h"
 #include "FontNameList.h"
 #include "FontSample.h"
@@ -93,12 +94,13 @@ class MainWindowTest : public QObject
 private:
     std::unique_ptr<FakeFontSource> fonts;
     std::unique_ptr<FakePrinterSource> printers;
+    std::unique_ptr<FakePrintServer> printServer;
 
     // The sheet view measures faces itself; here it asks Qt, so the fake's probe count and
     // hook see only the window's probes (one per font per build).
     std::unique_ptr<TFontsPrinterForm> makeWindow()
     {
-        auto window = std::make_unique<TFontsPrinterForm>(*fonts, *printers);
+        auto window = std::make_unique<TFontsPrinterForm>(*fonts, *printers, *printServer, *fonts);
         window->FontsRichEdit->setFontSource(nullptr);
         fonts->probeCount = 0;
         return window;
@@ -168,6 +170,9 @@ void MainWindowTest::init()
     printers->fonts.insert(QStringLiteral("Office"),
                            {QStringLiteral("Times"), QStringLiteral("Courier"), QStringLiteral("Helvetica"), QStringLiteral("courier")});
     printers->fonts.insert(QStringLiteral("Lab"), {QStringLiteral("Symbol")});
+    printServer = std::make_unique<FakePrintServer>();
+    printServer->names = printers->names;
+    printServer->defaultName = QStringLiteral("Lab");
 }
 
 void MainWindowTest::cleanup()
@@ -178,7 +183,7 @@ void MainWindowTest::cleanup()
 void MainWindowTest::defaults()
 {
     auto w = makeWindow();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Typeshelf v2.2"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Typeshelf v" TYPESHELF_PROJECT_VERSION_SHORT));
     QCOMPARE(w->size(), QSize(734, 512));
     QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(w->font().pixelSize(), 13);
@@ -851,6 +856,8 @@ void MainWindowTest::printCommand()
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
     QTRY_COMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Report Setup"));
+    // The report system's printer came from the print server the window was given.
+    QCOMPARE(w->RptSys->currentPrinter(), QStringLiteral("Lab"));
     // The report reads the window: the chosen printer's name and a copy of its list.
     QVERIFY(w->printerMode());
     QCOMPARE(w->fontNames(), (QStringList{"Courier", "Helvetica", "Times"}));

@@ -1,4 +1,6 @@
 // The main window as the program starts it: fontconfig fonts and the private print server.
+#include "CupsClient.h"
+#include "CupsPrintServer.h"
 #include "CupsPrinterSource.h"
 #include "FontNameList.h"
 #include "FontSheetView.h"
@@ -56,8 +58,10 @@ private slots:
     {
         QVERIFY(lpadmin({QStringLiteral("-p"), kGone, QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
         FontconfigFontSource fonts;
-        CupsPrinterSource printers;
-        TFontsPrinterForm w(fonts, printers);
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
+        CupsPrintServer server(cups);
+        TFontsPrinterForm w(fonts, printers, server, fonts);
         const int office = w.PrinterComboBox->findText(QStringLiteral("Typeshelf_Office"));
         const int gone = w.PrinterComboBox->findText(kGone);
         QVERIFY(office >= 0 && gone >= 0);

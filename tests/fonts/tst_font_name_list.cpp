@@ -122,16 +122,19 @@ private slots:
         FakePrinterSource printers;
         printers.names = {"Office", "Proof"};
         printers.fonts["Proof"] = {"Times", "Courier", "times", "Arial", "Courier"};
+        // The system's scalable families join the resident fonts; a resident spelling stays.
+        FakeFontSource fonts;
+        fonts.scalable = {"DejaVu Sans", "TIMES"};
         FontNameList list;
         list.add("left over");
-        reloadPrinterFonts(list, printers, 1);
-        QCOMPARE(list.names(), (QStringList{"Arial", "Courier", "Times"}));
+        reloadPrinterFonts(list, printers, fonts, 1);
+        QCOMPARE(list.names(), (QStringList{"Arial", "Courier", "DejaVu Sans", "Times"}));
         QCOMPARE(printers.selected, 1);
 
         // Every reload reads the printer again.
         printers.fonts["Proof"] = {"Zapf"};
-        reloadPrinterFonts(list, printers, 1);
-        QCOMPARE(list.names(), QStringList{"Zapf"});
+        reloadPrinterFonts(list, printers, fonts, 1);
+        QCOMPARE(list.names(), (QStringList{"DejaVu Sans", "TIMES", "Zapf"}));
         QCOMPARE(printers.fontReads, 2);
     }
 
@@ -142,9 +145,10 @@ private slots:
         printers.gone = {"Gone"};
         FontNameList list;
         list.add("Earlier");
+        FakeFontSource fonts;
         for (int index : {1, 2, -1}) {
             try {
-                reloadPrinterFonts(list, printers, index);
+                reloadPrinterFonts(list, printers, fonts, index);
                 QFAIL("no failure");
             } catch (const Failure &failure) {
                 QCOMPARE(failure.message(), QString("Printer selected is not valid"));
@@ -161,7 +165,9 @@ private slots:
         printers.onReadFonts = [] { throw Failure("Printer went away"); };
         FontNameList list;
         list.add("Earlier");
-        QVERIFY_THROWS_EXCEPTION(Failure, reloadPrinterFonts(list, printers, 0));
+        FakeFontSource fonts;
+        fonts.scalable = {"DejaVu Sans"};
+        QVERIFY_THROWS_EXCEPTION(Failure, reloadPrinterFonts(list, printers, fonts, 0));
         QCOMPARE(list.count(), 0);
     }
 };

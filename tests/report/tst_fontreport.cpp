@@ -1,5 +1,6 @@
 // The page frame and the font blocks, generated through the real canvas with a fake window.
 #include "BaseReport.h"
+#include "FakePrintServer.h"
 #include "Fakes.h"
 #include "Failure.h"
 #include "FontReport.h"
@@ -40,10 +41,11 @@ public:
 
 struct Run
 {
-    TRvSystem system;
+    FakePrintServer server;
+    Faces faces;
+    TRvSystem system{server, faces};
     TRvRenderHTML html{system, nullptr};
     TRvRenderPDF pdf{system, nullptr};
-    Faces faces;
     FakeReportWindow window;
     LoggingMonitor monitor;
     PaperGeometry paper;
@@ -52,7 +54,6 @@ struct Run
     Run()
     {
         setUpReportSystem(system, html, pdf);
-        system.setFontSource(&faces);
         system.OnPrintHeader = [this](TBaseReport &c) { printPageHeader(c, window); };
         system.OnPrint = [this](TBaseReport &c) { printFontBlocks(c, window); };
         system.OnPrintFooter = [this](TBaseReport &c) {
@@ -105,7 +106,9 @@ private slots:
 
 void FontReportTest::settings()
 {
-    TRvSystem system;
+    FakePrintServer server;
+    Faces faces;
+    TRvSystem system(server, faces);
     auto *html = new TRvRenderHTML(system, nullptr);
     TRvRenderPDF pdf(system, nullptr);
     setUpReportSystem(system, *html, pdf);

@@ -1,6 +1,7 @@
 // The report's PDF writer on the tests' own fonts: text extracts as typed in every script, styled
 // lines look as in the preview, one outline entry per font, and a failing device is reported.
 #include "BaseReport.h"
+#include "FakePrintServer.h"
 #include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "PagePainter.h"
@@ -37,16 +38,16 @@ bool writePdf(const ReportDocument &document, const QString &path, QString *erro
 // A report of the given fonts through the real canvas and font blocks, on the tests' fonts.
 struct Report
 {
-    TRvSystem system;
+    FakePrintServer server;
+    FontconfigFontSource faces;
+    TRvSystem system{server, faces};
     TRvRenderHTML html{system, nullptr};
     TRvRenderPDF pdf{system, nullptr};
-    FontconfigFontSource faces;
     FakeReportWindow window;
 
     ReportDocument generate(const QStringList &names, int size = 12)
     {
         setUpReportSystem(system, html, pdf);
-        system.setFontSource(&faces);
         system.OnPrintHeader = [this](TBaseReport &c) { printPageHeader(c, window); };
         system.OnPrint = [this](TBaseReport &c) { printFontBlocks(c, window); };
         system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };

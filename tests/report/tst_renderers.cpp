@@ -1,5 +1,6 @@
 // The outputs of recorded pages: a real PDF and real HTML pages checked as files, and an image.
 #include "BaseReport.h"
+#include "FakePrintServer.h"
 #include "Fakes.h"
 #include "FontReport.h"
 #include "PagePainter.h"
@@ -22,10 +23,11 @@ QString runTool(const QString &tool, const QStringList &args)
 
 struct Report
 {
-    TRvSystem system;
+    FakePrintServer server;
+    FakeFontSource faces;
+    TRvSystem system{server, faces};
     TRvRenderHTML html{system, nullptr};
     TRvRenderPDF pdf{system, nullptr};
-    FakeFontSource faces;
     FakeReportWindow window;
 
     Report()
@@ -45,7 +47,6 @@ struct Report
         face("Nimbus Roman", "Nimbus Roman", false);   // CFF
         face("Nimbus Sans", "Nimbus Sans", false);     // Type 1
         face("Шрифт Ω", "DejaVu Sans", true);
-        system.setFontSource(&faces);
         system.OnPrintHeader = [this](TBaseReport &c) { printPageHeader(c, window); };
         system.OnPrint = [this](TBaseReport &c) { printFontBlocks(c, window); };
         system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };

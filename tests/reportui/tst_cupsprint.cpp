@@ -1,8 +1,11 @@
 // Printing through a private CUPS server: the job reaches the queue with its name and copies,
-// a removed queue or a silent server gives a clear error, and nothing is left half-sent.
+// a removed queue or a silent server gives a clear error within seconds, and nothing is left
+// half-sent.
 #include "BaseReport.h"
+#include "CupsClient.h"
 #include "CupsPrintServer.h"
 #include "Failure.h"
+#include "Fakes.h"
 #include "FontReport.h"
 #include "ReportOutput.h"
 #include "ReportSession.h"
@@ -10,6 +13,7 @@
 #include "PrivateCups.h"
 #include "Renderers.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,7 +45,10 @@ ReportDocument twoPages()
 // A report system as the main window sets it up, talking to the real (private) server.
 struct System
 {
-    TRvSystem sys;
+    CupsClient cups;
+    CupsPrintServer server{cups};
+    FakeFontSource faces;
+    TRvSystem sys{server, faces};
     TRvRenderHTML html{sys, nullptr};
     TRvRenderPDF pdf{sys, nullptr};
     System() { setUpReportSystem(sys, html, pdf); }
@@ -60,6 +67,7 @@ private slots:
     void jobCarriesTitleAndCopies_data();
     void jobCarriesTitleAndCopies();
     void removedQueueFails();
+    void silentServerFailsWithinSeconds_data();
     void silentServerFailsWithinSeconds();
 };
 
@@ -71,7 +79,8 @@ void TestCupsPrint::initTestCase()
 
 void TestCupsPrint::printersAndPapers()
 {
-    CupsPrintServer server;
+    CupsClient cups;
+    CupsPrintServer server(cups);
     QCOMPARE(server.printerNames(), (QStringList{office, proof}));
     QCOMPARE(server.defaultPrinterName(), office);
     const std::optional<PaperSize> standard = server.defaultPaper(office);
@@ -83,12 +92,13 @@ void TestCupsPrint::printersAndPapers()
         names.append(paper.name);
     QVERIFY2(names.contains(QStringLiteral("iso_a4_210x297mm")), qPrintable(names.join(' ')));
     QVERIFY(!server.defaultPaper(QStringLiteral("Typeshelf_Nowhere")));
+    QVERIFY(!server.defaultPaper(QString()));
 }
 
 void TestCupsPrint::currentPrinterIsServerDefault()
 {
     System s;
-    ReportSession &session = ReportSession::of(s.sys);
+    ReportSession &session = s.sys.session();
     QCOMPARE(session.currentPrinter(), office);
     QCOMPARE(session.paperInches(), std::optional<QSizeF>(QSizeF(8.5, 11)));
 }
@@ -109,7 +119,7 @@ void TestCupsPrint::jobCarriesTitleAndCopies()
     QVERIFY(admin(QStringLiteral("cupsdisable"), {printer}));
     System s;
     if (printer != office)
-        ReportSession::of(s.sys).choosePrinter(printer, QString());
+        s.sys.session().choosePrinter(printer, QString());
     s.sys.SystemPrinter.Copies = copies;
     printReport(s.sys, twoPages());
     const QList<QueuedJob> jobs = queuedJobs(printer);
@@ -126,7 +136,7 @@ void TestCupsPrint::removedQueueFails()
     QVERIFY(admin(QStringLiteral("lpadmin"), {QStringLiteral("-p"), gone, QStringLiteral("-E"),
                                              QStringLiteral("-v"), QStringLiteral("file:///dev/null")}));
     System s;
-    ReportSession::of(s.sys).choosePrinter(gone, QString());
+    s.sys.session().choosePrinter(gone, QString());
     QVERIFY(admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), gone}));
     QString message;
     try {
@@ -134,12 +144,21 @@ void TestCupsPrint::removedQueueFails()
     } catch (const Failure &failure) {
         message = failure.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Typeshelf_Gone: ")), qPrintable(message));
-    QVERIFY(message.size() > QStringLiteral("Cannot print to Typeshelf_Gone: ").size());
+    QCOMPARE(message, QStringLiteral("Cannot print: the printer Typeshelf_Gone no longer exists"));
+}
+
+void TestCupsPrint::silentServerFailsWithinSeconds_data()
+{
+    // Bytes of the file sent: a small one is taken whole by the socket and the wait is for
+    // the answer; a large one stops mid-send when the socket's buffer is full.
+    QTest::addColumn<int>("padding");
+    QTest::newRow("silent before the answer") << 0;
+    QTest::newRow("silent while the document is sent") << 8 * 1024 * 1024;
 }
 
 void TestCupsPrint::silentServerFailsWithinSeconds()
 {
+    QFETCH(int, padding);
     // A server that takes connections and never answers: a socket listened on, never accepted.
     QTemporaryDir dir(QStringLiteral("/tmp/typeshelf-silent-XXXXXX"));
     const QByteArray path = dir.filePath(QStringLiteral("silent.sock")).toLocal8Bit();
@@ -151,23 +170,47 @@ void TestCupsPrint::silentServerFailsWithinSeconds()
     QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
     QVERIFY(::listen(listener, 8) == 0);
 
-    CupsPrintServer server(QString::fromLocal8Bit(path), 1000);
-    QVERIFY(server.printerNames().isEmpty());
-    QVERIFY(server.defaultPrinterName().isEmpty());
-
     QTemporaryDir work;
     const QString pdf = work.filePath(QStringLiteral("job.pdf"));
-    TRvSystem sys;
-    TRvRenderPDF writer(sys, nullptr);
-    QVERIFY(writer.render(twoPages(), pdf));
+    System s;
+    QVERIFY(s.pdf.render(twoPages(), pdf));
+    if (padding > 0) {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.write(QByteArray(padding, ' ')) == padding);
+    }
+
+    // Every kind of question, each on a client that has not yet met the silence, ends within
+    // its timeout (one second here) ...
+    QElapsedTimer timer;
+    const auto fresh = [&](int timeoutMs) { return std::make_unique<CupsClient>(QString::fromLocal8Bit(path), timeoutMs); };
+    timer.start();
+    QVERIFY(fresh(1000)->printerNames() == std::nullopt);
+    QVERIFY(fresh(1000)->defaultPrinter().isEmpty());
+    QVERIFY(!fresh(1000)->defaultPaper(office));
+    QVERIFY(fresh(1000)->papers(office).isEmpty());
+    QVERIFY(fresh(1000)->residentFonts(office) == std::nullopt);
+    QVERIFY2(timer.elapsed() < 5 * 3000, qPrintable(QString::number(timer.elapsed())));
+
+    // ... and the job, at the program's own timeout, well under ten seconds.
+    const qint64 bound = CupsClient::kDefaultTimeoutMs + 2000;
+    const auto cups = fresh(CupsClient::kDefaultTimeoutMs);
     QString message;
+    timer.restart();
     try {
-        server.printPdf(office, pdf, PrintJob{QStringLiteral("System Fonts Report"), 1, {}});
+        cups->printPdf(office, pdf, PrintJob{QStringLiteral("System Fonts Report"), 1, {}});
     } catch (const Failure &failure) {
         message = failure.message();
     }
+    const qint64 waited = timer.elapsed();
+    QCOMPARE(message, QStringLiteral("Cannot print to Typeshelf_Office: the print server does not answer"));
+    QVERIFY2(waited < bound, qPrintable(QString::number(waited)));
+    // Once silent, the server is not waited for again at once.
+    timer.restart();
+    QVERIFY(cups->printerNames() == std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(Failure, cups->printPdf(office, pdf, PrintJob{}));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     ::close(listener);
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Typeshelf_Office: ")), qPrintable(message));
 }
 
 QTEST_MAIN(TestCupsPrint)

@@ -2,6 +2,7 @@
 // print server replaced by a fake.
 #include "BaseReport.h"
 #include "FakePrintServer.h"
+#include "Fakes.h"
 #include "FontReport.h"
 #include "ModalDriver.h"
 #include "PreviewWindow.h"
@@ -30,10 +31,11 @@ namespace {
 // A report system set up as the main window sets it up, with a body of a chosen number of pages.
 struct Harness
 {
-    TRvSystem sys;
+    FakePrintServer server;
+    FakeFontSource faces;
+    TRvSystem sys{server, faces};
     TRvRenderHTML html{sys, nullptr};
     TRvRenderPDF pdf{sys, nullptr};
-    FakePrintServer server;
     int pages = 1;
     int bodies = 0;
     double paperWidth = 0, paperHeight = 0;
@@ -42,7 +44,6 @@ struct Harness
     Harness()
     {
         setUpReportSystem(sys, html, pdf);
-        ReportSession::of(sys).setPrintServer(&server);
         server.names = {QStringLiteral("Office"), QStringLiteral("Lab")};
         server.defaultName = QStringLiteral("Lab");
         sys.OnPrintHeader = [](TBaseReport &canvas) {
@@ -281,7 +282,7 @@ void TestReportRun::cancelAtSetupGeneratesNothing()
     });
     QCOMPARE(h.bodies, 0);
     QVERIFY(h.server.jobs.isEmpty());
-    QVERIFY(!ReportSession::of(h.sys).running());
+    QVERIFY(!h.sys.session().running());
 }
 
 void TestReportRun::cancelDuringGenerationOutputsNothing_data()
@@ -517,8 +518,8 @@ void TestReportRun::printToGonePrinterFails()
     } catch (const Failure &failure) {
         message = failure.message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot print to Lab: ")), qPrintable(message));
-    QVERIFY(!ReportSession::of(h.sys).running());
+    QCOMPARE(message, QStringLiteral("Cannot print: the printer Lab no longer exists"));
+    QVERIFY(!h.sys.session().running());
 }
 
 void TestReportRun::previewShowsPrintFailureAndStaysOpen()
@@ -539,7 +540,7 @@ void TestReportRun::previewShowsPrintFailureAndStaysOpen()
     setFailureReporter({});
     QVERIFY(stayed);
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown[0].startsWith(QStringLiteral("Cannot print to Lab: ")), qPrintable(shown[0]));
+    QCOMPARE(shown[0], QStringLiteral("Cannot print: the printer Lab no longer exists"));
 }
 
 void TestReportRun::fileOutputFromDialog_data()

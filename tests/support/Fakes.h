@@ -14,12 +14,14 @@ class FakeFontSource : public FontSource
 {
 public:
     QStringList families;
+    QStringList scalable;
     QHash<QString, FaceInfo> faces;
     QHash<QString, FaceCoverage> coverages;   // a name without one: the source cannot tell
     int probeCount = 0;
     std::function<void(const QString &)> onProbe;   // may throw, to simulate a failing probe
 
     QStringList displayFamilies() override { return families; }
+    QStringList scalableFamilies() override { return scalable; }
     FaceInfo faceInfo(const QString &name) override
     {
         ++probeCount;

@@ -10,10 +10,9 @@
 #   DIR/cups.sock        (point CUPS_SERVER, or lp/lpadmin -h, at it)
 #
 # with no network port, no browsing and no sharing. It offers two queues, both enabled and
-# accepting jobs, both with the PPD of CUPS's sample "Generic PostScript Printer" driver
-# (tests/data/generic-postscript.ppd, compiled by `ppdc` from drv:///sample.drv/generic.ppd;
-# it lists the 35 standard resident fonts; the queues take PDF, see below), listed by the
-# server in this order:
+# accepting jobs, both with the small PPD of a PostScript printer (tests/data/resident-fonts.ppd:
+# US Letter by default and A4, the 35 standard resident fonts; the queues take PDF, see below),
+# listed by the server in this order:
 #
 #   Typeshelf_Office     device file:///dev/null
 #   Typeshelf_Proof      device file://DIR/out/Typeshelf_Proof.prn (each job replaces it)
@@ -24,7 +23,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ppd="$here/../data/generic-postscript.ppd"
+ppd="$here/../data/resident-fonts.ppd"
 
 die() { echo "private-cupsd: $*" >&2; exit 1; }
 
@@ -159,7 +158,7 @@ if [[ $ready -ne 1 ]]; then
   exit 1
 fi
 
-# The sample driver's PPD sends PostScript through pstops, which only Debian's full "cups"
+# A PostScript PPD sends PostScript through pstops, which only Debian's full "cups"
 # package has; a filter line of our own makes the queues take the PDF that pdftopdf
 # (cups-filters) writes, so jobs complete and the Proof file holds the printed PDF.
 queue_ppd="$dir/etc/typeshelf-generic.ppd"

@@ -199,7 +199,7 @@ TPreviewWindow::TPreviewWindow(TRvSystem &system, const ReportDocument &document
     m_save = tool(tr("Save"), tr("Save the report to a file"), "Save");
     m_close = tool(tr("Close"), tr("Close the preview (Esc)"), "Close");
 
-    const bool hasPrinter = !ReportSession::of(system).currentPrinter().isEmpty();
+    const bool hasPrinter = !system.session().currentPrinter().isEmpty();
     m_print->setVisible(system.SystemOptions & soAllowPrintFromPreview);
     m_print->setEnabled(hasPrinter && !document.pages.isEmpty());
     m_save->setVisible(system.SystemOptions & soAllowSaveFromPreview);
@@ -312,7 +312,7 @@ void TPreviewWindow::printReport()
     // Only with ssAllowPreviewSetup does a printer set-up come between; the pages keep the
     // size they were generated for.
     if (m_system.SystemSetups & ssAllowPreviewSetup) {
-        ReportSession &session = ReportSession::of(m_system);
+        ReportSession &session = m_system.session();
         TPrinterSetupDialog setup(session, this);
         if (setup.exec() != QDialog::Accepted || setup.printerName().isEmpty())
             return;

@@ -1,5 +1,7 @@
 #include "ReportFailures.h"
 
+#include "Failure.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -13,10 +15,7 @@ FailureReporter &installed()
 
 void showErrorBox(const QString &message)
 {
-    QString text = message;
-    if (!text.isEmpty() && text.back().unicode() > u'.')
-        text += QLatin1Char('.');
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), errorBoxText(message), QMessageBox::Ok,
                     QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                       : QApplication::activeWindow());
     box.exec();

@@ -46,7 +46,7 @@ SetupChoice choiceWithoutSetup(TRvSystem &system, ReportSession &session)
 
 void TRvSystem::RunReport()
 {
-    ReportSession &session = ReportSession::of(*this);
+    ReportSession &session = this->session();
     // Generation lets the windows run, so "Print" may be clicked again meanwhile: one run
     // at a time.
     if (session.running())

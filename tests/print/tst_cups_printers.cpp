@@ -1,6 +1,7 @@
-// The CUPS printer source against the private print server (tests/support/private-cupsd.sh),
-// and against servers that are down or never answer.
+// The print client's printer source against the private print server
+// (tests/support/private-cupsd.sh), and against servers that are down or never answer.
 #include "Catalogue.h"
+#include "CupsClient.h"
 #include "CupsPrinterSource.h"
 #include "Failure.h"
 #include "FontSample.h"
@@ -63,23 +64,25 @@ private slots:
 
     void namesInTheServersOrder()
     {
-        CupsPrinterSource printers;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
         const QStringList names = printers.printerNames();
         QCOMPARE(names, lpstatNames());
         QVERIFY(names.indexOf("Typeshelf_Office") < names.indexOf("Typeshelf_Proof"));
         QVERIFY(printers.serverAnswered());
-        QCOMPARE(printers.defaultPrinterName(), QString("Typeshelf_Office"));
+        QCOMPARE(cups.defaultPrinter(), QString("Typeshelf_Office"));
     }
 
     void residentAndScalableFonts()
     {
-        CupsPrinterSource printers;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
+        FontconfigFontSource fonts;
         const int proof = int(printers.printerNames().indexOf("Typeshelf_Proof"));
         QVERIFY(proof >= 0);
         FontNameList list;
-        reloadPrinterFonts(list, printers, proof);
-        QCOMPARE(printers.selectedPrinterName(), QString("Typeshelf_Proof"));
-        // The 35 fonts of the sample PostScript driver ...
+        reloadPrinterFonts(list, printers, fonts, proof);
+        // The 35 resident fonts of the queue's PPD ...
         const QStringList resident{
             "AvantGarde-Book", "AvantGarde-BookOblique", "AvantGarde-Demi", "AvantGarde-DemiOblique",
             "Bookman-Demi", "Bookman-DemiItalic", "Bookman-Light", "Bookman-LightItalic",
@@ -106,12 +109,13 @@ private slots:
     // with those faces' mark; one with no stand-in says it is drawn in the fallback face.
     void residentFontsInTheirStandIns()
     {
-        CupsPrinterSource printers;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
+        FontconfigFontSource fonts;
         const int proof = int(printers.printerNames().indexOf("Typeshelf_Proof"));
         QVERIFY(proof >= 0);
         FontNameList list;
-        reloadPrinterFonts(list, printers, proof);
-        FontconfigFontSource fonts;
+        reloadPrinterFonts(list, printers, fonts, proof);
         const QList<std::pair<QString, QString>> expected{
             {"Times-Roman", "NimbusRoman-Regular.otf"},
             {"Helvetica-Bold", "LiberationSans-Bold.ttf"},
@@ -140,7 +144,8 @@ private slots:
     void positionOutsideTheList()
     {
         QFETCH(int, index);
-        CupsPrinterSource printers;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
         printers.printerNames();
         try {
             printers.selectPrinter(index);
@@ -153,12 +158,17 @@ private slots:
     void printerRemovedSinceListed()
     {
         QVERIFY(lpadmin({"-p", "Typeshelf_Gone", "-E", "-v", "file:///dev/null"}));
-        CupsPrinterSource printers;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
+        FontconfigFontSource fonts;
         const int gone = int(printers.printerNames().indexOf("Typeshelf_Gone"));
         QVERIFY(gone >= 0);
-        printers.selectPrinter(gone);
-        // A queue without a PPD still offers the system's scalable families.
-        QVERIFY(printers.printerFonts().contains("DejaVu Sans"));
+        // A queue without a PPD has no resident fonts, yet still offers the system's
+        // scalable families.
+        FontNameList withoutPpd;
+        reloadPrinterFonts(withoutPpd, printers, fonts, gone);
+        QVERIFY(printers.printerFonts().isEmpty());
+        QVERIFY(withoutPpd.names().contains("DejaVu Sans"));
 
         QVERIFY(lpadmin({"-x", "Typeshelf_Gone"}));
         // Selected before it went: reading its fonts fails; selecting it again fails too.
@@ -166,7 +176,7 @@ private slots:
         FontNameList list;
         list.add("Earlier");
         try {
-            reloadPrinterFonts(list, printers, gone);
+            reloadPrinterFonts(list, printers, fonts, gone);
             QFAIL("selected a removed printer");
         } catch (const Failure &failure) {
             QCOMPARE(failure.message(), QString("Printer selected is not valid"));
@@ -178,12 +188,13 @@ private slots:
     {
         QTemporaryDir dir;
         const ServerOverride dead(dir.filePath("nobody-listens.sock"));
-        CupsPrinterSource printers;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
         QElapsedTimer timer;
         timer.start();
         QVERIFY(printers.printerNames().isEmpty());
         QVERIFY(!printers.serverAnswered());
-        QVERIFY(printers.defaultPrinterName().isEmpty());
+        QVERIFY(cups.defaultPrinter().isEmpty());
         QVERIFY_THROWS_EXCEPTION(Failure, printers.selectPrinter(0));
         QVERIFY(timer.elapsed() < 2000);
     }
@@ -202,19 +213,21 @@ private slots:
         QCOMPARE(bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
         QCOMPARE(listen(listener, 16), 0);   // the kernel accepts; nobody reads or writes
 
-        CupsPrinterSource selected;
+        CupsClient earlier;
+        CupsPrinterSource selected(earlier);
         selected.selectPrinter(int(selected.printerNames().indexOf("Typeshelf_Office")));
         {
             const ServerOverride silent(QString::fromLocal8Bit(path));
-            CupsPrinterSource printers;
-            const qint64 bound = CupsPrinterSource::kDefaultTimeoutMs + 2000;
+            CupsClient cups;
+            CupsPrinterSource printers(cups);
+            const qint64 bound = CupsClient::kDefaultTimeoutMs + 2000;
             QElapsedTimer timer;
             timer.start();
             QVERIFY(printers.printerNames().isEmpty());
             QVERIFY(!printers.serverAnswered());
             QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
             timer.restart();
-            QVERIFY(printers.defaultPrinterName().isEmpty());
+            QVERIFY(cups.defaultPrinter().isEmpty());
             QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
             // The printer was selected while the server still answered.
             timer.restart();

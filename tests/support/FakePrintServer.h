@@ -36,7 +36,7 @@ public:
     void printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) override
     {
         if (gone.contains(printer) || !names.contains(printer))
-            throw Failure(QStringLiteral("Cannot print to %1: The printer or class does not exist").arg(printer));
+            throw Failure(QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer));
         QFile file(pdfPath);
         file.open(QIODevice::ReadOnly);
         jobs.append({printer, job, file.readAll()});

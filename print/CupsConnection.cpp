@@ -1,7 +1,6 @@
 #include "CupsConnection.h"
 
 #include <cups/cups.h>
-#include <cups/pwg.h>
 
 #include <cerrno>
 
@@ -28,7 +27,11 @@ CupsConnection::~CupsConnection()
 
 bool CupsConnection::timedOut() const
 {
-    return m_http && httpError(m_http) == ETIMEDOUT;
+    if (!m_http)
+        return false;
+    // A write given up while the server reads nothing more reports "try again".
+    const int error = httpError(m_http);
+    return error == ETIMEDOUT || error == EAGAIN || error == EWOULDBLOCK;
 }
 
 int CupsConnection::keepWaiting(http_t *, void *deadline)
@@ -39,28 +42,4 @@ int CupsConnection::keepWaiting(http_t *, void *deadline)
 int CupsConnection::giveUp(http_t *, void *)
 {
     return 0;
-}
-
-QByteArray cupsPrinterUri(const QString &printer)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", printer.toUtf8().constData());
-    return QByteArray(uri);
-}
-
-std::optional<CupsMedia> cupsMedia(const char *keyword)
-{
-    if (!keyword)
-        return std::nullopt;
-    pwg_media_t *media = pwgMediaForPWG(keyword);
-    if (!media)
-        media = pwgMediaForLegacy(keyword);
-    if (!media)
-        media = pwgMediaForPPD(keyword);
-    if (!media || media->width <= 0 || media->length <= 0)
-        return std::nullopt;
-    // PWG sizes are in hundredths of a millimetre.
-    return CupsMedia{QSizeF(media->width / 2540.0, media->length / 2540.0),
-                     media->ppd ? QString::fromUtf8(media->ppd) : QString()};
 }

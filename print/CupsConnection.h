@@ -1,20 +1,18 @@
 #pragma once
 
 #include <QDeadlineTimer>
-#include <QSizeF>
 #include <QString>
 
 #include <cups/http.h>
-
-#include <optional>
 
 // A connection to the CUPS server whose waits are bounded, so that a server that accepts and
 // never answers cannot hold the program.
 //
 // WholeExchange: every wait, connecting included, ends at one deadline, the timeout after the
-// connection was made, however many requests a libcups call makes (queries).
+// connection was begun, however many requests a call makes (queries).
 // EachWait: each single wait for the server gives up after the timeout (sending a job, whose
-// upload may rightly take longer than one timeout in all).
+// upload may rightly take longer than one timeout in all, but not one wait longer).
+// Only the print library (CupsClient) makes these.
 class CupsConnection
 {
 public:
@@ -39,14 +37,3 @@ private:
     QDeadlineTimer m_deadline;
     http_t *m_http = nullptr;
 };
-
-// The IPP address of a queue on the server.
-QByteArray cupsPrinterUri(const QString &printer);
-
-// A media keyword (PWG, legacy or PPD name) of a known size.
-struct CupsMedia
-{
-    QSizeF inches;     // width and length as the keyword gives them
-    QString ppdName;   // the PPD's name of the size ("Letter"), empty if it has none
-};
-std::optional<CupsMedia> cupsMedia(const char *keyword);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "PrintServer.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <optional>
+
+// The one client of the print server (CUPS). Every request goes through a connection of our
+// own whose waits are bounded (CupsConnection), never through libcups' shared connection or
+// its destination helpers, whose waits last a minute each. A server that accepts and never
+// answers thus costs at most a few seconds per call, and after it has let a call go
+// unanswered it is not asked again for a while: one action asks several questions, and
+// each would cost the whole timeout.
+//
+// The calls may come from more than one thread: each opens its own connection, and the
+// only state they share is the quiet period.
+class CupsClient
+{
+public:
+    static constexpr int kDefaultTimeoutMs = 3000;
+
+    // server: a host name or a Unix socket path; empty means CUPS's own choice at each call
+    // (CUPS_SERVER, the client configuration, the local socket).
+    explicit CupsClient(QString server = {}, int timeoutMs = kDefaultTimeoutMs);
+
+    // Queue names in the server's order (instances are not printers of their own);
+    // nothing when the server does not answer.
+    std::optional<QStringList> printerNames();
+    // The server's default queue; empty when it names none or does not answer.
+    QString defaultPrinter();
+    // The papers a queue offers and its default paper; empty/nothing when unknown.
+    QList<PaperSize> papers(const QString &printer);
+    std::optional<PaperSize> defaultPaper(const QString &printer);
+    // The *Font entries of the queue's PPD (none for a queue without one); nothing when the
+    // queue is not on the server or the server does not answer.
+    std::optional<QStringList> residentFonts(const QString &printer);
+    // Sends a PDF file as one job (a single Print-Job request, so a job cut short never
+    // exists on the server). Throws Failure naming the printer and the cause.
+    void printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job);
+
+    // The server asked, for messages: a socket path or a host name.
+    QString serverName() const;
+    int timeoutMs() const { return m_timeoutMs; }
+
+private:
+    bool quiet() const;
+    void noteSilence();
+
+    QString m_server;
+    int m_timeoutMs;
+    std::atomic<qint64> m_quietUntilMs{0};   // QDeadlineTimer::current() milliseconds
+};
