@@ -1,17 +1,15 @@
 #include "Renderers.h"
 
 #include "FontSource.h"
+#include "OutputFile.h"
 #include "ReportDocument.h"
 #include "ReportSystem.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 #include <QUrl>
 
-#include <cstdio>
 
 namespace {
 
@@ -148,50 +146,33 @@ QString TRvRenderHTML::pageFileName(const QString &path, int pageNumber)
 
 bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
 {
-    m_error.clear();
+    startRender();
     if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
         m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
         return false;
     }
-    const QFileInfo target(path);
-    const QString dir = target.absolutePath();
-    // Every page is written to a temporary file beside its target first; only when all were
-    // written are they renamed, so a failure leaves no half-written report behind.
-    QStringList temps;
-    auto discard = [&] {
-        for (const QString &temp : std::as_const(temps))
-            QFile::remove(temp);
-    };
+    // Every page goes into a temporary folder beside its target; only when all were written are
+    // they moved into place, and a failed move puts the old pages back.
     const int count = int(document.pages.size());
-    for (int i = 0; i < count; ++i) {
-        QTemporaryFile file(QDir(dir).filePath(QStringLiteral(".typeshelf-XXXXXX.html")));
-        file.setAutoRemove(false);
-        if (!file.open()) {
-            discard();
-            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(pageFileName(path, i + 1), file.errorString());
-            return false;
-        }
-        temps.append(file.fileName());
-        const QByteArray bytes = pageHtml(document, i, path, &system().session().fontSource()).toUtf8();
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString reason = file.errorString();
-            file.close();
-            discard();
-            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(pageFileName(path, i + 1), reason);
-            return false;
-        }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                            | QFileDevice::ReadOther);
-        file.close();
+    QStringList paths;
+    for (int i = 0; i < count; ++i)
+        paths.append(pageFileName(path, i + 1));
+    OutputFileSet files(paths);
+    if (!files.open()) {
+        m_error = files.errorString();
+        return false;
     }
     for (int i = 0; i < count; ++i) {
-        const QString final = pageFileName(path, i + 1);
-        if (std::rename(QFile::encodeName(temps.at(i)).constData(), QFile::encodeName(final).constData()) != 0) {
-            const QString reason = QString::fromLocal8Bit(strerror(errno));
-            discard();
-            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(final, reason);
+        if (!files.write(i, pageHtml(document, i, path, &system().session().fontSource()).toUtf8())) {
+            m_error = files.errorString();
             return false;
         }
+        if (!pageWritten(i + 1, count, path))
+            return false;   // the set removes its temporary folder
+    }
+    if (!files.commit()) {
+        m_error = files.errorString();
+        return false;
     }
     return true;
 }

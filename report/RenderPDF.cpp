@@ -1,38 +1,45 @@
 #include "Renderers.h"
 
+#include "OutputFile.h"
 #include "PdfWriter.h"
 #include "ReportDocument.h"
-
-#include <QSaveFile>
 
 // The text goes out as Unicode (each face's own glyphs with ToUnicode maps), whatever
 // FontEncoding says: names and samples here are UTF-8 and may hold characters WinAnsiEncoding
 // lacks.
 bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
 {
-    m_error.clear();
+    startRender();
     if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
         m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
         return false;
     }
-    // Written beside the target and renamed on success: a failure leaves no half-written file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+    // Written beside the target, every write checked, and renamed over it only when complete.
+    OutputFile file(path);
+    if (!file.open()) {
+        m_error = file.errorString();
         return false;
     }
     PdfInfo info;
     info.title = document.title;
     info.creator = QStringLiteral("Typeshelf " TYPESHELF_VERSION);
-    info.pageWritten = PageWritten;
+    // Both callbacks may stop the writing: the renderer's own and the one set by setProgress().
+    info.pageWritten = [this, &path](int done, int count) {
+        if (PageWritten && !PageWritten(done, count)) {
+            m_cancelled = true;
+            m_error = QStringLiteral("Writing \"%1\" was cancelled").arg(path);
+            return false;
+        }
+        return pageWritten(done, count, path);
+    };
     QString reason;
-    if (!writeReportPdf(document, file, info, &reason)) {
-        file.cancelWriting();
-        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
-        return false;
+    if (!writeReportPdf(document, *file.device(), info, &reason)) {
+        if (!m_cancelled)
+            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+        return false;   // the OutputFile removes its temporary file
     }
     if (!file.commit()) {
-        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString());
+        m_error = file.errorString();
         return false;
     }
     return true;

@@ -10,6 +10,15 @@ TRvRenderer::~TRvRenderer()
     m_system.unregisterRenderer(this);
 }
 
+bool TRvRenderer::pageWritten(int pagesDone, int pageCount, const QString &path)
+{
+    if (!m_progress || m_progress(pagesDone, pageCount))
+        return true;
+    m_cancelled = true;
+    m_error = QStringLiteral("Writing \"%1\" was cancelled").arg(path);
+    return false;
+}
+
 void TRvRenderer::setDisplayName(const QString &name)
 {
     m_displayName = name;

@@ -8,6 +8,11 @@
 class TRvSystem;
 struct ReportDocument;   // the recorded pages of one run (see the canvas)
 
+// Told by a writer after each page it has written (pagesDone of pageCount, from 1), on the
+// writer's thread. Returning false stops the writing: render() then returns false, leaves the
+// old output as it was and no temporary file, and cancelled() is true.
+using RenderProgress = std::function<bool(int pagesDone, int pageCount)>;
+
 enum TFontEncoding { feWinAnsiEncoding, feMacRomanEncoding, feStandardEncoding, fePDFDocEncoding };
 
 // A file format of the report system. Setting DisplayName registers it with the system.
@@ -25,9 +30,19 @@ public:
     virtual bool render(const ReportDocument &document, const QString &path) = 0;
     QString errorString() const { return m_error; }
 
+    // The progress/cancel callback of the next render() calls; empty: none.
+    void setProgress(RenderProgress progress) { m_progress = std::move(progress); }
+    bool cancelled() const { return m_cancelled; }
+
 protected:
     TRvSystem &system() const { return m_system; }
+    // Writers call this after each page; false means stop (m_error and cancelled() are set).
+    bool pageWritten(int pagesDone, int pageCount, const QString &path);
+    void startRender() { m_error.clear(); m_cancelled = false; }
+
     QString m_error;
+    RenderProgress m_progress;
+    bool m_cancelled = false;
 
 private:
     TRvSystem &m_system;

@@ -1,0 +1,515 @@
+#include "OutputFile.h"
+
+#include "TempRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return qt_error_string(error);
+}
+
+QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+}
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The target of a path: symbolic links followed (relative links against their own folder).
+struct Target
+{
+    QString real;             // the file that is replaced
+    bool exists = false;
+    struct stat status = {};
+    QString problem;          // why it cannot be written, empty when it can
+};
+
+QString kindProblem(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("it is a device, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a named pipe (FIFO), not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+Target resolve(const QString &path)
+{
+    Target target;
+    QString current = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st = {};
+        if (::lstat(encoded(current).constData(), &st) != 0) {
+            target.real = current;
+            if (errno != ENOENT)
+                target.problem = systemReason(errno);
+            return target;   // a new file (its folder is checked when the file is made)
+        }
+        if (S_ISLNK(st.st_mode)) {
+            const QString link = QFile::symLinkTarget(current);
+            if (link.isEmpty()) {
+                target.real = current;
+                target.problem = QStringLiteral("the symbolic link cannot be read");
+                return target;
+            }
+            current = link;   // absolute: Qt resolves a relative link against the link's folder
+            continue;
+        }
+        target.real = current;
+        target.exists = true;
+        target.status = st;
+        if (!S_ISREG(st.st_mode))
+            target.problem = kindProblem(st.st_mode);
+        return target;
+    }
+    target.real = current;
+    target.problem = systemReason(ELOOP);
+    return target;
+}
+
+QString randomName()
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = QStringLiteral(".typeshelf-");
+    for (int i = 0; i < 8; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return name;
+}
+
+// A file descriptor's writes, collected in a buffer and written out in large pieces. The first
+// failure sticks: later writes fail and the owner reports it.
+class CheckedFileDevice : public QIODevice
+{
+public:
+    explicit CheckedFileDevice(int fd) : m_fd(fd) { m_buffer.reserve(bufferSize); }
+
+    bool isSequential() const override { return false; }
+    int failure() const { return m_errno; }
+
+    bool writeOut()
+    {
+        const char *data = m_buffer.constData();
+        qsizetype left = m_buffer.size();
+        while (left > 0 && m_errno == 0) {
+            const ssize_t written = ::write(m_fd, data, size_t(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno);
+                break;
+            }
+            if (written == 0) {   // no progress and no reason: report the full disk it means
+                fail(ENOSPC);
+                break;
+            }
+            data += written;
+            left -= written;
+        }
+        m_buffer.clear();
+        return m_errno == 0;
+    }
+
+    bool seek(qint64 pos) override
+    {
+        if (!writeOut())
+            return false;
+        if (::lseek(m_fd, off_t(pos), SEEK_SET) < 0) {
+            fail(errno);
+            return false;
+        }
+        return QIODevice::seek(pos);
+    }
+
+    void fail(int error)
+    {
+        if (m_errno == 0) {
+            m_errno = error;
+            setErrorString(systemReason(error));
+        }
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_errno != 0)
+            return -1;
+        m_buffer.append(data, qsizetype(length));
+        if (m_buffer.size() >= bufferSize && !writeOut())
+            return -1;
+        return length;
+    }
+
+private:
+    static constexpr qsizetype bufferSize = 256 * 1024;
+    int m_fd;
+    int m_errno = 0;
+    QByteArray m_buffer;
+};
+
+// Makes a new file beside nothing else: O_EXCL under a random name in folder. A file that
+// replaces an existing one is made private first and gets the old file's bits at the end.
+int makeTempFile(const QString &folder, bool replacing, QString *made, int *error)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = QDir(folder).filePath(randomName());
+        const int fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              replacing ? 0600 : 0666);
+        if (fd >= 0) {
+            *made = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            *error = errno;
+            return -1;
+        }
+    }
+    *error = EEXIST;
+    return -1;
+}
+
+// The old file's permission bits and owner on the new one (the owner where allowed).
+int keepPermissions(int fd, const Target &target)
+{
+    if (!target.exists)
+        return 0;
+    if (::fchmod(fd, target.status.st_mode & 07777) != 0)
+        return errno;
+    if (::fchown(fd, target.status.st_uid, target.status.st_gid) != 0) {
+        // Not ours to give away: the group alone, then nothing more.
+        (void)::fchown(fd, uid_t(-1), target.status.st_gid);
+    }
+    return 0;
+}
+
+// flush, permissions, fsync, close: 0 or the first errno.
+int finishFile(CheckedFileDevice &device, int &fd, const Target &target)
+{
+    int error = 0;
+    if (!device.writeOut())
+        error = device.failure();
+    if (error == 0)
+        error = keepPermissions(fd, target);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    device.close();
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    fd = -1;
+    return error;
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+OutputFileSet::RenameFunction renameForMoves = &std::rename;
+
+} // namespace
+
+QString outputPathProblem(const QString &path)
+{
+    return resolve(path).problem;
+}
+
+bool sameOutputFile(const QString &a, const QString &b)
+{
+    const Target first = resolve(a);
+    const Target second = resolve(b);
+    if (first.exists && second.exists)
+        return first.status.st_dev == second.status.st_dev && first.status.st_ino == second.status.st_ino;
+    return QDir::cleanPath(first.real) == QDir::cleanPath(second.real);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct OutputFile::Private
+{
+    Target target;
+    QString temp;
+    int fd = -1;
+    int handle = -1;
+    std::unique_ptr<CheckedFileDevice> device;
+
+    void removeTemp()
+    {
+        device.reset();
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (!temp.isEmpty()) {
+            ::unlink(encoded(temp).constData());
+            temp.clear();
+        }
+        TempRegistry::release(handle);
+        handle = -1;
+    }
+};
+
+OutputFile::OutputFile(const QString &path) : m_path(path) {}
+
+OutputFile::~OutputFile()
+{
+    discard();
+}
+
+bool OutputFile::open()
+{
+    discard();
+    m_error.clear();
+    d = std::make_unique<Private>();
+    d->target = resolve(m_path);
+    if (!d->target.problem.isEmpty()) {
+        m_error = cannotWrite(m_path, d->target.problem);
+        d.reset();
+        return false;
+    }
+    int error = 0;
+    d->fd = makeTempFile(QFileInfo(d->target.real).absolutePath(), d->target.exists, &d->temp, &error);
+    if (d->fd < 0) {
+        m_error = cannotWrite(m_path, systemReason(error));
+        d.reset();
+        return false;
+    }
+    d->handle = TempRegistry::add(encoded(d->temp), false);
+    d->device = std::make_unique<CheckedFileDevice>(d->fd);
+    d->device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return true;
+}
+
+QIODevice *OutputFile::device() const
+{
+    return d ? d->device.get() : nullptr;
+}
+
+bool OutputFile::commit()
+{
+    if (!d || !d->device) {
+        if (m_error.isEmpty())
+            m_error = cannotWrite(m_path, QStringLiteral("the file was not opened"));
+        return false;
+    }
+    int error = finishFile(*d->device, d->fd, d->target);
+    if (error == 0 && ::rename(encoded(d->temp).constData(), encoded(d->target.real).constData()) != 0)
+        error = errno;
+    if (error != 0) {
+        m_error = cannotWrite(m_path, systemReason(error));
+        d->removeTemp();
+        d.reset();
+        return false;
+    }
+    d->temp.clear();   // it is the target now
+    syncFolder(QFileInfo(d->target.real).absolutePath());
+    d->removeTemp();
+    d.reset();
+    return true;
+}
+
+void OutputFile::discard()
+{
+    if (d) {
+        d->removeTemp();
+        d.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct OutputFileSet::Private
+{
+    struct Folder
+    {
+        QString path;
+        int handle = -1;
+    };
+    QList<Target> targets;
+    QList<QString> written;        // temporary file per index, empty until written
+    std::map<QString, Folder> folders;   // by the targets' real folder
+
+    QString tempFor(int index) const
+    {
+        const QString folder = QFileInfo(targets.at(index).real).absolutePath();
+        return QDir(folders.at(folder).path).filePath(QString::number(index));
+    }
+    QString backupFor(int index) const
+    {
+        const QString folder = QFileInfo(targets.at(index).real).absolutePath();
+        return QDir(folders.at(folder).path).filePath(QStringLiteral("old-%1").arg(index));
+    }
+
+    void removeFolders()
+    {
+        for (auto &[real, folder] : folders) {
+            QDir dir(folder.path);
+            for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                ::unlink(encoded(dir.filePath(name)).constData());
+            ::rmdir(encoded(folder.path).constData());
+            TempRegistry::release(folder.handle);
+        }
+        folders.clear();
+    }
+};
+
+OutputFileSet::OutputFileSet(const QStringList &paths) : m_paths(paths) {}
+
+OutputFileSet::~OutputFileSet()
+{
+    discard();
+}
+
+void OutputFileSet::setRenameForTest(RenameFunction rename)
+{
+    renameForMoves = rename ? rename : &std::rename;
+}
+
+bool OutputFileSet::open()
+{
+    discard();
+    m_error.clear();
+    d = std::make_unique<Private>();
+    for (const QString &path : std::as_const(m_paths)) {
+        Target target = resolve(path);
+        if (!target.problem.isEmpty()) {
+            m_error = cannotWrite(path, target.problem);
+            d.reset();
+            return false;
+        }
+        d->targets.append(target);
+        d->written.append(QString());
+    }
+    for (int i = 0; i < d->targets.size(); ++i) {
+        const QString real = QFileInfo(d->targets.at(i).real).absolutePath();
+        if (d->folders.count(real))
+            continue;
+        QByteArray pattern = encoded(QDir(real).filePath(QStringLiteral(".typeshelf-XXXXXX")));
+        if (!::mkdtemp(pattern.data())) {
+            m_error = cannotWrite(m_paths.at(i), systemReason(errno));
+            d->removeFolders();
+            d.reset();
+            return false;
+        }
+        Private::Folder folder;
+        folder.path = QFile::decodeName(pattern);
+        folder.handle = TempRegistry::add(pattern, true);
+        d->folders.emplace(real, folder);
+    }
+    return true;
+}
+
+bool OutputFileSet::write(int index, const QByteArray &bytes)
+{
+    if (!d || index < 0 || index >= d->targets.size())
+        return false;
+    const Target &target = d->targets.at(index);
+    const QString temp = d->tempFor(index);
+    int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                    target.exists ? 0600 : 0666);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        d->written[index] = temp;
+        CheckedFileDevice device(fd);
+        device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        device.write(bytes);
+        error = finishFile(device, fd, target);
+    }
+    if (error != 0) {
+        m_error = cannotWrite(m_paths.at(index), systemReason(error));
+        discard();
+        return false;
+    }
+    return true;
+}
+
+bool OutputFileSet::commit()
+{
+    if (!d) {
+        if (m_error.isEmpty())
+            m_error = cannotWrite(m_paths.value(0), QStringLiteral("the files were not opened"));
+        return false;
+    }
+    for (int i = 0; i < d->targets.size(); ++i) {
+        if (d->written.at(i).isEmpty()) {
+            m_error = cannotWrite(m_paths.at(i), QStringLiteral("the file was not written"));
+            discard();
+            return false;
+        }
+    }
+    enum Backup { None, Linked, Moved };
+    QList<Backup> backups(d->targets.size(), None);
+    int moved = 0;
+    int error = 0;
+    for (; moved < d->targets.size(); ++moved) {
+        const Target &target = d->targets.at(moved);
+        const QByteArray real = encoded(target.real);
+        if (target.exists) {
+            // A second name for the old file keeps it until the new one is in place.
+            const QByteArray backup = encoded(d->backupFor(moved));
+            if (::link(real.constData(), backup.constData()) == 0) {
+                backups[moved] = Linked;
+            } else if (::rename(real.constData(), backup.constData()) == 0) {
+                backups[moved] = Moved;
+            } else {
+                error = errno;
+                break;
+            }
+        }
+        if (renameForMoves(encoded(d->written.at(moved)).constData(), real.constData()) != 0) {
+            error = errno ? errno : EIO;
+            break;
+        }
+    }
+    if (error != 0) {
+        // Back as it was: old files return, new files that had no old one go.
+        for (int i = 0; i <= moved && i < d->targets.size(); ++i) {
+            const QByteArray real = encoded(d->targets.at(i).real);
+            if (backups.at(i) != None)
+                ::rename(encoded(d->backupFor(i)).constData(), real.constData());
+            else if (i < moved)
+                ::unlink(real.constData());
+        }
+        m_error = cannotWrite(m_paths.at(qMin(moved, int(m_paths.size()) - 1)), systemReason(error));
+        discard();
+        return false;
+    }
+    for (const auto &[real, folder] : d->folders)
+        syncFolder(real);
+    d->removeFolders();
+    d.reset();
+    return true;
+}
+
+void OutputFileSet::discard()
+{
+    if (d) {
+        d->removeFolders();
+        d.reset();
+    }
+}

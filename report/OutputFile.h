@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QIODevice;
+
+// Output that never passes a failed write for a written file.
+//
+// OutputFile writes one file: open() checks the path and creates a temporary file beside the
+// real target; the writer writes into device(); commit() flushes, syncs and closes (every step
+// checked) and only then renames the temporary file over the target. Until commit() succeeds
+// the old file is untouched, and on any failure, on discard() and on destruction the temporary
+// file is removed (on SIGINT/SIGTERM too: see TempRegistry).
+//
+// The path rules shared with OutputFileSet:
+// - a symbolic link is followed: the file it points to is replaced, the link stays;
+// - an existing file keeps its permission bits (and its owner where the process may set it);
+//   a new file gets the usual 0666 less the umask;
+// - a folder, a device, a FIFO or a socket is refused before anything is written;
+// - errorString() reads 'Cannot write "PATH": REASON' with the system's reason
+//   ("No space left on device").
+//
+// Typical use by a writer:
+//     OutputFile out(path);
+//     if (!out.open()) return fail(out.errorString());
+//     ... write into out.device() (unchecked writes are fine: an error sticks and commit() fails)
+//     if (!out.commit()) return fail(out.errorString());
+// Not thread-affine: it may be created, written and committed on a worker thread.
+class OutputFile
+{
+public:
+    explicit OutputFile(const QString &path);
+    ~OutputFile();   // an output not committed is discarded
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    bool open();
+    // Open for writing between open() and commit(); writes are buffered. Once a write failed,
+    // every later write fails too and commit() reports the first failure.
+    QIODevice *device() const;
+    bool commit();
+    void discard();   // removes the temporary file; the old file stays as it was
+
+    QString path() const { return m_path; }
+    QString errorString() const { return m_error; }
+
+private:
+    struct Private;
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<Private> d;
+};
+
+// Several files (the pages of an HTML report) replaced together: each is written whole into a
+// temporary folder beside its target, and commit() moves them into place only when all were
+// written. When a move fails, the files already moved are put back as they were (old content,
+// or no file where there was none) and commit() fails. Same path rules as OutputFile.
+class OutputFileSet
+{
+public:
+    explicit OutputFileSet(const QStringList &paths);
+    ~OutputFileSet();   // a set not committed is discarded
+    OutputFileSet(const OutputFileSet &) = delete;
+    OutputFileSet &operator=(const OutputFileSet &) = delete;
+
+    bool open();                                      // checks every path, makes the folder(s)
+    bool write(int index, const QByteArray &bytes);   // the whole content of paths[index]
+    bool commit();
+    void discard();
+
+    QString errorString() const { return m_error; }
+
+    // Tests only: the rename used to move files into place, to make one move fail.
+    using RenameFunction = int (*)(const char *from, const char *to);
+    static void setRenameForTest(RenameFunction rename);
+
+private:
+    struct Private;
+    QStringList m_paths;
+    QString m_error;
+    std::unique_ptr<Private> d;
+};
+
+// Why a path cannot take report output, or an empty string when it can: a folder, a device,
+// a FIFO or a socket (after following symbolic links) cannot. For checks before any work.
+QString outputPathProblem(const QString &path);
+
+// Whether two output paths name the same file (after following symbolic links and ".." parts),
+// whether or not it exists yet.
+bool sameOutputFile(const QString &a, const QString &b);

@@ -1,0 +1,379 @@
+// File output that never passes a failed write for a written file: full disk, special files,
+// symbolic links and permissions, HTML pages moved together, cancellation and signals.
+#include "OutputFile.h"
+#include "Renderers.h"
+#include "ReportDocument.h"
+#include "ReportSystem.h"
+#include "TempRegistry.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+ReportDocument pagesOfText(int pageCount)
+{
+    ReportDocument doc;
+    doc.title = QStringLiteral("System Fonts Report");
+    for (int p = 0; p < pageCount; ++p) {
+        ReportPage page;
+        for (int line = 0; line < 30; ++line) {
+            DrawnText text;
+            text.text = QStringLiteral("Page %1 line %2 The quick brown fox jumps over the lazy dog").arg(p).arg(line);
+            text.face = text.family = QStringLiteral("DejaVu Sans");
+            text.size = 10;
+            text.x = 0.5;
+            text.baseline = 0.5 + line * 0.2;
+            page.texts.append(text);
+        }
+        doc.pages.append(page);
+    }
+    return doc;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Temporary files and folders the writers might have left in dir.
+QStringList leftovers(const QString &dir)
+{
+    return QDir(dir).entryList({QStringLiteral(".typeshelf-*")},
+                               QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// No file of this process may grow beyond `bytes` while it lives: writes past it fail with
+// EFBIG, as on a file system that is full at that point.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_before = {};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+int failingMove = 0;   // the move (from 1) that fails in the restore test
+int moves = 0;
+int renameFailingOnce(const char *from, const char *to)
+{
+    if (++moves == failingMove) {
+        errno = EXDEV;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+struct Renderers
+{
+    TRvSystem system;
+    TRvRenderHTML html{system, nullptr};
+    TRvRenderPDF pdf{system, nullptr};
+    TRvRenderer &byName(const QString &format) { return format == QLatin1String("pdf") ? static_cast<TRvRenderer &>(pdf) : html; }
+};
+
+} // namespace
+
+class OutputFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDiskFailsAndKeepsOldFile_data();
+    void fullDiskFailsAndKeepsOldFile();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+    void symbolicLinkFollowedAndModeKept_data();
+    void symbolicLinkFollowedAndModeKept();
+    void htmlRestoresOldPagesWhenAMoveFails();
+    void cancelKeepsOldFile_data();
+    void cancelKeepsOldFile();
+    void signalRemovesTemporaryFiles_data();
+    void signalRemovesTemporaryFiles();
+    void samePathDetected();
+};
+
+void OutputFileTest::fullDiskFailsAndKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("limit");
+    // The failure may come at any point of the file: early, in the middle, near its end.
+    for (const char *format : {"pdf", "html"}) {
+        for (int limit : {1, 2000, 6000})
+            QTest::addRow("%s at %d bytes", format, limit) << QString::fromLatin1(format) << limit;
+    }
+}
+
+void OutputFileTest::fullDiskFailsAndKeepsOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.") + format);
+    QVERIFY(writeBytes(path, "old report"));
+    Renderers renderers;
+    TRvRenderer &renderer = renderers.byName(format);
+    const ReportDocument doc = pagesOfText(12);
+    {
+        // Big enough to fail: the whole output is larger than the limit.
+        QTemporaryDir probe;
+        QVERIFY(renderer.render(doc, probe.filePath(QStringLiteral("size.") + format)));
+        QVERIFY(QFileInfo(probe.filePath(QStringLiteral("size.") + format)).size() > limit);
+    }
+    bool written;
+    {
+        FileSizeLimit full{rlim_t(limit)};
+        written = renderer.render(doc, path);
+    }
+    QVERIFY(!written);
+    QVERIFY2(renderer.errorString().contains(qt_error_string(EFBIG)), qPrintable(renderer.errorString()));
+    QVERIFY(renderer.errorString().contains(path));
+    QCOMPARE(readBytes(path), QByteArray("old report"));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+void OutputFileTest::specialFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("kind");
+    for (const char *format : {"pdf", "html"}) {
+        for (const char *kind : {"device", "fifo", "socket", "folder"})
+            QTest::addRow("%s %s", format, kind) << QString::fromLatin1(format) << QString::fromLatin1(kind);
+    }
+}
+
+void OutputFileTest::specialFilesAreRefused()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("special"));
+    int socketFd = -1;
+    auto closeSocket = qScopeGuard([&] { if (socketFd >= 0) ::close(socketFd); });
+    QString expected;
+    if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+        expected = QStringLiteral("device");
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        expected = QStringLiteral("FIFO");
+    } else if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        expected = QStringLiteral("socket");
+    } else {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("special")));
+        expected = QStringLiteral("folder");
+    }
+    struct stat before = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+    // Through a symbolic link too: the link is followed to the special file.
+    const QString link = dir.filePath(QStringLiteral("link"));
+    QVERIFY(QFile::link(path, link));
+    Renderers renderers;
+    TRvRenderer &renderer = renderers.byName(format);
+    for (const QString &target : {path, link}) {
+        QVERIFY(!renderer.render(pagesOfText(2), target));
+        QVERIFY2(renderer.errorString().contains(expected), qPrintable(renderer.errorString()));
+        QVERIFY(renderer.errorString().contains(target));
+    }
+    struct stat after = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    QVERIFY(!outputPathProblem(path).isEmpty());
+}
+
+void OutputFileTest::symbolicLinkFollowedAndModeKept_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("pdf") << QStringLiteral("pdf");
+    QTest::newRow("html") << QStringLiteral("html");
+}
+
+void OutputFileTest::symbolicLinkFollowedAndModeKept()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString target = dir.filePath(QStringLiteral("real/report.") + format);
+    QVERIFY(writeBytes(target, "old"));
+    QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    const QString link = dir.filePath(QStringLiteral("report.") + format);
+    QVERIFY(QFile::link(QStringLiteral("real/report.") + format, link));   // a relative link
+
+    Renderers renderers;
+    TRvRenderer &renderer = renderers.byName(format);
+    QVERIFY2(renderer.render(pagesOfText(1), link), qPrintable(renderer.errorString()));
+    QVERIFY(QFileInfo(link).isSymLink());
+    const QByteArray written = readBytes(target);
+    QVERIFY(written.startsWith(format == QLatin1String("pdf") ? "%PDF" : "<!DOCTYPE html>"));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0600);
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    QCOMPARE(leftovers(dir.filePath(QStringLiteral("real"))), QStringList());
+}
+
+void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(writeBytes(path, "old page 1"));
+    QVERIFY(writeBytes(TRvRenderHTML::pageFileName(path, 2), "old page 2"));
+    Renderers renderers;
+    moves = 0;
+    failingMove = 3;   // pages 1 and 2 are in place when page 3 fails
+    OutputFileSet::setRenameForTest(&renameFailingOnce);
+    const bool written = renderers.html.render(pagesOfText(4), path);
+    OutputFileSet::setRenameForTest(nullptr);
+    QVERIFY(!written);
+    QVERIFY2(renderers.html.errorString().contains(qt_error_string(EXDEV)), qPrintable(renderers.html.errorString()));
+    QCOMPARE(readBytes(path), QByteArray("old page 1"));
+    QCOMPARE(readBytes(TRvRenderHTML::pageFileName(path, 2)), QByteArray("old page 2"));
+    QVERIFY(!QFile::exists(TRvRenderHTML::pageFileName(path, 3)));
+    QVERIFY(!QFile::exists(TRvRenderHTML::pageFileName(path, 4)));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+
+    // A folder in the way of a later page: refused before any page is replaced.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("report3.html")));
+    QVERIFY(!renderers.html.render(pagesOfText(4), path));
+    QVERIFY(renderers.html.errorString().contains(QStringLiteral("folder")));
+    QCOMPARE(readBytes(path), QByteArray("old page 1"));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+void OutputFileTest::cancelKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("cancelAt");
+    for (const char *format : {"pdf", "html"}) {
+        QTest::addRow("%s first page", format) << QString::fromLatin1(format) << 1;
+        QTest::addRow("%s last page", format) << QString::fromLatin1(format) << 5;
+    }
+}
+
+void OutputFileTest::cancelKeepsOldFile()
+{
+    QFETCH(QString, format);
+    QFETCH(int, cancelAt);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.") + format);
+    QVERIFY(writeBytes(path, "old report"));
+    Renderers renderers;
+    TRvRenderer &renderer = renderers.byName(format);
+    QList<int> told;
+    renderer.setProgress([&](int done, int count) {
+        told.append(done);
+        return !(done == cancelAt && count == 5);
+    });
+    QVERIFY(!renderer.render(pagesOfText(5), path));
+    QVERIFY(renderer.cancelled());
+    QCOMPARE(told.last(), cancelAt);
+    QCOMPARE(readBytes(path), QByteArray("old report"));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+
+    renderer.setProgress([](int, int) { return true; });
+    QVERIFY(renderer.render(pagesOfText(5), path));
+    QVERIFY(!renderer.cancelled());
+}
+
+void OutputFileTest::signalRemovesTemporaryFiles_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void OutputFileTest::signalRemovesTemporaryFiles()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const QString html = dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(writeBytes(pdf, "old report"));
+    // A process of its own (this program, started for it) writes both kinds and waits.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--half-written"), pdf, html});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("ready") && child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("ready"), said.constData());
+    QVERIFY(!leftovers(dir.path()).isEmpty());   // the temporary files are there
+    QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);   // ended by the signal, as without us
+    QCOMPARE(readBytes(pdf), QByteArray("old report"));
+    QVERIFY(!QFile::exists(html));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+void OutputFileTest::samePathDetected()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.x"));
+    QVERIFY(sameOutputFile(path, dir.filePath(QStringLiteral("sub/../out.x"))));
+    QVERIFY(QFile::link(path, dir.filePath(QStringLiteral("link.x"))));
+    QVERIFY(sameOutputFile(path, dir.filePath(QStringLiteral("link.x"))));
+    QVERIFY(writeBytes(path, "x"));
+    QVERIFY(sameOutputFile(dir.filePath(QStringLiteral("link.x")), path));
+    QVERIFY(!sameOutputFile(path, dir.filePath(QStringLiteral("other.x"))));
+}
+
+// Started with --half-written PDF HTML, the program is the signal test's writer instead.
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--half-written") == 0) {
+        // Half-written outputs of both kinds, then a wait for the test's signal.
+        OutputFile file(QString::fromLocal8Bit(argv[2]));
+        const QString html = QString::fromLocal8Bit(argv[3]);
+        OutputFileSet pages({html, TRvRenderHTML::pageFileName(html, 2)});
+        if (!file.open() || !pages.open() || !pages.write(0, "page one"))
+            return 3;
+        file.device()->write("partial");
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    OutputFileTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_outputfile.moc"
