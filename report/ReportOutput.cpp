@@ -6,12 +6,16 @@
 #include "ReportSession.h"
 #include "ReportSystem.h"
 #include "Renderers.h"
+#include "TempRegistry.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -46,28 +50,47 @@ QString fileDialogFilter(const TRvRenderer &renderer)
                                          extensionPatterns(renderer.FileExtension).join(QLatin1Char(' ')));
 }
 
-void saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path)
+bool saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
+                const RenderProgress &progress)
 {
-    if (!renderer.render(document, path)) {
+    renderer.setProgress(progress);
+    const bool written = renderer.render(document, path);
+    renderer.setProgress({});
+    if (!written && renderer.cancelled())
+        return false;
+    if (!written) {
         const QString reason = renderer.errorString().trimmed();
         throw Failure(reason.contains(path) ? reason
                                             : QStringLiteral("Cannot write %1: %2")
                                                   .arg(QDir::toNativeSeparators(path), reason));
     }
+    return true;
 }
 
 namespace {
 
-// The wait cursor for as long as it lives.
+// The wait cursor for as long as it lives, when on the window's thread (a worker thread
+// must not touch the cursor; the window then stays usable and needs none).
 struct BusyCursor
 {
-    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    const bool onGuiThread = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    BusyCursor()
+    {
+        if (onGuiThread)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (onGuiThread)
+            QGuiApplication::restoreOverrideCursor();
+    }
 };
 
 } // namespace
 
-void printReport(TRvSystem &system, const ReportDocument &document)
+bool printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress,
+                 const std::function<void(const QString &printer)> &beforeSend)
 {
     ReportSession &session = system.session();
     const QString printer = session.currentPrinter();
@@ -80,6 +103,9 @@ void printReport(TRvSystem &system, const ReportDocument &document)
         throw Failure(QStringLiteral("Cannot print to %1: no temporary folder (%2)")
                           .arg(printer, dir.errorString()));
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
+    // Removed on SIGINT/SIGTERM too, with the spool file in it.
+    const int registered = TempRegistry::add(QFile::encodeName(dir.path()), true);
+    const auto unregister = qScopeGuard([registered] { TempRegistry::release(registered); });
 
     // The registered PDF format if there is one; an unregistered one of our own otherwise.
     TRvRenderPDF *pdf = nullptr;
@@ -92,12 +118,22 @@ void printReport(TRvSystem &system, const ReportDocument &document)
         own = std::make_unique<TRvRenderPDF>(system, nullptr);
         pdf = own.get();
     }
-    if (!pdf->render(document, pdfPath))
+    pdf->setProgress(progress);
+    const bool rendered = pdf->render(document, pdfPath);
+    pdf->setProgress({});
+    if (!rendered && pdf->cancelled())
+        return false;   // nothing sent
+    if (!rendered)
         throw Failure(QStringLiteral("Cannot print to %1: %2").arg(printer, pdf->errorString()));
+    if (progress && !progress(int(document.pages.size()), int(document.pages.size())))
+        return false;   // cancelled after the last page: still no job
+    if (beforeSend)
+        beforeSend(printer);
 
     PrintJob job;
     job.title = system.SystemPrinter.Title;
     job.copies = qMax(1, system.SystemPrinter.Copies);
     job.paperName = session.chosenPaperName();
     session.printServer().printPdf(printer, pdfPath, job);
+    return true;
 }

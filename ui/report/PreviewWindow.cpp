@@ -1,11 +1,13 @@
 #include "PreviewWindow.h"
 
+#include "BackgroundOutput.h"
 #include "Failure.h"
 #include "ReportOutput.h"
 #include "ReportSession.h"
 #include "ReportSystem.h"
 #include "Renderers.h"
 #include "ReportFailures.h"
+#include "StatusWindow.h"
 #include "SetupDialog.h"
 
 #include <QFileDialog>
@@ -318,7 +320,12 @@ void TPreviewWindow::printReport()
             return;
         session.choosePrinter(setup.printerName(), setup.paperName());
     }
-    ::printReport(m_system, m_document);
+    // Written and sent in the background, as from the set-up dialog: the preview stays drawn.
+    TStatusWindow status(m_system.TitleStatus, this);
+    status.show();
+    runOutputInBackground(&status, m_system.SystemPrinter.StatusFormat, [this](const RenderProgress &progress) {
+        return ::printReport(m_system, m_document, progress);
+    });
 }
 
 void TPreviewWindow::saveReport()
@@ -336,5 +343,9 @@ void TPreviewWindow::saveReport()
     if (!renderer)
         return;
     const QString path = completeFileName(dialog.selectedFiles().first(), renderer->FileExtension);
-    ::saveReport(*renderer, m_document, path);
+    TStatusWindow status(m_system.TitleStatus, this);
+    status.show();
+    runOutputInBackground(&status, QStringLiteral("Writing page %p"), [&](const RenderProgress &progress) {
+        return ::saveReport(*renderer, m_document, path, progress);
+    });
 }

@@ -1,5 +1,6 @@
 #include "ReportSystem.h"
 
+#include "BackgroundOutput.h"
 #include "BaseReport.h"
 #include "Failure.h"
 #include "PreviewWindow.h"
@@ -10,6 +11,9 @@
 #include "StatusWindow.h"
 
 #include <QApplication>
+#include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -65,11 +69,16 @@ void TRvSystem::RunReport()
     }
 
     const PaperGeometry paper = reportPaper(*this, session.paperInches());
+    // Generation stays on the window's thread: it reads the window's settings as they are at
+    // each drawn text and lets events run after each one (well under a second for thousands of
+    // fonts). The writing of the output, which takes far longer, runs on a worker thread while
+    // the status window shows its pages and keeps its Cancel.
+    std::unique_ptr<TStatusWindow> status;
     std::optional<ReportDocument> document;
     if (SystemOptions & soShowStatus) {
-        TStatusWindow status(TitleStatus, owner);
-        status.show();
-        document = generateReport(*this, paper, status);
+        status = std::make_unique<TStatusWindow>(TitleStatus, owner);
+        status->show();
+        document = generateReport(*this, paper, *status);
     } else {
         GenerationMonitor quiet;
         document = generateReport(*this, paper, quiet);
@@ -78,10 +87,22 @@ void TRvSystem::RunReport()
         return;   // "Cancel": nothing output, no message
 
     switch (choice.dest) {
-    case rdPrinter:
-        printReport(*this, *document);
+    case rdPrinter: {
+        const ReportDocument &pages = *document;
+        QString printFormat = SystemPrinter.StatusFormat;
+        runOutputInBackground(status.get(), printFormat, [this, &pages, &status](const RenderProgress &progress) {
+            QPointer<TStatusWindow> shown = status.get();
+            return printReport(*this, pages, progress, [shown](const QString &printer) {
+                QMetaObject::invokeMethod(qApp, [shown, printer] {
+                    if (shown)
+                        shown->setStatusText(QStringLiteral("Sending the job to %1").arg(printer));
+                }, Qt::QueuedConnection);
+            });
+        });
         break;
+    }
     case rdPreview: {
+        status.reset();   // the preview follows the status window, not beside it
         TPreviewWindow preview(*this, *document, owner);
         preview.exec();
         break;
@@ -90,7 +111,12 @@ void TRvSystem::RunReport()
         TRvRenderer *renderer = renderers().value(choice.rendererIndex);
         if (!renderer)
             throw Failure(QStringLiteral("Cannot write %1: no file format is registered").arg(choice.fileName));
-        saveReport(*renderer, *document, completeFileName(choice.fileName, renderer->FileExtension));
+        const QString path = completeFileName(choice.fileName, renderer->FileExtension);
+        const ReportDocument &pages = *document;
+        runOutputInBackground(status.get(), QStringLiteral("Writing page %p"),
+                              [renderer, &pages, &path](const RenderProgress &progress) {
+                                  return saveReport(*renderer, pages, path, progress);
+                              });
         break;
     }
     }

@@ -20,7 +20,7 @@ TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
     QFont bold = m_status->font();
     bold.setBold(true);
     m_status->setFont(bold);
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("Generating page 00000")) + 40);
+    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("Writing page 00000 of 00000")) + 40);
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
@@ -39,6 +39,11 @@ void TStatusWindow::pageStarted(int, const QString &statusText)
 void TStatusWindow::processEvents()
 {
     QCoreApplication::processEvents();
+}
+
+void TStatusWindow::setStatusText(const QString &text)
+{
+    m_status->setText(text);
 }
 
 QString TStatusWindow::statusText() const

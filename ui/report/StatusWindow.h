@@ -4,12 +4,14 @@
 
 #include <QWidget>
 
+#include <atomic>
+
 class QLabel;
 class QPushButton;
 
 // The status window of generation: one bold centred line of status text and "Cancel".
-// Not modal: the windows behind it stay usable while pages are generated. Closing it counts
-// as "Cancel".
+// Not modal: the windows behind it stay usable while pages are generated and written. Closing
+// it counts as "Cancel". cancelled() may be read from any thread (the writer's included).
 class TStatusWindow : public QWidget, public GenerationMonitor
 {
 public:
@@ -17,9 +19,10 @@ public:
 
     void pageStarted(int pageNumber, const QString &statusText) override;
     void processEvents() override;
-    bool cancelled() const override { return m_cancelled; }
+    bool cancelled() const override { return m_cancelled.load(); }
 
     QString statusText() const;
+    void setStatusText(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -27,5 +30,5 @@ protected:
 private:
     QLabel *m_status;
     QPushButton *m_cancel;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
 };
