@@ -24,9 +24,41 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QSemaphore>
+
+#include <atomic>
 #include <memory>
 
 namespace {
+
+// The PDF format, able to hold its writer after a given page until the test lets it go on.
+class GatedPdf : public TRvRenderPDF
+{
+public:
+    using TRvRenderPDF::TRvRenderPDF;
+    int holdAfterPage = 0;   // 0: never holds
+    QSemaphore goOn;
+    std::atomic<bool> holding{false};
+
+    bool render(const ReportDocument &document, const QString &path) override
+    {
+        const RenderProgress outer = m_progress;
+        if (holdAfterPage > 0) {
+            m_progress = [this, outer](int done, int count) {
+                const bool go = !outer || outer(done, count);
+                if (done == holdAfterPage) {
+                    holding = true;
+                    goOn.acquire();
+                    holding = false;
+                }
+                return go;
+            };
+        }
+        const bool written = TRvRenderPDF::render(document, path);
+        m_progress = outer;
+        return written;
+    }
+};
 
 // A report system set up as the main window sets it up, with a body of a chosen number of pages.
 struct Harness
@@ -35,7 +67,7 @@ struct Harness
     FakeFontSource faces;
     TRvSystem sys{server, faces};
     TRvRenderHTML html{sys, nullptr};
-    TRvRenderPDF pdf{sys, nullptr};
+    GatedPdf pdf{sys, nullptr};
     int pages = 1;
     int bodies = 0;
     double paperWidth = 0, paperHeight = 0;
@@ -122,6 +154,8 @@ private slots:
     void fileDialogChoosesNameAndFormat();
     void unwritableFileFailsNamingPath();
     void secondRunDuringGenerationDoesNothing();
+    void cancelDuringWritingKeepsOldOutput_data();
+    void cancelDuringWritingKeepsOldOutput();
     void completeFileName_data();
     void completeFileName();
 
@@ -439,6 +473,8 @@ void TestReportRun::previewOpensAndPages()
     bool checked = false;
     runWithSetup(h, [&](TSetupDialog *dialog) {
         onModal<TPreviewWindow>([&](TPreviewWindow *preview) {
+            // Keys go to the active window: wait until the preview is the one.
+            QVERIFY(QTest::qWaitForWindowActive(preview));
             QCOMPARE(preview->windowTitle(), QStringLiteral("Report Preview"));
             QVERIFY(preview->isModal());
             QVERIFY(preview->windowState() & Qt::WindowMaximized);
@@ -633,6 +669,78 @@ void TestReportRun::secondRunDuringGenerationDoesNothing()
     });
     QCOMPARE(setups, 1);
     QCOMPARE(h.bodies, 1);
+}
+
+void TestReportRun::cancelDuringWritingKeepsOldOutput_data()
+{
+    QTest::addColumn<bool>("toPrinter");
+    QTest::newRow("file") << false;
+    QTest::newRow("printer") << true;
+}
+
+// The output is written off the window's thread: the windows take input meanwhile, the status
+// window shows the pages written, and its Cancel leaves the old file and sends no job.
+void TestReportRun::cancelDuringWritingKeepsOldOutput()
+{
+    QFETCH(bool, toPrinter);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old report");
+    }
+    Harness h;
+    h.pages = 5;
+    h.pdf.holdAfterPage = 1;
+    QLineEdit other;   // stands for the main window: it must take typing while the file is written
+    other.show();
+    QString seenWhileHeld;
+    QString typed;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!h.pdf.holding)
+            return;
+        poll.stop();
+        TStatusWindow *status = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *candidate = dynamic_cast<TStatusWindow *>(widget); candidate && candidate->isVisible())
+                status = candidate;
+        }
+        if (!status) {
+            h.pdf.goOn.release();
+            return;
+        }
+        // The text of page 1 is on its way to the window's thread.
+        QTRY_VERIFY(status->statusText().contains(QStringLiteral("page 1 of 5")));
+        seenWhileHeld = status->statusText();
+        QTest::keyClicks(&other, QStringLiteral("abc"));
+        typed = other.text();
+        child<QPushButton>(status, "CancelButton")->click();
+        h.pdf.goOn.release();
+    });
+    poll.start();
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        if (toPrinter) {
+            child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+        } else {
+            child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+            child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
+            child<QLineEdit>(dialog, "FileName")->setText(path);
+        }
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(seenWhileHeld, toPrinter ? QStringLiteral("Printing page 1 of 5") : QStringLiteral("Writing page 1 of 5"));
+    QCOMPARE(typed, QStringLiteral("abc"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old report"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("report.pdf")});
+    QVERIFY(h.server.jobs.isEmpty());
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!(dynamic_cast<TStatusWindow *>(widget) && widget->isVisible()));
 }
 
 void TestReportRun::completeFileName_data()
