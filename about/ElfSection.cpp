@@ -6,6 +6,10 @@
 #include <limits>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int EI_CLASS = 4;
@@ -176,10 +180,24 @@ ElfSectionLocation findElfSection(QIODevice &file, QByteArrayView name)
     return {};
 }
 
+bool openRegularFile(QFile &file, const QString &fileName)
+{
+    // O_NONBLOCK: opening a FIFO without a writer would wait for one forever.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 ElfSectionLocation findElfSection(const QString &fileName, QByteArrayView name)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, fileName))
         return {};
     return findElfSection(file, name);
 }

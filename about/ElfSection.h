@@ -3,8 +3,13 @@
 #include <QByteArrayView>
 #include <QtGlobal>
 
+class QFile;
 class QIODevice;
 class QString;
+
+// Opens fileName for reading only when it is a regular file, without ever waiting: a FIFO,
+// device or socket is refused (it is opened non-blocking and checked before any read).
+bool openRegularFile(QFile &file, const QString &fileName);
 
 // Where a named section's bytes lie in an ELF file.
 struct ElfSectionLocation

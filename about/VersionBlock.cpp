@@ -75,8 +75,8 @@ bool loadVersionBlock(const QString &fileName, quint32 size, char *buffer)
 {
     if (size == 0 || !buffer)
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, fileName))
         return false;
     const ElfSectionLocation section = findElfSection(file, VersionSectionName);
     if (section.size != size || !file.seek(qint64(section.offset)))

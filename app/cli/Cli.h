@@ -28,6 +28,11 @@ int applySampleOption(const QString &option, const QString &value, SampleSetting
 QString sampleOptionsHelp();
 class FontSource;
 
+// A name as one unambiguous piece of a line: a backslash becomes "\\", a tab "\t", a line
+// feed "\n", a carriage return "\r", every other control character (C0, DEL, C1) and the line
+// and paragraph separators "\xHH" or "\uHHHH". Everything else stays as it is.
+QString cliEscaped(const QString &name);
+
 // Reads the fonts of the printer at the index given as text, exactly as the window's printer
 // reload does. Returns 0, or the exit status after one error line has been written.
 int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts, FontNameList &list,

@@ -25,8 +25,34 @@ QString fontsCommandHelp()
         "                     a tab, the languages the face covers as fontconfig's tags joined\n"
         "                     by commas ('-' for none: symbol and private-use faces);\n"
         "                     a name the system lacks is measured through its substitute\n"
+        "                     Names are written one a line with \\\\, \\t, \\n, \\r and \\xHH for a\n"
+        "                     backslash and control characters, so a line is always one name.\n"
         "                     Errors: one line on standard error and a non-zero status\n"
         "                     (1: no such printer, print system unreachable; 2: wrong usage).\n");
+}
+
+QString cliEscaped(const QString &name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t code = c.unicode();
+        if (code == u'\\')
+            out += QLatin1String("\\\\");
+        else if (code == u'\t')
+            out += QLatin1String("\\t");
+        else if (code == u'\n')
+            out += QLatin1String("\\n");
+        else if (code == u'\r')
+            out += QLatin1String("\\r");
+        else if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+            out += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (code == 0x2028 || code == 0x2029)
+            out += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 namespace {
@@ -34,7 +60,7 @@ namespace {
 void printList(const FontNameList &list, CliStreams io)
 {
     for (const QString &name : list.names())
-        io.out << name << '\n';
+        io.out << cliEscaped(name) << '\n';
     io.out.flush();
 }
 
@@ -72,7 +98,7 @@ int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts,
     try {
         reloadPrinterFonts(list, printers, fonts, index);
     } catch (const Failure &failure) {
-        io.err << "typeshelf-cli: " << failure.message() << " (" << names.at(index) << ")\n";
+        io.err << "typeshelf-cli: " << failure.message() << " (" << cliEscaped(names.at(index)) << ")\n";
         return 1;
     }
     if (printerName)
@@ -124,7 +150,7 @@ int runPrintersCommand(const QStringList &args, CliStreams io)
     if (!listPrinters(cups, printers, names, io))
         return 1;
     for (const QString &name : names)
-        io.out << name << '\n';
+        io.out << cliEscaped(name) << '\n';
     io.out.flush();
     return 0;
 }
@@ -140,7 +166,7 @@ int runProbeCommand(const QStringList &args, CliStreams io)
         const ProbeResult result = fonts.probe(name);
         QStringList languages = fonts.coverage(name).languageTags();
         languages.sort();
-        io.out << name << '\t' << (result.trueType ? "TrueType" : "-") << '\t'
+        io.out << cliEscaped(name) << '\t' << (result.trueType ? "TrueType" : "-") << '\t'
                << int(result.charSet) << '\t'
                << (languages.isEmpty() ? QStringLiteral("-") : languages.join(QLatin1Char(','))) << '\n';
     }

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 QString versionCommandHelp()
 {
@@ -23,9 +25,23 @@ int runVersionCommand(const QStringList &args, CliStreams io)
     const QString file = args.isEmpty()
         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("typeshelf"))
         : args.first();
-    const QFileInfo info(file);
-    if (!info.exists() || info.isDir()) {
-        io.err << "typeshelf-cli: cannot read '" << file << "': no such file\n";
+    // Looked at before it is opened: a FIFO without a writer would block the open forever.
+    struct stat status = {};
+    QString problem;
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
+        problem = errno == ENOENT ? QStringLiteral("no such file") : qt_error_string(errno);
+    else if (S_ISDIR(status.st_mode))
+        problem = QStringLiteral("it is a folder");
+    else if (S_ISFIFO(status.st_mode))
+        problem = QStringLiteral("it is a named pipe (FIFO), not a regular file");
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        problem = QStringLiteral("it is a device, not a regular file");
+    else if (S_ISSOCK(status.st_mode))
+        problem = QStringLiteral("it is a socket, not a regular file");
+    else if (!S_ISREG(status.st_mode))
+        problem = QStringLiteral("it is not a regular file");
+    if (!problem.isEmpty()) {
+        io.err << "typeshelf-cli: cannot read '" << file << "': " << problem << '\n';
         return 1;
     }
     const TFileVersionInfo version = readVersionInfo(file);

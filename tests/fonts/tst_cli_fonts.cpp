@@ -1,11 +1,13 @@
 // typeshelf-cli's font and printer commands, run as a program on the tests' font
 // configuration and the private print server.
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,6 +195,20 @@ private slots:
             QVERIFY2(got.contains(family, Qt::CaseInsensitive), qPrintable(family));
     }
 
+    // A name holding a line break or a tab stays one line of four fields.
+    void probeEscapesControlCharacters()
+    {
+        const Run run = runCli({"probe", "Evil\nName\tX", "Back\\slash\x01\u0085"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out.size(), 2);
+        QStringList names;
+        for (const QString &line : run.out) {
+            QCOMPARE(line.split('\t').size(), 4);   // name, TrueType mark, character set, languages
+            names.append(line.section('\t', 0, 0));
+        }
+        QCOMPARE(names, (QStringList{"Evil\\nName\\tX", "Back\\\\slash\\x01\\x85"}));
+    }
+
     void errors_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -226,6 +242,37 @@ private slots:
         QVERIFY(run.out.isEmpty());
         QCOMPARE(run.err.size(), 1);
         QVERIFY2(run.err.first().contains(message), qPrintable(run.err.first()));
+    }
+
+    void versionOfWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FIFO without writer") << "fifo" << "named pipe (FIFO)";
+        QTest::newRow("device") << "device" << "device";
+        QTest::newRow("folder") << "folder" << "is a folder";
+        QTest::newRow("missing") << "missing" << "no such file";
+    }
+
+    // Refused at once: reading a FIFO that nobody writes would wait forever.
+    void versionOfWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QString path = dir.filePath("target");
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == "device")
+            path = "/dev/zero";
+        else if (kind == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("target"));
+        const Run run = runCli({"version", path});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.size(), 1);
+        QVERIFY2(run.err.first().contains(message), qPrintable(run.err.first()));
+        QVERIFY(run.err.first().contains(path));
     }
 
     void helpExplainsTheCommands()
