@@ -2,12 +2,57 @@
 
 #include "Failure.h"
 
+#include <unicode/ucol.h>
+
 #include <algorithm>
 
 FontNameList::FontNameList()
 {
     // Default-constructed: follows LC_COLLATE, like the user's own sorting.
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // Qt compares by character code under the C locale; the root collation sorts "Émile"
+    // beside "Emile" as every real locale does.
+    if (m_collator.locale().language() == QLocale::C)
+        openRootCollator();
+}
+
+FontNameList::~FontNameList()
+{
+    if (m_root)
+        ucol_close(m_root);
+}
+
+FontNameList::FontNameList(const FontNameList &other) : m_collator(other.m_collator), m_names(other.m_names)
+{
+    if (other.m_root)
+        openRootCollator();
+}
+
+FontNameList &FontNameList::operator=(const FontNameList &other)
+{
+    if (this != &other) {
+        m_collator = other.m_collator;
+        m_names = other.m_names;
+        if (m_root) {
+            ucol_close(m_root);
+            m_root = nullptr;
+        }
+        if (other.m_root)
+            openRootCollator();
+    }
+    return *this;
+}
+
+void FontNameList::openRootCollator()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    m_root = ucol_open("", &status);   // "": the root locale
+    if (U_FAILURE(status)) {
+        m_root = nullptr;
+        return;
+    }
+    // Secondary strength: accents count, letter case does not (as the locale collator here).
+    ucol_setStrength(m_root, UCOL_SECONDARY);
 }
 
 void FontNameList::clear()
@@ -17,6 +62,10 @@ void FontNameList::clear()
 
 int FontNameList::compare(const QString &a, const QString &b) const
 {
+    if (m_root) {
+        return int(ucol_strcoll(m_root, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
+                                reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size())));
+    }
     return m_collator.compare(a, b);
 }
 

@@ -3,12 +3,17 @@
 #include <QCollator>
 #include <QStringList>
 
-// Font names in ascending order of the user's locale collation, letter case ignored.
+// Font names in ascending order of the user's locale collation, letter case ignored. Under the
+// C/POSIX locale (C.UTF-8 included), which has no collation of its own, the language-neutral
+// root collation of ICU stands in: never the order of character codes.
 // A name that compares equal to one already present is not added: the first spelling stays.
 class FontNameList
 {
 public:
     FontNameList();
+    ~FontNameList();
+    FontNameList(const FontNameList &other);
+    FontNameList &operator=(const FontNameList &other);
 
     void clear();
     // Returns true when the name was inserted, false when an equal name was there already.
@@ -22,6 +27,9 @@ public:
     int compare(const QString &a, const QString &b) const;
 
 private:
+    void openRootCollator();
+
     QCollator m_collator;
+    struct UCollator *m_root = nullptr;   // set under the C/POSIX locale
     QStringList m_names;
 };

@@ -57,6 +57,26 @@ private slots:
         QCOMPARE(list.count(), expected.size());
     }
 
+    // Under LC_ALL=C (and C.UTF-8, as CTest runs it) the list still sorts as people read,
+    // by the language-neutral collation: accented names beside their base letters.
+    void cLocaleSortsByTheRootCollation()
+    {
+        const QByteArray before = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "C");
+        QLocale::setDefault(QLocale::c());
+        FontNameList list;
+        for (const QString name : {"zeta", "Zapf", "Émile", "éclair", "ångström", "ZETA", "Eclair"})
+            list.add(name);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        qputenv("LC_ALL", before);
+        QCOMPARE(list.names(), (QStringList{"ångström", "Eclair", "éclair", "Émile", "Zapf", "zeta"}));
+        // A copy keeps the order rule.
+        FontNameList copy = list;
+        QVERIFY(!copy.add("ECLAIR"));
+        QVERIFY(copy.add("Ångström B"));
+        QCOMPARE(copy.names().at(1), QString("Ångström B"));
+    }
+
     void addReportsWhetherInserted()
     {
         FontNameList list;
