@@ -57,8 +57,9 @@ bool AnchorKeeper::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-int splitterColumnWidth(int proposed, int clientWidth, int splitterWidth, int minimum)
+int splitterColumnWidth(int proposed, int clientWidth, int splitterWidth, int minimum, int columnMinimum)
 {
+    const int least = columnMinimum < 0 ? minimum : columnMinimum;
     const int maximum = clientWidth - splitterWidth - minimum;
-    return std::max(minimum, std::min(proposed, maximum));
+    return std::max(least, std::min(proposed, maximum));
 }

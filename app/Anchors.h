@@ -39,6 +39,8 @@ private:
     QList<Entry> m_entries;
 };
 
-// The width of the settings column that a drag of the splitter asks for, kept so that both
-// the column and the sheet right of the splitter keep at least minimum pixels.
-int splitterColumnWidth(int proposed, int clientWidth, int splitterWidth, int minimum);
+// The width of the settings column that a drag of the splitter (or a resize of the window) asks
+// for, kept so that the sheet right of the splitter keeps at least minimum pixels and the column
+// at least columnMinimum (minimum when not given). Where the window is too narrow for both, the
+// column gives way down to its own minimum first.
+int splitterColumnWidth(int proposed, int clientWidth, int splitterWidth, int minimum, int columnMinimum = -1);

@@ -1,5 +1,9 @@
 #include "ColorBox.h"
 
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -133,6 +137,7 @@ TColorBox::TColorBox(QWidget *parent)
     for (const ColorEntry &entry : colorEntries())
         addItem(entry.name);
     paintSwatches();
+    view()->setMinimumWidth(neededWidth());
 }
 
 TColor TColorBox::Selected() const
@@ -148,9 +153,24 @@ void TColorBox::setSelected(const QString &name)
     setCurrentIndex(findText(name, Qt::MatchExactly));
 }
 
+int TColorBox::neededWidth() const
+{
+    int text = 0;
+    for (int i = 0; i < count(); ++i)
+        text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // As QComboBox sizes itself to its contents: the swatch, a gap of 4, the text.
+    const QSize contents(iconSize().width() + 4 + text, std::max(iconSize().height(), fontMetrics().height()));
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this).width();
+}
+
 void TColorBox::changeEvent(QEvent *event)
 {
     QComboBox::changeEvent(event);
+    // The open list shows every name whole even where the box is narrower.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        view()->setMinimumWidth(neededWidth());
     // The desktop colours' swatches follow the desktop.
     if (event->type() == QEvent::PaletteChange)
         paintSwatches();

@@ -58,6 +58,9 @@ public:
     // The selected item's colour (black when nothing is selected).
     TColor Selected() const;
     void setSelected(const QString &name);
+    // The width at which every colour name shows whole, swatch and drop-down arrow included,
+    // in the box's font (the desktop's, or the one set on it).
+    int neededWidth() const;
 
 protected:
     void changeEvent(QEvent *event) override;

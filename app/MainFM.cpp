@@ -62,6 +62,7 @@ constexpr int StatusHeight = 22;
 constexpr int StatusBorder = 2;
 constexpr int CountWidth = 130;
 constexpr int SplitterWidth = 3;
+constexpr int SheetMinWidth = 175;
 constexpr int MinFrameWidth = 400;
 constexpr int MinFrameHeight = 540;
 constexpr int FallbackActivationMs = 1000;
@@ -234,7 +235,7 @@ void TFontsPrinterForm::createControls()
     Splitter1 = new TSplitter(PanelLeft, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setGeometry(176, TopHeight, SplitterWidth, 417);
-    Splitter1->MinSize = 175;
+    Splitter1->MinSize = SheetMinWidth;
     Splitter1->onResized = [this](int width) { setColumnWidth(width); };
 
     // Sample text strip.
@@ -673,20 +674,51 @@ QStringList TFontsPrinterForm::fontNames() const
 QMargins TFontsPrinterForm::frameExtents() const
 {
     if (const QWindow *window = windowHandle()) {
+        // Shown: what the window system reports (Qt's frame geometry around the client area).
         const QMargins margins = window->frameMargins();
         if (!margins.isNull())
             return margins;
     }
-    // Until the window manager reports its frame: borders of 4 pixels and a 24-pixel title.
+    // No frame reported (not shown yet, or no window manager): borders of 4 pixels and a
+    // 24-pixel title.
     return QMargins(4, 24, 4, 4);
 }
 
 void TFontsPrinterForm::updateMinimumSize()
 {
     // The limits are for the whole window, frame included; Qt's minimum is the client area's.
+    // The client area also holds the column at its least, the splitter and 175 pixels of sheet.
     const QMargins frame = frameExtents();
-    setMinimumSize(std::max(0, MinFrameWidth - frame.left() - frame.right()),
-                   std::max(0, MinFrameHeight - frame.top() - frame.bottom()));
+    const QSize least(std::max({0, MinFrameWidth - frame.left() - frame.right(),
+                                m_columnMinimum + SplitterWidth + SheetMinWidth}),
+                      std::max(0, MinFrameHeight - frame.top() - frame.bottom()));
+    if (minimumSize() != least)
+        setMinimumSize(least);
+}
+
+void TFontsPrinterForm::centreOnScreen()
+{
+    // A window's position is its frame's: the whole window, frame included, is centred.
+    QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    m_centredWithFrame = frameExtents();
+    const QSize whole = size().grownBy(m_centredWithFrame);
+    m_centredAt = QPoint(area.x() + (area.width() - whole.width()) / 2, area.y() + (area.height() - whole.height()) / 2);
+    move(m_centredAt);
+}
+
+void TFontsPrinterForm::followRealFrame()
+{
+    updateMinimumSize();
+    // The window manager reports its frame only after the window was first placed: centre
+    // again with the real frame, unless the window has been moved since.
+    if (m_centring && isVisible() && frameExtents() != m_centredWithFrame) {
+        if (pos() == m_centredAt)
+            centreOnScreen();
+        m_centring = false;
+    }
 }
 
 bool TFontsPrinterForm::event(QEvent *event)
@@ -701,8 +733,10 @@ bool TFontsPrinterForm::event(QEvent *event)
         return handled;
     }
     case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Expose:
     case QEvent::PlatformSurface:
-        updateMinimumSize();
+        followRealFrame();
         break;
     default:
         break;
@@ -724,12 +758,9 @@ void TFontsPrinterForm::showEvent(QShowEvent *event)
             m_fallbackActivated = true;
             runHandler([this] { FormActivate(); });
         });
-        // Centred on the screen when first shown (a window's position is its frame's).
-        if (QScreen *screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            const QSize whole = size().grownBy(frameExtents());
-            move(area.x() + (area.width() - whole.width()) / 2, area.y() + (area.height() - whole.height()) / 2);
-        }
+        // Centred on the screen when first shown, and again once the real frame is known.
+        centreOnScreen();
+        m_centring = true;
     }
 }
 
@@ -755,10 +786,12 @@ void TFontsPrinterForm::layoutWindow()
     Panel1->setGeometry(0, h - StatusHeight, w, StatusHeight);
     Panel2->setGeometry(0, h - StatusHeight - TextStripHeight, w, TextStripHeight);
     const int middle = std::max(0, h - TopHeight - StatusHeight - TextStripHeight);
-    PanelLeft->setGeometry(0, TopHeight, m_columnWidth, middle);
-    Splitter1->setGeometry(m_columnWidth, TopHeight, SplitterWidth, middle);
-    FontsRichEdit->setGeometry(m_columnWidth + SplitterWidth, TopHeight,
-                               std::max(0, w - m_columnWidth - SplitterWidth), middle);
+    // The sheet keeps its 175 pixels whatever the window's width: the column gives way (down
+    // to its own least width) and takes its chosen width back when the window grows again.
+    const int column = splitterColumnWidth(m_columnWidth, w, SplitterWidth, SheetMinWidth, m_columnMinimum);
+    PanelLeft->setGeometry(0, TopHeight, column, middle);
+    Splitter1->setGeometry(column, TopHeight, SplitterWidth, middle);
+    FontsRichEdit->setGeometry(column + SplitterWidth, TopHeight, std::max(0, w - column - SplitterWidth), middle);
     // Inside the status line's 2-pixel border: the count on the right, the bar in the rest.
     const int inner = StatusHeight - 2 * StatusBorder;
     PanelFontCount->setGeometry(w - StatusBorder - CountWidth, StatusBorder, CountWidth, inner);

@@ -151,7 +151,8 @@ public:
     QStringList fontNames() const override;
     bool printerMode() const;
 
-    // The frame the window manager draws around the client area; assumed until it reports one.
+    // The frame the window manager draws around the client area, as the window system reports
+    // it once the window is shown; 4/24/4/4 where it reports none.
     QMargins frameExtents() const;
 
 protected:
@@ -165,6 +166,8 @@ private:
     void layoutWindow();
     void setColumnWidth(int width);
     void updateMinimumSize();
+    void centreOnScreen();
+    void followRealFrame();
     void runWantedRebuild();
 
     FontSource &m_fonts;
@@ -175,7 +178,11 @@ private:
     AnchorKeeper *m_topAnchors = nullptr;
     AnchorKeeper *m_leftAnchors = nullptr;
     AnchorKeeper *m_footAnchors = nullptr;
-    int m_columnWidth = 176;
+    int m_columnWidth = 176;        // as set by the splitter; the sheet's 175 pixels come first
+    int m_columnMinimum = 175;      // wider when the colour names need it
+    QMargins m_centredWithFrame;    // the frame the window was centred with
+    QPoint m_centredAt;
+    bool m_centring = false;        // until the window system has shown the window with its frame
     bool m_shownOnce = false;
     bool m_activatedByDesktop = false;
     bool m_fallbackActivated = false;

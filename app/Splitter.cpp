@@ -14,7 +14,8 @@ TSplitter::TSplitter(QWidget *column, QWidget *parent)
 
 int TSplitter::proposedWidth(int dx) const
 {
-    return splitterColumnWidth(m_startWidth + dx, parentWidget()->width(), width(), MinSize);
+    return splitterColumnWidth(m_startWidth + dx, parentWidget()->width(), width(), MinSize,
+                               std::max(MinSize, ColumnMinSize));
 }
 
 void TSplitter::mousePressEvent(QMouseEvent *event)

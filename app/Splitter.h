@@ -18,6 +18,8 @@ public:
     TSplitter(QWidget *column, QWidget *parent);
 
     int MinSize = 175;
+    // Least width of the column itself when it needs more than MinSize (its controls' text).
+    int ColumnMinSize = 175;
     // Called on release with the new width of the column.
     std::function<void(int)> onResized;
 
