@@ -1,5 +1,6 @@
 // The file date: the executable's modification time in MS-DOS form, shown in the user's
-// short date and long time formats. Runs with TZ=UTC and LC_ALL=en_US.UTF-8.
+// short date and long time formats. Sets its own time zone (UTC) and locale (en_US), so it
+// gives the same results however it is started.
 #include "FileDate.h"
 
 #include <QDir>
@@ -7,11 +8,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+
 class TestFileDate : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void dosTime_data();
     void dosTime();
     void text_data();
@@ -19,6 +23,12 @@ private slots:
     void fileOnDisk_data();
     void fileOnDisk();
 };
+
+void TestFileDate::initTestCase()
+{
+    qputenv("TZ", "UTC");
+    ::tzset();
+}
 
 void TestFileDate::dosTime_data()
 {
@@ -99,7 +109,6 @@ void TestFileDate::fileOnDisk()
     QFETCH(bool, directory);
     QFETCH(QString, expected);
 
-    QCOMPARE(qgetenv("TZ"), QByteArray("UTC"));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path = dir.filePath(QStringLiteral("typeshelf"));
@@ -110,7 +119,7 @@ void TestFileDate::fileOnDisk()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
     }
-    QCOMPARE(fileDateText(path), expected);
+    QCOMPARE(fileDateText(path, QLocale(QLocale::English, QLocale::UnitedStates)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileDate)

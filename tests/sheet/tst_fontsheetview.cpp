@@ -135,7 +135,8 @@ private slots:
         addLines(view, 100);
         view.verticalScrollBar()->setValue(300);
         view.select(10, 20);
-        QTest::qWait(100);
+        // Paints what is pending now, so no earlier update can land in the count below.
+        view.viewport()->repaint();
         const int before = view.paintCount();
 
         view.suspendRepaint();
@@ -145,7 +146,8 @@ private slots:
             view.addText(QStringLiteral("line %1\r\n").arg(i));
             QCoreApplication::processEvents();
         }
-        QCOMPARE(view.paintCount(), before + 1);
+        // The first screen is shown once: the paint may come a moment after the request.
+        QTRY_COMPARE(view.paintCount(), before + 1);
         view.resumeRepaint();
         QTRY_COMPARE(view.paintCount(), before + 2);
     }
