@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "Defaults.h"
 #include "ColorBox.h"
+#include "FontFilter.h"
 #include "FontNameList.h"
 #include "FontReport.h"
 #include "FontSample.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -66,6 +68,12 @@ constexpr int SheetMinWidth = 175;
 constexpr int MinFrameWidth = 400;
 constexpr int MinFrameHeight = 540;
 constexpr int FallbackActivationMs = 1000;
+// The find field at the sheet's top right corner, clear of its vertical scroll bar.
+constexpr int FindWidth = 190;
+constexpr int FindHeight = 24;
+constexpr int FindMargin = 4;
+// One screen frame: the progress bar is not drawn more often than this during a build.
+constexpr int FrameMs = 16;
 
 // One application-wide cursor, busy or default, as the classic screen cursor: setting it
 // twice does not stack, and "default" ends the busy state whoever set it.
@@ -157,7 +165,17 @@ TFontsPrinterForm::~TFontsPrinterForm()
 
 void TFontsPrinterForm::createControls()
 {
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    // Qt is given only a family name the font source resolved: "MS Sans Serif" is rarely
+    // installed, and Qt looks a missing family up through every installed font.
+    QString formFamily = QStringLiteral("MS Sans Serif");
+    try {
+        const FaceInfo own = m_fonts.faceInfo(formFamily);
+        if (!own.qtFamily.isEmpty())
+            formFamily = own.qtFamily;
+    } catch (...) {
+        // Qt's own substitute then.
+    }
+    QFont formFont(formFamily);
     formFont.setPixelSize(13);
     setFont(formFont);
     QPalette pal = palette();
@@ -266,6 +284,20 @@ void TFontsPrinterForm::createControls()
     PanelFontCount->setGeometry(602, 2, CountWidth, 18);
     PanelFontCount->setAlignment(Qt::AlignCenter);
 
+    // The find field, over the sheet's corner.
+    FindEdit = new QLineEdit(this);
+    FindEdit->setObjectName(QStringLiteral("FindEdit"));
+    FindEdit->setPlaceholderText(QStringLiteral("Find fonts (Ctrl+F)"));
+    FindEdit->setClearButtonEnabled(true);
+    FindEdit->setToolTip(QStringLiteral("Shows only the fonts whose name contains every word typed"));
+    auto *findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, [this] {
+        FindEdit->setFocus(Qt::ShortcutFocusReason);
+        FindEdit->selectAll();
+    });
+    auto *clearKey = new QShortcut(QKeySequence(Qt::Key_Escape), FindEdit, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(clearKey, &QShortcut::activated, FindEdit, &QLineEdit::clear);
+
     // The window menu, offered on the window's own surfaces and on Alt+Space.
     for (QWidget *surface : {PanelTop, PanelLeft, Panel1}) {
         surface->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -292,7 +324,8 @@ void TFontsPrinterForm::FormCreate()
     SizeSpinEdit->setValue(kDefaultFontSize);
     SizeSpinEdit->raise();
     m_leftAnchors->add(SizeSpinEdit, akLeft | akTop);
-    // Tab order: the top strip, the column (size field first), the sheet, the text strip.
+    // Tab order: the top strip, the column (size field first), the sheet and its find field,
+    // the text strip.
     QWidget::setTabOrder(ScreenFontsRB, PrinterFontsRB);
     QWidget::setTabOrder(PrinterFontsRB, PrinterComboBox);
     QWidget::setTabOrder(PrinterComboBox, SizeSpinEdit);
@@ -306,7 +339,8 @@ void TFontsPrinterForm::FormCreate()
     QWidget::setTabOrder(MissingComboBox, AbouTButton);
     QWidget::setTabOrder(AbouTButton, CloseBitBtn);
     QWidget::setTabOrder(CloseBitBtn, FontsRichEdit);
-    QWidget::setTabOrder(FontsRichEdit, EditText);
+    QWidget::setTabOrder(FontsRichEdit, FindEdit);   // the find field floats over the sheet
+    QWidget::setTabOrder(FindEdit, EditText);
     QWidget::setTabOrder(EditText, ButtonSetText);
     QWidget::setTabOrder(ButtonSetText, ButtonDefault);
 
@@ -377,6 +411,7 @@ void TFontsPrinterForm::connectHandlers()
     connect(CloseBitBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::CloseBitBtnClick));
     connect(ButtonSetText, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonSetTextClick));
     connect(ButtonDefault, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonDefaultClick));
+    connect(FindEdit, &QLineEdit::textChanged, this, handler(&TFontsPrinterForm::FindEditChange));
 }
 
 void TFontsPrinterForm::FormActivate()
@@ -459,6 +494,10 @@ void TFontsPrinterForm::PrinTButtonClick()
 {
     if (printerMode() && PrinterFontList->count() == 0)
         return;
+    if (fontNames().isEmpty() && FontFilter(FindEdit->text()).isActive()) {
+        showInformation(QStringLiteral("No font matches the find text: there is nothing to print."));
+        return;
+    }
     const SampleSettings settings = sampleSettings();
     const QStringList names = fontNames();
     if (settings.missing == MissingGlyphs::Hide && !names.isEmpty()
@@ -495,6 +534,19 @@ void TFontsPrinterForm::ButtonSetTextClick()
 void TFontsPrinterForm::ButtonDefaultClick()
 {
     EditText->setText(defaultSampleText());
+}
+
+void TFontsPrinterForm::FindEditChange()
+{
+    // The sheet is narrowed from the list as it stands: a printer's fonts are not read again.
+    if (!FontsShown && !m_building)
+        return;   // the first build reads the find text when it starts
+    if (m_building) {
+        // The running build is stopped; one build with the new text runs after it.
+        m_refillWanted = true;
+        return;
+    }
+    FillFontSheet(ScreenFontsRB->isChecked());
 }
 
 void TFontsPrinterForm::SystemCommand(unsigned command)
@@ -580,6 +632,7 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
         // user can refresh once the failure is read).
         m_building = false;
         m_rebuildWanted = false;
+        m_refillWanted = false;
         throw;
     }
     m_building = false;
@@ -592,9 +645,15 @@ void TFontsPrinterForm::runWantedRebuild()
         return;   // the loop further out runs it
     m_drainingWishes = true;
     const auto done = qScopeGuard([this] { m_drainingWishes = false; });
-    while (m_rebuildWanted) {
-        m_rebuildWanted = false;
-        RefreshFontSheet();
+    while (m_rebuildWanted || m_refillWanted) {
+        if (m_rebuildWanted) {
+            m_rebuildWanted = false;
+            m_refillWanted = false;
+            RefreshFontSheet();
+        } else {
+            m_refillWanted = false;
+            FillFontSheet(ScreenFontsRB->isChecked());
+        }
     }
 }
 
@@ -608,6 +667,7 @@ SampleSettings TFontsPrinterForm::sampleSettings() const
     settings.color = sheetColor(FontColorComboBox->Selected());
     settings.text = EditText->text();
     settings.missing = MissingGlyphs(std::max(0, MissingComboBox->currentIndex()));
+    settings.filter = FindEdit->text();
     return settings;
 }
 
@@ -623,6 +683,11 @@ ProbeResult TFontsPrinterForm::probe(const QString &name)
     return result;
 }
 
+bool TFontsPrinterForm::buildSuperseded()
+{
+    return m_refillWanted;
+}
+
 void TFontsPrinterForm::setProgressMaximum(int maximum)
 {
     // A range of 0 to 0 would make the bar a busy indicator; an empty list shows an empty bar.
@@ -631,13 +696,20 @@ void TFontsPrinterForm::setProgressMaximum(int maximum)
 
 void TFontsPrinterForm::setProgressPosition(int position)
 {
+    m_progress = position;
     ProgressBar->setValue(position);
+    m_progressFrame.start();
 }
 
 void TFontsPrinterForm::stepProgress()
 {
-    ProgressBar->setValue(std::min(ProgressBar->value() + 1, ProgressBar->maximum()));
-    ProgressBar->repaint();
+    // One step per font; the bar shows it at most once per screen frame (setValue repaints the
+    // bar itself when its drawn length changes).
+    m_progress = std::min(m_progress + 1, ProgressBar->maximum());
+    if (!m_progressFrame.isValid() || m_progressFrame.elapsed() >= FrameMs || m_progress == ProgressBar->maximum()) {
+        ProgressBar->setValue(m_progress);
+        m_progressFrame.start();
+    }
 }
 
 void TFontsPrinterForm::setCountText(const QString &text)
@@ -667,8 +739,17 @@ bool TFontsPrinterForm::printerMode() const
 
 QStringList TFontsPrinterForm::fontNames() const
 {
+    // What the sheet shows: the mode's list, narrowed by the find text.
     const FontNameList *list = printerMode() ? PrinterFontList.get() : ScreenFontList.get();
-    return list ? list->names() : QStringList();
+    if (!list)
+        return {};
+    const FontFilter filter(FindEdit->text());
+    if (!filter.isActive())
+        return list->names();
+    QStringList names;
+    for (const int i : matchingPositions(list->foldedNames(), filter))
+        names.append(list->names().at(i));
+    return names;
 }
 
 QMargins TFontsPrinterForm::frameExtents() const
@@ -797,4 +878,11 @@ void TFontsPrinterForm::layoutWindow()
     PanelFontCount->setGeometry(w - StatusBorder - CountWidth, StatusBorder, CountWidth, inner);
     ProgressBar->setGeometry(StatusBorder, StatusBorder,
                              std::max(0, w - 2 * StatusBorder - CountWidth), inner);
+    // The find field keeps to the sheet's top right corner, left of its vertical scroll bar.
+    const QRect sheet = FontsRichEdit->geometry();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int findWidth = std::clamp(sheet.width() - scrollBar - 3 * FindMargin, 0, FindWidth);
+    FindEdit->setGeometry(sheet.right() + 1 - scrollBar - FindMargin - findWidth, sheet.top() + FindMargin,
+                          findWidth, FindHeight);
+    FindEdit->raise();
 }

@@ -4,6 +4,7 @@
 #include "SampleSheet.h"
 #include "WindowMenu.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -84,6 +85,10 @@ public:
     QWidget *Panel1;
     QProgressBar *ProgressBar;
     QLabel *PanelFontCount;
+    // The find field: narrows the sheet (and what "Print Fonts" prints) to the fonts whose
+    // name holds every word typed. It floats at the sheet's top right corner, so every other
+    // control keeps its place; Ctrl+F focuses it, Escape or its clear button empties it.
+    QLineEdit *FindEdit;
 
     // Members the window creates and owns.
     TRvSystem *RptSys = nullptr;
@@ -115,6 +120,7 @@ public:
     void CloseBitBtnClick();
     void ButtonSetTextClick();
     void ButtonDefaultClick();
+    void FindEditChange();
 
     // A command of the window menu: 1 is "&About...", anything else a standard window command.
     void SystemCommand(unsigned command);
@@ -139,6 +145,7 @@ public:
     SampleSettings sampleSettings() const override;
     ProbeResult probe(const QString &name) override;
     FaceCoverage coverage(const QString &name) override;
+    bool buildSuperseded() override;
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void stepProgress() override;
@@ -189,4 +196,7 @@ private:
     bool m_building = false;
     bool m_rebuildWanted = false;
     bool m_drainingWishes = false;
+    bool m_refillWanted = false;    // the find text changed: the same list, narrowed anew
+    QElapsedTimer m_progressFrame;  // the progress bar is drawn at most once per frame
+    int m_progress = 0;
 };

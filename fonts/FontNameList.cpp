@@ -1,6 +1,7 @@
 #include "FontNameList.h"
 
 #include "Failure.h"
+#include "FontFilter.h"
 
 #include <unicode/ucol.h>
 
@@ -58,6 +59,19 @@ void FontNameList::openRootCollator()
 void FontNameList::clear()
 {
     m_names.clear();
+    m_foldedValid = false;
+}
+
+const QStringList &FontNameList::foldedNames() const
+{
+    if (!m_foldedValid) {
+        m_folded.clear();
+        m_folded.reserve(m_names.size());
+        for (const QString &name : m_names)
+            m_folded.append(FontFilter::fold(name));
+        m_foldedValid = true;
+    }
+    return m_folded;
 }
 
 int FontNameList::compare(const QString &a, const QString &b) const
@@ -76,6 +90,7 @@ bool FontNameList::add(const QString &name)
     if (pos != m_names.end() && compare(*pos, name) == 0)
         return false;
     m_names.insert(pos, name);
+    m_foldedValid = false;
     return true;
 }
 

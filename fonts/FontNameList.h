@@ -22,6 +22,8 @@ public:
     // Throws Failure for a position outside 0 .. count()-1.
     QString at(int index) const;
     const QStringList &names() const { return m_names; }
+    // The names as the find field compares them (FontFilter::fold), made once per content.
+    const QStringList &foldedNames() const;
 
     // The comparison the list is kept in (negative, 0, positive).
     int compare(const QString &a, const QString &b) const;
@@ -32,4 +34,6 @@ private:
     QCollator m_collator;
     struct UCollator *m_root = nullptr;   // set under the C/POSIX locale
     QStringList m_names;
+    mutable QStringList m_folded;
+    mutable bool m_foldedValid = false;
 };

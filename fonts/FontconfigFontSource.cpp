@@ -13,7 +13,12 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -160,6 +165,25 @@ struct StyleEntry
     int slant = FC_SLANT_ROMAN;
     int width = FC_WIDTH_NORMAL;
 };
+
+// FreeType reads what it needs of a font file through this stream, with pread: mapping and
+// unmapping each of thousands of files for a few tables cost more than reading the tables.
+unsigned long preadStream(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
+{
+    if (count == 0)
+        return offset > stream->size ? 1 : 0;   // a seek: 0 when it lands inside the file
+    const int fd = int(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, buffer + done, count - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
 
 struct IndexEntry
 {
@@ -384,13 +408,25 @@ FileFacts FontconfigFontSource::Private::readFile(const QString &file, int faceI
         return *it;
 
     FileFacts facts;
-    FT_Face face = nullptr;
-    if (library
-        && FT_New_Face(library, QFile::encodeName(file).constData(), faceIndex, &face) == 0) {
-        facts.charSet = charSetOf(face);
-        readMetrics(face, facts);
-        FT_Done_Face(face);
+    const int fd = library ? ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC) : -1;
+    struct stat st{};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        FT_StreamRec stream{};
+        stream.size = static_cast<unsigned long>(st.st_size);
+        stream.descriptor.value = fd;
+        stream.read = preadStream;
+        FT_Open_Args args{};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &stream;
+        FT_Face face = nullptr;
+        if (FT_Open_Face(library, &args, faceIndex, &face) == 0) {
+            facts.charSet = charSetOf(face);
+            readMetrics(face, facts);
+            FT_Done_Face(face);
+        }
     }
+    if (fd >= 0)
+        ::close(fd);
     byFile.insert(key, facts);
     return facts;
 }

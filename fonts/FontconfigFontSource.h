@@ -18,7 +18,8 @@ StyledFace matchStyledFace(const QString &name, StyleSet style);
 // resolves to on this system.
 //
 // What is read from a font file is cached per file and face index, and each resolved name is
-// cached too, so a repeated probe costs a hash lookup. An unreadable or corrupt file gives an
+// cached too, so a repeated probe costs a hash lookup. Files are read with pread, only the
+// tables FreeType needs for the probe, never mapped whole. An unreadable or corrupt file gives an
 // ANSI face with default metrics; nothing is thrown. One FreeType library and one reference
 // to the fontconfig configuration serve every probe.
 //

@@ -3,6 +3,7 @@
 #include "BaseReport.h"
 #include "ReportWindow.h"
 #include "Failure.h"
+#include "FontFilter.h"
 #include "FontSample.h"
 #include "StyleChoice.h"
 
@@ -67,7 +68,8 @@ void printPageHeader(TBaseReport &canvas, ReportWindow &window)
     const QString title = settings.printerMode
         ? QStringLiteral("Supported Printer Fonts for: ") + isolatedName(settings.printerName)
         : QStringLiteral("Supported Screen Fonts");
-    canvas.DrawCentred(title, canvas.PaperWidth() / 2);
+    const bool filtered = FontFilter(window.sampleSettings().filter).isActive();
+    canvas.DrawCentred(filtered ? title + QStringLiteral(" (filtered)") : title, canvas.PaperWidth() / 2);
     canvas.AdvanceLine();
     canvas.AdvanceLine();
 }

@@ -38,8 +38,16 @@ QString cliEscaped(const QString &name);
 int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts, FontNameList &list,
                      QString *printerName = nullptr);
 
+// Takes every "--match WORDS" out of args (the last one counts). Returns 0, or 2 after one
+// usage error line.
+int takeMatchOption(QStringList &args, QString &words, CliStreams io);
+// The list's names that WORDS match by the find field's rule (FontFilter), in list order;
+// every name when WORDS holds no word.
+QStringList matchingNames(const FontNameList &list, const QString &words);
+
 // Help text of each subcommand group, shown by --help.
 QString fontsCommandHelp();
 QString reportCommandHelp();
 QString printCommandHelp();
 QString versionCommandHelp();
+QString matchOptionHelp();

@@ -57,9 +57,9 @@ QString cliEscaped(const QString &name)
 
 namespace {
 
-void printList(const FontNameList &list, CliStreams io)
+void printList(const FontNameList &list, const QString &match, CliStreams io)
 {
-    for (const QString &name : list.names())
+    for (const QString &name : matchingNames(list, match))
         io.out << cliEscaped(name) << '\n';
     io.out.flush();
 }
@@ -106,20 +106,24 @@ int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts,
     return 0;
 }
 
-int runFontsCommand(const QStringList &args, CliStreams io)
+int runFontsCommand(const QStringList &options, CliStreams io)
 {
+    QStringList args = options;
+    QString match;
+    if (const int status = takeMatchOption(args, match, io))
+        return status;
     if (args.isEmpty()) {
         FontconfigFontSource fonts;
         FontNameList list;
         fillScreenFontList(list, fonts);
-        printList(list, io);
+        printList(list, match, io);
         return 0;
     }
     if (args.size() == 2 && args.first() == QLatin1String("--covering")) {
         FontconfigFontSource fonts;
         FontNameList list;
         fillScreenFontList(list, fonts);
-        for (const QString &name : list.names()) {
+        for (const QString &name : matchingNames(list, match)) {
             if (fonts.coverage(name).characters.containsAll(args.at(1)))
                 io.out << name << '\n';
         }
@@ -127,14 +131,14 @@ int runFontsCommand(const QStringList &args, CliStreams io)
         return 0;
     }
     if (args.size() != 2 || args.first() != QLatin1String("--printer")) {
-        io.err << "typeshelf-cli: usage: fonts [--printer INDEX | --covering TEXT]\n";
+        io.err << "typeshelf-cli: usage: fonts [--printer INDEX | --covering TEXT] [--match WORDS]\n";
         return 2;
     }
     FontconfigFontSource fonts;
     FontNameList list;
     if (const int status = readPrinterFonts(args.at(1), io, fonts, list))
         return status;
-    printList(list, io);
+    printList(list, match, io);
     return 0;
 }
 

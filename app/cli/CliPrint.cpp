@@ -5,6 +5,7 @@
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
 #include "Failure.h"
+#include "FontFilter.h"
 #include "FixedReportWindow.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
@@ -18,7 +19,7 @@ int usageError(CliStreams io, const QString &message)
 {
     io.err << "typeshelf-cli: " << message << '\n'
            << "typeshelf-cli: usage: print [--copies N] [--printer NAME] [--size N] [--style STYLE]"
-              " [--text TEXT] [--missing own|text|hide]\n";
+              " [--text TEXT] [--missing own|text|hide] [--match WORDS]\n";
     return 2;
 }
 
@@ -28,7 +29,7 @@ QString printCommandHelp()
 {
     return QStringLiteral(
         "  print [--copies N] [--printer NAME] [--size N] [--style STYLE] [--text TEXT]\n"
-        "        [--missing own|text|hide]\n"
+        "        [--missing own|text|hide] [--match WORDS]\n"
         "                     prints the report of the screen fonts (by default as the window's\n"
         "                     defaults give it: size 12, all styles, the default sample text), landscape\n"
         "                     on the printer's default paper, as the job \"System Fonts Report\"\n"
@@ -40,8 +41,12 @@ QString printCommandHelp()
         "                     (1: no printer, print system silent, job refused; 2: wrong usage).\n");
 }
 
-int runPrintCommand(const QStringList &args, CliStreams io)
+int runPrintCommand(const QStringList &options, CliStreams io)
 {
+    QStringList args = options;
+    QString match;
+    if (const int status = takeMatchOption(args, match, io))
+        return status;
     int copies = 1;
     QString printer;
     SampleSettings settings;
@@ -92,8 +97,13 @@ int runPrintCommand(const QStringList &args, CliStreams io)
 
     FontNameList list;
     fillScreenFontList(list, fonts);
-    FixedReportWindow window(fonts, list.names());
+    FixedReportWindow window(fonts, matchingNames(list, match));
+    settings.filter = match;
     window.settings = settings;
+    if (window.names.isEmpty() && FontFilter(match).isActive()) {
+        io.err << "typeshelf-cli: no font matches --match '" << match << "': nothing to print\n";
+        return 1;
+    }
     window.attachTo(system);
 
     try {

@@ -5,6 +5,7 @@
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
 #include "Failure.h"
+#include "FontFilter.h"
 #include "FixedReportWindow.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
@@ -15,6 +16,7 @@ QString reportCommandHelp()
     return QStringLiteral(
         "  report (--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE]\n"
         "         [--text TEXT] [--missing own|text|hide]\n"
+        "         [--match WORDS]\n"
         "                     the printed font report without its dialogs: the screen fonts,\n"
         "                     or with --printer the fonts of the printer at INDEX, as a PDF\n"
         "                     document (--pdf) or as HTML pages (--html: FILE, then FILE with\n"
@@ -29,8 +31,12 @@ QString reportCommandHelp()
         "                     that cannot be written is left as it was.\n");
 }
 
-int runReportCommand(const QStringList &args, CliStreams io)
+int runReportCommand(const QStringList &options, CliStreams io)
 {
+    QStringList args = options;
+    QString match;
+    if (const int status = takeMatchOption(args, match, io))
+        return status;
     QString pdfPath, htmlPath, printerText;
     bool printerGiven = false;
     SampleSettings settings;
@@ -45,7 +51,8 @@ int runReportCommand(const QStringList &args, CliStreams io)
             target = &printerText, printerGiven = true;
         if ((!target && !isSampleOption(option)) || i + 1 >= args.size()) {
             io.err << "typeshelf-cli: usage: report (--pdf FILE | --html FILE) [--printer INDEX] [--size N]"
-                      " [--style all|regular|bold|bold-italic|italic] [--text TEXT] [--missing own|text|hide]\n";
+                      " [--style all|regular|bold|bold-italic|italic] [--text TEXT] [--missing own|text|hide]"
+                      " [--match WORDS]\n";
             return 2;
         }
         const QString value = args.at(++i);
@@ -68,11 +75,16 @@ int runReportCommand(const QStringList &args, CliStreams io)
         if (const int status = readPrinterFonts(printerText, io, fonts, list, &window.settings.printerName))
             return status;
         window.settings.printerMode = true;
-        window.names = list.names();
+        window.names = matchingNames(list, match);
     } else {
         FontNameList list;
         fillScreenFontList(list, fonts);
-        window.names = list.names();
+        window.names = matchingNames(list, match);
+    }
+    window.settings.filter = match;
+    if (window.names.isEmpty() && FontFilter(match).isActive()) {
+        io.err << "typeshelf-cli: no font matches --match '" << match << "': nothing to print\n";
+        return 1;
     }
 
     CupsClient cups;

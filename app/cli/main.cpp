@@ -10,7 +10,8 @@ QString usage()
 {
     return QStringLiteral("Usage: typeshelf-cli COMMAND [OPTIONS]\n\n"
                           "Typeshelf's font catalogue and report, without a window.\n\n")
-        + fontsCommandHelp() + reportCommandHelp() + printCommandHelp() + versionCommandHelp();
+        + fontsCommandHelp() + reportCommandHelp() + printCommandHelp() + matchOptionHelp()
+        + versionCommandHelp();
 }
 
 } // namespace

@@ -1,19 +1,23 @@
-// Sample sheet build and scrolling in the real main window, offscreen, with this system's
-// fonts. One line per font count:
-//   fonts=N first_paint_ms=A build_ms=B peak_rss_mb=C scroll_ms=D scroll_worst_ms=E page_ms=F
-//   missing_glyph_lines=G
+// Sample sheet build, scrolling and find in the real main window, offscreen, on synthetic font
+// sets of 1,500, 5,000 and 10,000 fonts (bench/fonts/make-font-set.py). One line per set:
+//   fonts=N first_paint_ms=A build_ms=B scroll_ms=C scroll_worst_ms=D page_ms=E filter_ms=F
+//   filter_worst_ms=G peak_rss_mb=H missing_glyph_lines=I
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
 // build: until the build has returned; scroll: median and worst of 20 random jumps in the
 // finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
-// idle time (the fonts of lines near the view are loaded then). Each count runs in a fresh
-// process, so peaks do not add up. missing_glyph_lines: sample lines of the finished sheet
-// holding a character their face has no glyph for (0 in the default "own script" choice);
-// TYPESHELF_BENCH_MISSING=own|text|hide picks the choice.
+// idle time; filter: median and worst time from a keystroke in the find field (typing "sans
+// mono" letter by letter, then clearing it) to the sheet painted with its first screenful of
+// the narrowed fonts. Each set runs in a fresh process, so peaks do not add up.
+// missing_glyph_lines: sample lines of the finished sheet holding a character their face has
+// no glyph for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide
+// picks the choice.
 //
-//   typeshelf-bench-sheet              100, 500 and all fonts
-//   typeshelf-bench-sheet --one N [picture.png]
-//                                      one count (-1: all); the picture shows the window after
-//                                      the last jump, for a person to look at
+//   typeshelf-bench-sheet                 1,500, 5,000 and 10,000 synthetic fonts
+//   typeshelf-bench-sheet N...            these counts of synthetic fonts
+//   typeshelf-bench-sheet --system        the machine's own fonts
+//   typeshelf-bench-sheet --one [picture.png]
+//                                         one run with the fonts fontconfig is configured for;
+//                                         the picture shows the window after the last jump
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
 #include "FontSample.h"
@@ -26,39 +30,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QTimer>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// The system's fonts, cut to the first families (the window adds "Default").
-class FirstFamilies : public FontSource
-{
-public:
-    FirstFamilies(FontSource &source, int count) : m_source(source), m_count(count) {}
-    QStringList displayFamilies() override
-    {
-        QStringList all = m_source.displayFamilies();
-        if (m_count >= 0 && m_count - 1 < all.size())
-            all = all.mid(0, std::max(0, m_count - 1));
-        return all;
-    }
-    FaceInfo faceInfo(const QString &name) override { return m_source.faceInfo(name); }
-    FaceCoverage coverage(const QString &name) override { return m_source.coverage(name); }
-
-private:
-    FontSource &m_source;
-    int m_count;
-};
 
 // One printer without fonts of its own: with none the window would stop at its message box.
 class OnePrinter : public PrinterSource
@@ -97,13 +80,26 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
-int runOne(int count, int argc, char **argv)
+double worst(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+void settle(TFontsPrinterForm &form)
+{
+    QElapsedTimer guard;
+    guard.start();
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while ((form.isBuilding() || form.isRebuildWanted()) && guard.elapsed() < 600000);
+}
+
+int runOne(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FontconfigFontSource fontconfig;
-    FirstFamilies fonts(fontconfig, count);
+    FontconfigFontSource fonts;
     OnePrinter printers;
     CupsClient cups;
     CupsPrintServer server(cups);
@@ -129,6 +125,7 @@ int runOne(int count, int argc, char **argv)
         std::fprintf(stderr, "the sheet build did not finish\n");
         return 1;
     }
+    settle(form);
 
     QScrollBar *bar = sheet->verticalScrollBar();
     QRandomGenerator random(20261215);
@@ -158,9 +155,6 @@ int runOne(int count, int argc, char **argv)
         pages.push_back(t.nsecsElapsed() / 1e6);
     }
 
-    if (argc >= 4)
-        form.grab().save(QString::fromLocal8Bit(argv[3]));
-
     // A sample line is a run after a line end in its own face (headers follow a line end in
     // the previous font's face, or none).
     int missingGlyphLines = 0;
@@ -170,35 +164,111 @@ int runOne(int count, int argc, char **argv)
         const SheetRun &before = runs.at(i - 1);
         if (run.text != QLatin1String("\r\n") && before.text == QLatin1String("\r\n")
             && before.attributes.face == run.attributes.face
-            && drawsMissingGlyph(fontconfig.coverage(run.attributes.face), run.text))
+            && drawsMissingGlyph(fonts.coverage(run.attributes.face), run.text))
             ++missingGlyphLines;
     }
+
+    // Find: each keystroke's text set as the field's text, as typing does; the time runs until
+    // the sheet has painted after the rebuild started.
+    std::vector<double> filters;
+    const QString typed = QStringLiteral("sans mono");
+    QStringList texts;
+    for (int i = 1; i <= typed.size(); ++i)
+        texts << typed.left(i);
+    texts << QString();
+    for (const QString &text : texts) {
+        settle(form);
+        QElapsedTimer t;
+        qint64 paintedAt = -1;
+        const int paintsBefore = sheet->paintCount();
+        // A paint of the new sheet: lines of the narrowed fonts are in (a paint of the old sheet
+        // as the rebuild starts does not count), or the rebuild has ended.
+        bool cleared = false;   // the rebuild has emptied the sheet (clearing signals this)
+        const auto clearing = QObject::connect(sheet, &FontSheetView::selectionChanged, [&] {
+            if (sheet->lineCount() == 1)
+                cleared = true;
+        });
+        const auto watch = QObject::connect(sheet, &FontSheetView::painted, [&] {
+            if (paintedAt < 0 && cleared && sheet->paintCount() > paintsBefore
+                && (sheet->lineCount() > 1 || !form.isBuilding()))
+                paintedAt = t.nsecsElapsed();
+        });
+        t.start();
+        form.FindEdit->setText(text);
+        QElapsedTimer guard;
+        guard.start();
+        while (paintedAt < 0 && guard.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        settle(form);
+        QObject::disconnect(watch);
+        QObject::disconnect(clearing);
+        filters.push_back(paintedAt / 1e6);
+    }
+
+    if (argc >= 3)
+        form.grab().save(QString::fromLocal8Bit(argv[2]));
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld peak_rss_mb=%.0f scroll_ms=%.1f scroll_worst_ms=%.1f page_ms=%.1f"
-                " missing_glyph_lines=%d\n",
-                form.ScreenFontList->count(), form.firstPaint, form.finished, usage.ru_maxrss / 1024.0,
-                median(jumps), *std::max_element(jumps.begin(), jumps.end()), median(pages), missingGlyphLines);
+    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld scroll_ms=%.1f scroll_worst_ms=%.1f page_ms=%.1f "
+                "filter_ms=%.1f filter_worst_ms=%.1f peak_rss_mb=%.0f missing_glyph_lines=%d\n",
+                form.ScreenFontList->count(), form.firstPaint, form.finished, median(jumps), worst(jumps),
+                median(pages), median(filters), worst(filters), usage.ru_maxrss / 1024.0, missingGlyphLines);
     std::fflush(stdout);
     return 0;
+}
+
+// Runs one measurement in a child process with the given fontconfig configuration (empty: the
+// system's).
+int runChild(const char *self, const QString &fontsConf)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!fontsConf.isEmpty())
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), fontsConf);
+    child.setProcessEnvironment(env);
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--one")});
+    const bool ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    std::fputs(child.readAllStandardOutput().constData(), stdout);
+    std::fflush(stdout);
+    return ok ? 0 : 1;
+}
+
+// The fontconfig configuration of a synthetic set of count fonts, made when missing.
+QString fontSet(int count)
+{
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(TYPESHELF_FONT_SET_HELPER), {QString::number(count)});
+    if (!helper.waitForFinished(-1) || helper.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(helper.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--one") == 0)
-        return runOne(std::atoi(argv[2]), argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--one") == 0)
+        return runOne(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--system") == 0)
+        return runChild(argv[0], QString());
 
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << std::atoi(argv[i]);
+    if (counts.isEmpty())
+        counts = {1500, 5000, 10000};
     int status = 0;
-    for (const char *count : {"100", "500", "-1"}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--one"), QString::fromLatin1(count)});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+    for (int count : counts) {
+        const QString conf = fontSet(count);
+        if (conf.isEmpty()) {
+            std::fprintf(stderr, "no synthetic font set of %d fonts (bench/fonts/make-font-set.py)\n", count);
             status = 1;
-        std::fputs(child.readAllStandardOutput().constData(), stdout);
-        std::fflush(stdout);
+            continue;
+        }
+        status |= runChild(argv[0], conf);
     }
     return status;
 }

@@ -123,6 +123,33 @@ private slots:
         QCOMPARE(run.out.last(), QString("Standard Symbols PS"));
     }
 
+    // --match narrows the list by the find field's rule.
+    void matchedFonts_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("status");
+        QTest::newRow("several words, any order") << QStringList{"fonts", "--match", "ps symbols"}
+                                       << QStringList{"Standard Symbols PS"} << 0;
+        QTest::newRow("inside words") << QStringList{"fonts", "--match", "symbol"}
+                                       << QStringList{"OpenSymbol", "Standard Symbols PS"} << 0;
+        QTest::newRow("case ignored, before other options") << QStringList{"fonts", "--match", "LIBERATION"}
+                                       << QStringList{"Liberation Sans", "Liberation Serif"} << 0;
+        QTest::newRow("no match") << QStringList{"fonts", "--match", "zzz"} << QStringList{} << 0;
+        QTest::newRow("words missing") << QStringList{"fonts", "--match"} << QStringList{} << 2;
+    }
+
+    void matchedFonts()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, names);
+        QFETCH(int, status);
+        const Run run = runCli(args);
+        QCOMPARE(run.status, status);
+        QCOMPARE(run.out, names);
+        QCOMPARE(run.err.isEmpty(), status == 0);
+    }
+
     void printers()
     {
         const Run run = runCli({"printers"});

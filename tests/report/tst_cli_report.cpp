@@ -30,6 +30,8 @@ private slots:
     void unwritablePath();
     void wrongUsage_data();
     void wrongUsage();
+    void matchNarrowsTheReport();
+    void matchingNothingWritesNothing();
 };
 
 void CliReportTest::writesPdfAndHtml()
@@ -97,6 +99,37 @@ void CliReportTest::wrongUsage()
     QCOMPARE(result.status, 2);
     QVERIFY(!result.err.isEmpty());
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// --match keeps the fonts whose name holds every word, and the title says the list is filtered.
+void CliReportTest::matchNarrowsTheReport()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    const Result result = run({"--pdf", pdf, "--style", "regular", "--match", "SANS dejavu"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(extracted.contains(QStringLiteral("Supported Screen Fonts (filtered)")));
+    QVERIFY(extracted.contains(QStringLiteral("-- DejaVu Sans -- (TrueType)")));
+    QVERIFY(extracted.contains(QStringLiteral("-- DejaVu Sans Mono --")) || extracted.contains(QStringLiteral("-- DejaVu Sans Mono -- (TrueType)")));
+    QVERIFY(!extracted.contains(QStringLiteral("Liberation")));
+    QVERIFY(!extracted.contains(QStringLiteral("-- Default --")));
+}
+
+// A report of no fonts is refused rather than written empty.
+void CliReportTest::matchingNothingWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    const Result result = run({"--pdf", pdf, "--match", "no such font"});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("nothing to print")), qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 QTEST_GUILESS_MAIN(CliReportTest)

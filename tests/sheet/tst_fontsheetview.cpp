@@ -2,10 +2,12 @@
 #include "Fakes.h"
 #include "FontconfigFontSource.h"
 #include "FontSheetView.h"
+#include "SheetLayout.h"
 
 #include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -113,7 +115,7 @@ private slots:
         view.addText(QStringLiteral("few\r\nlines\r\n"));
         view.resumeRepaint();
         QVERIFY(view.isRepaintSuspended());
-        QTest::qWait(50);
+        QCoreApplication::processEvents();   // an update asked for would be painted now
         QCOMPARE(view.paintCount(), before);
 
         view.resumeRepaint();
@@ -128,6 +130,7 @@ private slots:
     void firstScreenShownOnceWhileSuspended()
     {
         FontSheetView view;
+        view.setPrefetchLines(0);   // no idle-time measuring: only the build's paints count
         view.resize(300, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -135,8 +138,8 @@ private slots:
         addLines(view, 100);
         view.verticalScrollBar()->setValue(300);
         view.select(10, 20);
-        // Paints what is pending now, so no earlier update can land in the count below.
-        view.viewport()->repaint();
+        QTRY_VERIFY(view.paintCount() > 0);
+        QCoreApplication::processEvents();   // what the scroll and selection asked for is painted
         const int before = view.paintCount();
 
         view.suspendRepaint();
@@ -332,6 +335,73 @@ private slots:
         view->setFocus();
         QTRY_VERIFY(view->hasFocus());
         QVERIFY(hasPixelNear(paintOf(*view), QColor(0, 160, 0)));
+    }
+
+    // Samples are drawn from the face file; a file removed while the sheet shows it is drawn
+    // with the substitute, before and after it was first drawn.
+    void removedFaceFileDrawsSubstitute_data()
+    {
+        QTest::addColumn<bool>("drawnBefore");
+        QTest::newRow("removed before the first paint") << false;
+        QTest::newRow("removed after painting") << true;
+    }
+
+    void removedFaceFileDrawsSubstitute()
+    {
+        QFETCH(bool, drawnBefore);
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("Copy.ttf"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), copy));
+        FakeFontSource fonts;
+        FaceInfo face;
+        face.file = copy;
+        face.qtFamily = QStringLiteral("No Such Family Here");
+        fonts.faces.insert(QStringLiteral("Copied"), face);
+        FontSheetView view;
+        view.setFontSource(&fonts);
+        view.resize(400, 200);
+        view.setBackgroundColor(Qt::white);
+        view.setFace(QStringLiteral("Copied"));
+        view.setSize(24);
+        view.setColor({false, qRgb(0, 0, 200)});
+        view.addText(QStringLiteral("Hamburgefonstiv\r\n"));
+        if (drawnBefore)
+            QVERIFY(hasPixelNear(paintOf(view), QColor(0, 0, 200)));
+        QVERIFY(QFile::remove(copy));
+        view.setStyle({true, false});   // a variant not drawn before
+        view.addText(QStringLiteral("Hamburgefonstiv\r\n"));
+        const QImage image = paintOf(view);
+        QVERIFY(pixelsNotOf(image, Qt::white) > 20);
+        QVERIFY(hasPixelNear(image, QColor(0, 0, 200)));
+    }
+
+    // Lines are measured when they come into view, and a correction above the view does not
+    // move what it shows: the scroll position moves with it.
+    void measuredInViewWithoutMovingIt()
+    {
+        FontSheetView view;   // no font source: heights estimated from the em, then measured
+        view.setPrefetchLines(0);
+        view.resize(300, 200);
+        view.setFace(QStringLiteral("DejaVu Sans"));
+        view.setSize(12);
+        addLines(view, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(view.layout().isMeasured(0));
+        QVERIFY(!view.layout().isMeasured(300));
+        view.verticalScrollBar()->setValue(view.lineTop(300));
+        QTRY_VERIFY(view.layout().isMeasured(300));
+        QCOMPARE(view.firstVisibleLine(), 300);
+        const int top = view.verticalScrollBar()->value();
+        QCOMPARE(top, view.lineTop(300));
+        // Lines above are measured at idle time: they grow, and the view's top moves with them.
+        view.setPrefetchLines(60);
+        view.verticalScrollBar()->setValue(top + 1);
+        view.verticalScrollBar()->setValue(top);
+        QTRY_VERIFY(view.layout().isMeasured(250));
+        QCOMPARE(view.firstVisibleLine(), 300);
+        QCOMPARE(view.verticalScrollBar()->value(), view.lineTop(300));
+        QVERIFY(view.lineTop(300) != top);
     }
 
     // Line heights come from the face metrics when a font source is given, not from Qt.

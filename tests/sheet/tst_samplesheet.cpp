@@ -24,6 +24,8 @@ public:
     int style = 0;
     QString text = QStringLiteral("Sample");
     MissingGlyphs missing = MissingGlyphs::OwnScript;
+    QString find;
+    bool superseded = false;
 
     int progressMaximum = -1;
     int progressPosition = -1;
@@ -43,6 +45,7 @@ public:
         settings.styleChoice = style;
         settings.text = text;
         settings.missing = missing;
+        settings.filter = find;
         return settings;
     }
     ProbeResult probe(const QString &name) override
@@ -51,6 +54,7 @@ public:
         return fonts->probe(name);
     }
     FaceCoverage coverage(const QString &name) override { return fonts->coverage(name); }
+    bool buildSuperseded() override { return superseded; }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
     void stepProgress() override { ++progressPosition; }
@@ -365,6 +369,53 @@ private slots:
             const bool present = text.contains(QStringLiteral("-- %1 --").arg(name));
             QCOMPARE(present, kept.contains(name));
         }
+    }
+
+    // The find text narrows the sheet to the names holding every word; the count then tells
+    // how many of the list are shown, and the progress bar counts the shown fonts only.
+    void findTextNarrows_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("no find text") << "" << QStringList{"Café Script", "Noto Sans", "Noto Sans Mono", "Noto Serif"} << "4 Fonts";
+        QTest::newRow("several words") << "noto mono" << QStringList{"Noto Sans Mono"} << "1 of 4 Fonts";
+        QTest::newRow("case and accents") << "CAFE" << QStringList{"Café Script"} << "1 of 4 Fonts";
+        QTest::newRow("one word, several fonts") << "noto" << QStringList{"Noto Sans", "Noto Sans Mono", "Noto Serif"} << "3 of 4 Fonts";
+        QTest::newRow("nothing matches") << "zzz" << QStringList{} << "0 of 4 Fonts";
+    }
+
+    void findTextNarrows()
+    {
+        QFETCH(QString, find);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, count);
+        host.style = 1;
+        host.find = find;
+        buildFontSheet(*sheet, namesOf({"Noto Sans Mono", "Noto Sans", "Café Script", "Noto Serif"}), host);
+        QStringList headers;
+        for (const SheetRun &run : sheet->runs()) {
+            if (run.text.startsWith(QLatin1String("-- ")))
+                headers << run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
+        }
+        QCOMPARE(headers, shown);
+        QCOMPARE(host.countTexts.last(), count);
+        QCOMPARE(host.progressMaximum, int(shown.size()));
+        QCOMPARE(host.probes, int(shown.size()));
+        if (shown.isEmpty())
+            QCOMPARE(sheet->plainText(), QString());
+    }
+
+    // A build the find text has superseded stops after the font in hand, with its closing steps.
+    void supersededBuildStops()
+    {
+        host.style = 1;
+        host.onEvents = [&](int done) { host.superseded = done == 1; };
+        buildFontSheet(*sheet, namesOf({"Alpha", "Beta", "Gamma", "Delta"}), host);
+        QCOMPARE(host.probes, 2);
+        QCOMPARE(host.progressPosition, 0);
+        QCOMPARE(host.cursorChanges, (QList<bool>{true, false}));
+        QVERIFY(!sheet->isRepaintSuspended());
     }
 
     // Settings changed while fonts are processed apply to fonts still to come.

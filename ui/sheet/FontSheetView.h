@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SampleSheet.h"
+#include "SheetDocument.h"
 #include "StyleChoice.h"
 
 #include <QAbstractScrollArea>
@@ -12,45 +12,16 @@
 
 class FontSource;
 
-// Character attributes of a run of sheet text.
-struct SheetAttributes
-{
-    QString face;
-    int size = 0;          // points, as given (drawn clamped to 1 .. 1638)
-    int pixelSize = 0;     // > 0 only for the view's own font, which is given in pixels
-    SheetColor color;      // automatic follows the palette's window-text colour
-    bool bold = false;
-    bool italic = false;
-    quint8 charSet = 0;    // kept on the run; Qt maps symbol fonts itself
-    bool operator==(const SheetAttributes &) const = default;
-};
+class SheetLayout;
 
-// Text added in one call, with the attributes in force at that moment.
-struct SheetRun
-{
-    QString text;
-    SheetAttributes attributes;
-    bool operator==(const SheetRun &) const = default;
-};
-
-// One line of the sheet: its pieces of text (no line ending inside) and, when the line is
-// ended, the attributes of its line ending.
-struct SheetLine
-{
-    QList<SheetRun> pieces;
-    bool ended = false;
-    SheetAttributes ending;
-};
-
-// The sample sheet control: read-only rich text without wrapping. Only the lines in view are
-// laid out and painted; line heights come from face metrics (a FontSource, when given) so
-// that adding thousands of fonts loads none of them into Qt. A line's width, which only the
-// horizontal scroll bar needs, is estimated from its characters until the line is painted or
-// its fonts are loaded at idle time; then it is measured and the scroll bar follows.
-//
-// Samples are drawn without Qt's font merging, so a face shows what it really holds (boxes
-// for what it lacks); the header face "Arial" and the view's own font keep merging so that
-// every name stays readable. A face the system lacks is drawn with its substitute.
+// The sample sheet control: read-only rich text without wrapping, a thin view over a
+// SheetDocument (the text, positions, selection), a SheetLayout (where lines lie) and the
+// SheetFonts that draw it. Only the lines in view are measured and painted; lines near the view
+// are measured at idle time, so scrolling to them paints at once. Line heights come from face
+// metrics (a FontSource, when given), so adding thousands of fonts loads none of them; a
+// line's width, which only the horizontal scroll bar needs, is estimated from its characters
+// until the line is measured, and the scroll bar follows. A correction above the view moves
+// the scroll position with it, so what is shown stays where it is.
 //
 // While repainting is suspended, added text, clearing, scrolling and caret moves repaint
 // nothing, with one exception: the first time the new content fills the view, that screenful
@@ -117,6 +88,10 @@ public:
     int firstVisibleLine() const;
     int paintCount() const;              // paint events handled, for tests and benchmarks
 
+    // The parts apart from the widget.
+    const SheetDocument &document() const;
+    const SheetLayout &layout() const;
+
     // Fonts of lines near the view are loaded into Qt at idle time, so that scrolling to them
     // paints at once. Lines on either side of the view (0 turns it off).
     void setPrefetchLines(int lines);
@@ -137,7 +112,6 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool viewportEvent(QEvent *event) override;
 
 private:
     struct Private;

@@ -1,9 +1,12 @@
 #include "SampleSheet.h"
 
+#include "FontFilter.h"
 #include "FontNameList.h"
 #include "FontSample.h"
 #include "FontSheetView.h"
 #include "StyleChoice.h"
+
+#include <numeric>
 
 namespace {
 
@@ -38,11 +41,13 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
 {
     host.setBusyCursor(true);
     int n = 0;
+    int shown = 0;
     int hidden = 0;
+    bool narrowed = false;
     bool suspended = false;
     // The closing steps run whatever happened; a failure then passes on.
     auto finish = [&] {
-        host.setCountText(fontCountText(n - hidden, n, hidden > 0));
+        host.setCountText(fontCountText(shown - hidden, n, narrowed || hidden > 0));
         host.setProgressPosition(0);
         if (suspended)
             sheet.resumeRepaint();
@@ -55,12 +60,24 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
         sheet.suspendRepaint();
         suspended = true;
         sheet.clear();
-        n = list.count();   // read once: the loop runs exactly n times
-        host.setProgressMaximum(n);
+        n = list.count();   // read once, with the positions the find text matches
+        const FontFilter filter(host.sampleSettings().filter);
+        narrowed = filter.isActive();
+        QList<int> positions;
+        if (narrowed) {
+            positions = matchingPositions(list.foldedNames(), filter);
+        } else {
+            positions.resize(n);
+            std::iota(positions.begin(), positions.end(), 0);
+        }
+        shown = int(positions.size());
+        host.setProgressMaximum(shown);
         host.setProgressPosition(0);
-        host.setCountText(QStringLiteral("0 Fonts"));
+        host.setCountText(fontCountText(0, n, narrowed));
         sheet.caretToEnd();
-        for (int i = 0; i < n; ++i) {
+        for (const int i : positions) {
+            if (host.buildSuperseded())
+                break;
             host.stepProgress();
             const QString name = list.at(i);
             const SampleSettings settings = host.sampleSettings();

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "SampleSettings.h"
-
 #include "FontSource.h"
+#include "SheetDocument.h"
 
 #include <QRgb>
 #include <QString>
 
 class FontNameList;
 class FontSheetView;
-
-// Colour of sheet text. Automatic follows the desktop's window-text colour.
-using SheetColor = SampleColor;
 
 // What a sheet build reads from and writes to the main window. Settings are read from the
 // controls at the moment of use, as one value, never kept.
@@ -28,6 +24,9 @@ public:
         Q_UNUSED(name);
         return {};
     }
+    // True when the sheet being built is no longer wanted (the find text changed): the build
+    // stops after the current font and runs its closing steps.
+    virtual bool buildSuperseded() { return false; }
 
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;
@@ -38,7 +37,8 @@ public:
     virtual void setBusyCursor(bool busy) = 0;
 };
 
-// Empties the sheet and fills it with one block per font of list, leaving out the fonts the
-// "hide" choice drops; count text, progress bar, caret and cursor end in their final states
-// also when a step throws (the failure passes on).
+// Empties the sheet and fills it with one block per font of list that the find text
+// (SampleSettings::filter) matches, leaving out the fonts the "hide" choice drops ("N of M Fonts"
+// while either narrows the list); count text, progress bar, caret and cursor end in their final
+// states also when a step throws (the failure passes on).
 void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &host);

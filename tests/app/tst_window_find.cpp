@@ -1,0 +1,143 @@
+// The find field: where it sits, its keys, the sheet and count it narrows, and "Print Fonts"
+// with a find text that matches nothing.
+#include "FakePrintServer.h"
+#include "Fakes.h"
+#include "FontSheetView.h"
+#include "MainFM.h"
+#include "ModalWatcher.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList headers(const FontSheetView *sheet)
+{
+    QStringList out;
+    for (const SheetRun &run : sheet->runs()) {
+        if (run.text.startsWith(QLatin1String("-- ")))
+            out << run.text;
+    }
+    return out;
+}
+
+} // namespace
+
+class WindowFindTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeFontSource> fonts;
+    std::unique_ptr<FakePrinterSource> printers;
+    FakePrintServer printServer;
+
+    std::unique_ptr<TFontsPrinterForm> shownWindow()
+    {
+        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer, *fonts);
+        w->FontsRichEdit->setFontSource(nullptr);
+        w->show();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("window not activated");
+        if (!QTest::qWaitFor([&] { return w->FontsShown; }))
+            qWarning("the first sheet was not built");
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        fonts = std::make_unique<FakeFontSource>();
+        fonts->families = {QStringLiteral("Noto Sans Mono"), QStringLiteral("Noto Serif"),
+                           QStringLiteral("Café Script"), QStringLiteral("DejaVu Sans")};
+        printers = std::make_unique<FakePrinterSource>();
+        printers->names = {QStringLiteral("Office")};
+        printers->fonts.insert(QStringLiteral("Office"), {QStringLiteral("Times"), QStringLiteral("Courier")});
+    }
+
+    // The field floats inside the sheet's area, clear of its scroll bar, also after a resize.
+    void placedOverTheSheet()
+    {
+        auto w = shownWindow();
+        for (const QSize size : {QSize(734, 512), QSize(1000, 700)}) {
+            w->resize(size);
+            const QRect sheet = w->FontsRichEdit->geometry();
+            const QRect find = w->FindEdit->geometry();
+            QVERIFY(sheet.contains(find));
+            QVERIFY(find.right() < sheet.right() - 10);
+            QCOMPARE(find.top(), sheet.top() + 4);
+            QVERIFY(find.width() >= 150);
+        }
+        QVERIFY(w->FindEdit->isClearButtonEnabled());
+    }
+
+    void typingNarrowsTheSheet_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("several words") << "noto mono" << QStringList{"-- Noto Sans Mono --"} << "1 of 5 Fonts";
+        QTest::newRow("accents and case") << "CAFE" << QStringList{"-- Café Script --"} << "1 of 5 Fonts";
+        QTest::newRow("no match") << "zzz" << QStringList{} << "0 of 5 Fonts";
+        QTest::newRow("markup as text") << "<b>" << QStringList{} << "0 of 5 Fonts";
+    }
+
+    void typingNarrowsTheSheet()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, count);
+        auto w = shownWindow();
+        QCOMPARE(w->PanelFontCount->text(), QStringLiteral("5 Fonts"));
+        const int probes = fonts->probeCount;
+
+        QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(w->FindEdit->hasFocus());
+        QTest::keyClicks(w->FindEdit, typed);
+        QTRY_COMPARE(w->PanelFontCount->text(), count);
+        QCOMPARE(headers(w->FontsRichEdit), shown);
+        // The list is not read again: only the shown fonts were probed, once per keystroke.
+        QVERIFY(fonts->probeCount - probes <= int(typed.size()) * 5);
+
+        QTest::keyClick(w->FindEdit, Qt::Key_Escape);
+        QCOMPARE(w->FindEdit->text(), QString());
+        QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("5 Fonts"));
+        QCOMPARE(headers(w->FontsRichEdit).size(), 5);
+    }
+
+    // In printer mode the printer's fonts are narrowed without asking the printer again.
+    void printerFontsNarrowedWithoutReading()
+    {
+        auto w = shownWindow();
+        QTest::mouseClick(w->PrinterFontsRB, Qt::LeftButton);
+        QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("2 Fonts"));
+        const int reads = printers->fontReads;
+        w->FindEdit->setText(QStringLiteral("tim"));
+        QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("1 of 2 Fonts"));
+        QCOMPARE(headers(w->FontsRichEdit), QStringList{"-- Times --"});
+        QCOMPARE(printers->fontReads, reads);
+        QCOMPARE(w->fontNames(), QStringList{"Times"});
+    }
+
+    // "Print Fonts" prints what the sheet shows; with nothing shown it says so and prints nothing.
+    void printWithNothingMatching()
+    {
+        auto w = shownWindow();
+        w->FindEdit->setText(QStringLiteral("no such font"));
+        QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("0 of 5 Fonts"));
+        QVERIFY(w->fontNames().isEmpty());
+        QCOMPARE(w->sampleSettings().filter, QStringLiteral("no such font"));
+        ModalWatcher watcher;
+        w->PrinTButton->click();
+        QTRY_COMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().title, QStringLiteral("Information"));
+        QVERIFY(watcher.seen.first().text.contains(QLatin1String("nothing to print")));
+    }
+};
+
+QTEST_MAIN(WindowFindTest)
+#include "tst_window_find.moc"
