@@ -1,5 +1,7 @@
 // File output that never passes a failed write for a written file: full disk, special files,
 // symbolic links and permissions, HTML pages moved together, cancellation and signals.
+#include "FakePrintServer.h"
+#include "Fakes.h"
 #include "OutputFile.h"
 #include "Renderers.h"
 #include "ReportDocument.h"
@@ -96,7 +98,9 @@ int renameFailingOnce(const char *from, const char *to)
 
 struct Renderers
 {
-    TRvSystem system;
+    FakePrintServer server;
+    FakeFontSource fonts;
+    TRvSystem system{server, fonts};
     TRvRenderHTML html{system, nullptr};
     TRvRenderPDF pdf{system, nullptr};
     TRvRenderer &byName(const QString &format) { return format == QLatin1String("pdf") ? static_cast<TRvRenderer &>(pdf) : html; }
