@@ -125,7 +125,7 @@ int runFontsCommand(const QStringList &options, CliStreams io)
         fillScreenFontList(list, fonts);
         for (const QString &name : matchingNames(list, match)) {
             if (fonts.coverage(name).characters.containsAll(args.at(1)))
-                io.out << name << '\n';
+                io.out << cliEscaped(name) << '\n';
         }
         io.out.flush();
         return 0;

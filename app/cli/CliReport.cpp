@@ -8,6 +8,7 @@
 #include "FontFilter.h"
 #include "FixedReportWindow.h"
 #include "FontconfigFontSource.h"
+#include "OutputFile.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
 
@@ -63,6 +64,11 @@ int runReportCommand(const QStringList &options, CliStreams io)
     }
     if (pdfPath.isEmpty() && htmlPath.isEmpty()) {
         io.err << "typeshelf-cli: report needs --pdf FILE or --html FILE\n";
+        return 2;
+    }
+    // One file cannot hold both formats: the second would silently replace the first.
+    if (!pdfPath.isEmpty() && !htmlPath.isEmpty() && sameOutputFile(pdfPath, htmlPath)) {
+        io.err << "typeshelf-cli: --pdf and --html name the same file: " << pdfPath << "\n";
         return 2;
     }
 

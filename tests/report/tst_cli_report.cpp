@@ -88,6 +88,8 @@ void CliReportTest::wrongUsage_data()
     QTest::newRow("size not a number") << QStringList{"--pdf", "x.pdf", "--size", "big"};
     QTest::newRow("option without value") << QStringList{"--pdf"};
     QTest::newRow("unknown option") << QStringList{"--pdf", "x.pdf", "--colour", "red"};
+    QTest::newRow("one file for both formats") << QStringList{"--pdf", "x", "--html", "x"};
+    QTest::newRow("one file, spelled twice") << QStringList{"--pdf", "x.pdf", "--html", "./x.pdf"};
 }
 
 void CliReportTest::wrongUsage()
