@@ -1,3 +1,7 @@
+// The main window, TFontsPrinterForm. Longer than most files here because the window is one
+// class whose controls are its members and whose handlers are its methods, named after control
+// and event: its construction (the control table with positions and anchors) and its handlers
+// stay together. The handlers are thin; the work they start lives in the libraries.
 #include "MainFM.h"
 
 #include "AboutFM.h"

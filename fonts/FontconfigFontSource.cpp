@@ -1,3 +1,6 @@
+// The fontconfig/FreeType font source. A little over 600 lines because the font index, the
+// probe's table reads and the face choices for a name, a style and a PostScript name share one
+// index and its caches, which splitting would have to pass around.
 #include "FontconfigFontSource.h"
 
 #include "FontconfigNames.h"

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BaseReport.h"
+#include "Fakes.h"
+#include "FixedReportWindow.h"
 #include "ReportWindow.h"
 
 #include <QHash>
@@ -8,34 +10,21 @@
 
 #include <functional>
 
-// The main window as the report reads it, with settings a test may change mid-run.
-class FakeReportWindow : public ReportWindow
+// The main window as the report reads it: the command line's fixed view of the window over a
+// fake font source, with settings a test may change mid-run. Faces are TrueType where a test
+// says so; a name without a coverage shows the text as typed.
+struct FakeReportFonts
+{
+    FakeFontSource fakeFonts;
+};
+
+class FakeReportWindow : private FakeReportFonts, public FixedReportWindow
 {
 public:
-    bool printer = false;
-    QString printerName;
-    QStringList names;
-    int size = 12;
-    int style = 0;
-    QString text = QStringLiteral("Aa Bb Cc");
-    MissingGlyphs missing = MissingGlyphs::OwnScript;
-    QStringList trueTypeNames;
-    QHash<QString, FaceCoverage> coverages;   // a name without one shows the text as typed
+    FakeReportWindow() : FixedReportWindow(fakeFonts, {}) { settings.text = QStringLiteral("Aa Bb Cc"); }
 
-    SampleSettings sampleSettings() const override
-    {
-        SampleSettings settings;
-        settings.printerMode = printer;
-        settings.printerName = printerName;
-        settings.size = size;
-        settings.styleChoice = style;
-        settings.text = text;
-        settings.missing = missing;
-        return settings;
-    }
-    QStringList fontNames() const override { return names; }
-    ProbeResult probe(const QString &name) override { return {trueTypeNames.contains(name), 0}; }
-    FaceCoverage coverage(const QString &name) override { return coverages.value(name); }
+    void markTrueType(const QString &name) { fakeFonts.faces[name].trueType = true; }
+    QHash<QString, FaceCoverage> &coverages = fakeFonts.coverages;
 };
 
 // Counts the events it lets run; cancels after a given number of them when asked to.

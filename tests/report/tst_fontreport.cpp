@@ -205,8 +205,8 @@ void FontReportTest::noFontsGivesOnePageWithFrame()
 void FontReportTest::titleNamesChosenPrinter()
 {
     Run run;
-    run.window.printer = true;
-    run.window.printerName = QStringLiteral("Office <Laser>");
+    run.window.settings.printerMode = true;
+    run.window.settings.printerName = QStringLiteral("Office <Laser>");
     run.window.names = QStringList{"A", "B", "C", "D", "E", "F", "G"};
     const auto doc = run.generate();
     QVERIFY(doc);
@@ -233,9 +233,9 @@ void FontReportTest::blockShape()
     QFETCH(int, style);
     QFETCH(QList<StyleSet>, lines);
     Run run;
-    run.window.style = style;
+    run.window.settings.styleChoice = style;
     run.window.names = QStringList{"Arial", "Courier"};
-    run.window.trueTypeNames = QStringList{"Arial"};
+    run.window.markTrueType(QStringLiteral("Arial"));
     const auto doc = run.generate();
     QVERIFY(doc);
     QCOMPARE(doc->pages.size(), 1);
@@ -293,8 +293,8 @@ void FontReportTest::pageBreakThreshold()
     {
         Run probe;
         probe.paper.height = 100;
-        probe.window.style = style;
-        probe.window.size = size;
+        probe.window.settings.styleChoice = style;
+        probe.window.settings.size = size;
         probe.window.names = QStringList{"F"};
         probe.beforeFooter = [&](TBaseReport &c) { y = c.y(), h = c.lineHeight(), d = c.lineDescent(); };
         QVERIFY(probe.generate());
@@ -304,8 +304,8 @@ void FontReportTest::pageBreakThreshold()
         Run run;
         // Bottom limit half a line below the bottom of the remaining-th line.
         run.paper.height = y + d + (remaining - 0.5) * h + run.paper.marginBottom;
-        run.window.style = style;
-        run.window.size = size;
+        run.window.settings.styleChoice = style;
+        run.window.settings.size = size;
         run.window.names = QStringList{"F", "G"};
         int remainingSeen = -1;
         run.beforeFooter = [&](TBaseReport &c) {
@@ -355,7 +355,7 @@ void FontReportTest::sizeIsUsedAsRead()
     QFETCH(QString, face);
     QFETCH(double, printed);
     Run run;
-    run.window.size = size;
+    run.window.settings.size = size;
     run.window.names = QStringList{"F"};
     const auto doc = run.generate();
     QVERIFY(doc);
@@ -373,7 +373,7 @@ void FontReportTest::emptySampleKeepsSpacing()
     QList<double> headerLines[2];
     for (int pass = 0; pass < 2; ++pass) {
         Run run;
-        run.window.text = pass == 0 ? QStringLiteral("sample") : QString();
+        run.window.settings.text = pass == 0 ? QStringLiteral("sample") : QString();
         run.window.names = QStringList{"F", "G", "H", "I", "J", "K", "L"};
         const auto doc = run.generate();
         QVERIFY(doc);
@@ -412,8 +412,8 @@ void FontReportTest::settingsChangedDuringWalkApplyToLaterLines()
     run.window.names = QStringList{"A", "B"};
     run.monitor.onEvents = [&] {
         if (run.monitor.events == 4) {   // page start, title, header, first sample line
-            run.window.text = QStringLiteral("changed");
-            run.window.size = 20;
+            run.window.settings.text = QStringLiteral("changed");
+            run.window.settings.size = 20;
         }
     };
     const auto doc = run.generate();
@@ -489,9 +489,9 @@ void FontReportTest::missingGlyphs()
     QFETCH(MissingGlyphs, missing);
     QFETCH(QStringList, blocks);
     Run run;
-    run.window.style = 1;
-    run.window.text = QStringLiteral("Sample");
-    run.window.missing = missing;
+    run.window.settings.styleChoice = 1;
+    run.window.settings.text = QStringLiteral("Sample");
+    run.window.settings.missing = missing;
     run.window.names = QStringList{"Latin", "Lacking", "Greek", "Symbols"};
     run.window.coverages.insert("Latin", {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
     run.window.coverages.insert("Lacking", {true, CharacterSet::fromCodes(codePoints("ample")), {}});
@@ -510,7 +510,7 @@ void FontReportTest::missingGlyphs()
 void FontReportTest::hideWithNothingDrawableIsRefused()
 {
     Run run;
-    run.window.missing = MissingGlyphs::Hide;
+    run.window.settings.missing = MissingGlyphs::Hide;
     run.window.names = QStringList{"Latin", "Symbols"};
     run.window.coverages.insert("Latin", {true, CharacterSet::fromCodes(codePoints("abc")), {"en"}});
     run.window.coverages.insert("Symbols", {true, CharacterSet::fromCodes({U'★'}), {}});

@@ -52,7 +52,7 @@ struct Report
         system.OnPrint = [this](TBaseReport &c) { printFontBlocks(c, window); };
         system.OnPrintFooter = [](TBaseReport &c) { printPageFooter(c); };
         window.names = names;
-        window.size = size;
+        window.settings.size = size;
         GenerationMonitor monitor;
         std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
         return doc ? *doc : ReportDocument();
@@ -173,7 +173,7 @@ void PdfWriterTest::styledLinesAsInThePreview()
     QFETCH(QString, family);
     QFETCH(bool, pdf);
     Report report;
-    report.window.text = QStringLiteral("Hamburgefonstiv Hamburgefonstiv");
+    report.window.settings.text = QStringLiteral("Hamburgefonstiv Hamburgefonstiv");
     const ReportDocument document = report.generate({family}, 24);
     QList<DrawnText> samples;
     for (const DrawnText &text : document.pages.value(0).texts) {

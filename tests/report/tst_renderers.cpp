@@ -57,7 +57,7 @@ struct Report
         window.names = names;
         for (const QString &name : names)
             if (faces.faces.value(name).trueType)
-                window.trueTypeNames.append(name);
+                window.markTrueType(name);
         GenerationMonitor monitor;
         std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
         return doc ? *doc : ReportDocument();
@@ -198,7 +198,7 @@ void RenderersTest::htmlPagesAndLinks()
 void RenderersTest::htmlEscapesNamesAndText()
 {
     Report report;
-    report.window.text = QStringLiteral("<script>alert(1)</script> & \"x\"");
+    report.window.settings.text = QStringLiteral("<script>alert(1)</script> & \"x\"");
     const QString odd = QStringLiteral("<b>&'\\");
     const ReportDocument doc = report.generate({odd});
     QTemporaryDir dir;
