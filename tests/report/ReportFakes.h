@@ -6,6 +6,7 @@
 #include "ReportWindow.h"
 
 #include <QHash>
+#include <QProcess>
 #include <QStringList>
 
 #include <functional>
@@ -26,6 +27,16 @@ public:
     void markTrueType(const QString &name) { fakeFonts.faces[name].trueType = true; }
     QHash<QString, FaceCoverage> &coverages = fakeFonts.coverages;
 };
+
+// A checking tool's standard output (pdftotext, pdffonts, pdfinfo); empty when it fails.
+inline QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
 
 // Counts the events it lets run; cancels after a given number of them when asked to.
 class FakeMonitor : public GenerationMonitor
