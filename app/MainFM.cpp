@@ -69,6 +69,9 @@ constexpr int StatusBorder = 2;
 constexpr int CountWidth = 130;
 constexpr int SplitterWidth = 3;
 constexpr int SheetMinWidth = 175;
+// The settings column as designed, and its colour boxes' width in it.
+constexpr int DesignColumnWidth = 176;
+constexpr int DesignColourBoxWidth = 149;
 constexpr int MinFrameWidth = 400;
 constexpr int MinFrameHeight = 540;
 constexpr int FallbackActivationMs = 1000;
@@ -203,7 +206,7 @@ void TFontsPrinterForm::createControls()
     m_topAnchors->add(PrinterComboBox, akLeft | akTop | akRight);
 
     // Settings column.
-    PanelLeft = panel(this, "PanelLeft", QRect(0, TopHeight, 176, 417));
+    PanelLeft = panel(this, "PanelLeft", QRect(0, TopHeight, DesignColumnWidth, 417));
     Bevel1 = bevel(PanelLeft, "Bevel1", QRect(6, 0, 166, 205));
     SetSizeBtn = button(PanelLeft, "SetSizeBtn", QStringLiteral("Set &font size"), QRect(74, 12, 88, 28));
     Label1 = label(PanelLeft, "Label1", QStringLiteral("Show styles:"), QRect(13, 54, 74, 16));
@@ -211,10 +214,10 @@ void TFontsPrinterForm::createControls()
     ComboBoxStyles->addItems({QStringLiteral("All"), QStringLiteral("Regular"), QStringLiteral("Bold"),
                               QStringLiteral("Bold Italic"), QStringLiteral("Italic")});
     Label2 = label(PanelLeft, "Label2", QStringLiteral("Font color:"), QRect(13, 102, 62, 16));
-    FontColorComboBox = dropDown(new TColorBox(PanelLeft), "FontColorComboBox", QRect(13, 121, 149, 22));
+    FontColorComboBox = dropDown(new TColorBox(PanelLeft), "FontColorComboBox", QRect(13, 121, DesignColourBoxWidth, 22));
     FontColorComboBox->setSelected(QStringLiteral("Black"));
     Label3 = label(PanelLeft, "Label3", QStringLiteral("Background color"), QRect(13, 150, 106, 16));
-    BackgroundColorComboBox = dropDown(new TColorBox(PanelLeft), "BackgroundColorComboBox", QRect(13, 169, 149, 22));
+    BackgroundColorComboBox = dropDown(new TColorBox(PanelLeft), "BackgroundColorComboBox", QRect(13, 169, DesignColourBoxWidth, 22));
     BackgroundColorComboBox->setSelected(QStringLiteral("Window Background"));
     Bevel2 = bevel(PanelLeft, "Bevel2", QRect(6, 211, 166, 200));
     RefreshBitBtn = button(PanelLeft, "RefreshBitBtn", QStringLiteral("&Refresh"), QRect(38, 224, 100, 30));
@@ -312,7 +315,8 @@ void TFontsPrinterForm::createControls()
     connect(menuKey, &QShortcut::activated, this, [this] { showWindowMenu(mapToGlobal(QPoint(0, 0))); });
     SystemMenu = TWindowMenu::standard();
 
-    updateMinimumSize();
+    m_controlsMade = true;
+    fitColumnToColourNames();
 }
 
 void TFontsPrinterForm::FormCreate()
@@ -817,6 +821,12 @@ bool TFontsPrinterForm::event(QEvent *event)
             runHandler([this] { FormActivate(); });
         return handled;
     }
+    case QEvent::FontChange: {
+        const bool handled = QWidget::event(event);
+        if (m_controlsMade)
+            fitColumnToColourNames();
+        return handled;
+    }
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Expose:
@@ -855,6 +865,16 @@ void TFontsPrinterForm::resizeEvent(QResizeEvent *event)
     layoutWindow();
 }
 
+void TFontsPrinterForm::fitColumnToColourNames()
+{
+    // The colour boxes were made for a narrower font than most desktops': the column starts
+    // wide enough for the longest colour name to read whole in the boxes. It may still be
+    // dragged narrower, down to its least width, as designed.
+    const int needed = std::max(FontColorComboBox->neededWidth(), BackgroundColorComboBox->neededWidth());
+    m_columnWidth = std::max(m_columnWidth, needed + DesignColumnWidth - DesignColourBoxWidth);
+    layoutWindow();
+}
+
 void TFontsPrinterForm::setColumnWidth(int width)
 {
     m_columnWidth = width;
@@ -875,6 +895,9 @@ void TFontsPrinterForm::layoutWindow()
     // to its own least width) and takes its chosen width back when the window grows again.
     const int column = splitterColumnWidth(m_columnWidth, w, SplitterWidth, SheetMinWidth, m_columnMinimum);
     PanelLeft->setGeometry(0, TopHeight, column, middle);
+    // A hidden window gets its resize events only when shown: the column's controls follow now.
+    if (!PanelLeft->isVisible())
+        m_leftAnchors->apply();
     Splitter1->setGeometry(column, TopHeight, SplitterWidth, middle);
     FontsRichEdit->setGeometry(column + SplitterWidth, TopHeight, std::max(0, w - column - SplitterWidth), middle);
     // Inside the status line's 2-pixel border: the count on the right, the bar in the rest.

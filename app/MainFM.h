@@ -172,6 +172,7 @@ private:
     void connectHandlers();
     void layoutWindow();
     void setColumnWidth(int width);
+    void fitColumnToColourNames();
     void updateMinimumSize();
     void centreOnScreen();
     void followRealFrame();
@@ -186,7 +187,8 @@ private:
     AnchorKeeper *m_leftAnchors = nullptr;
     AnchorKeeper *m_footAnchors = nullptr;
     int m_columnWidth = 176;        // as set by the splitter; the sheet's 175 pixels come first
-    int m_columnMinimum = 175;      // wider when the colour names need it
+    int m_columnMinimum = 175;      // the column gives way down to this
+    bool m_controlsMade = false;
     QMargins m_centredWithFrame;    // the frame the window was centred with
     QPoint m_centredAt;
     bool m_centring = false;        // until the window system has shown the window with its frame

@@ -94,10 +94,12 @@ QString FontSample::headerNote() const
 {
     switch (kind) {
     case Kind::TextLacking: {
+        // Each by its code point too: the header's own face may lack the character as well.
         QStringList characters;
         for (char32_t code : codePoints(lacking))
-            characters.append(isolatedName(fromCodes({code})));
-        return QStringLiteral("  [lacks %1]").arg(characters.join(QLatin1Char(' ')));
+            characters.append(QStringLiteral("%1 U+%2").arg(
+                isolatedName(fromCodes({code})), QString::number(uint(code), 16).toUpper().rightJustified(4, u'0')));
+        return QStringLiteral("  [lacks %1]").arg(characters.join(QStringLiteral(", ")));
     }
     case Kind::OwnScript:
         return QStringLiteral("  [%1 sample]").arg(language);

@@ -1,13 +1,17 @@
 // typeshelf-bench-report: one line of figures per font count, each measured in a fresh process so
 // its peak memory is its own.
 //   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D floor_ms=H yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
-//   missing_glyph_lines=M
+//   missing_glyph_lines=M ui_block_ms_max=U ui_run_ms=R
 // missing_glyph_lines counts the sample lines that hold a character their face has no glyph
 // for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide picks the
 // choice.
 // pdf_ms, html_ms and yardstick_pdf_ms time the writers on the same generated pages; gen_ms is
 // the generation (font blocks through the canvas) those pages took; floor_ms is the bare FreeType
 // floor of the PDF: open each face of the pages by its file and load the glyphs of its texts.
+// ui_block_ms_max is the longest time the window's event loop was kept from a timer due every
+// 10 ms during a run as "Print Fonts" to a PDF file makes it (status window, generation, the
+// writing in the background), and ui_run_ms that run's wall time; it runs last, so that it
+// adds nothing to peak_rss_mb.
 // peak_rss_mb is the process's peak before the yardstick runs. Times are the process's CPU time,
 // so that other work on the machine does not count. Pango's font database is built inside the
 // yardstick, as in a real run of such a program.
@@ -27,7 +31,10 @@
 #include "FontSample.h"
 #include "FontconfigFontSource.h"
 #include "Renderers.h"
+#include "ReportOutput.h"
 #include "ReportSystem.h"
+#include "BackgroundOutput.h"
+#include "StatusWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +110,66 @@ void freeTypeFloor(const ReportDocument &document)
     if (face)
         FT_Done_Face(face);
     FT_Done_FreeType(library);
+}
+
+// The window's thread as the user meets it: a timer due every 10 ms; how late it fires beyond
+// that is how long the event loop was blocked.
+class BlockProbe : public QObject
+{
+public:
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_worstMs = 0;
+        m_timer = startTimer(10, Qt::PreciseTimer);
+    }
+    double stop()
+    {
+        killTimer(m_timer);
+        return std::max(m_worstMs, m_clock.nsecsElapsed() / 1e6 - m_last / 1e6 - 10);
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worstMs = std::max(m_worstMs, (now - m_last) / 1e6 - 10);
+        m_last = now;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    double m_worstMs = 0;
+    int m_timer = 0;
+};
+
+// A PDF file output as the window runs it: the status window shows, generation lets events run
+// after each drawn text, the writing runs in the background. Returns the longest block and the
+// run's wall time, or -1 when it failed.
+std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const QString &path)
+{
+    BlockProbe probe;
+    QElapsedTimer wall;
+    wall.start();
+    probe.start();
+    TStatusWindow status(QStringLiteral("Report Status"));
+    status.show();
+    const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), status);
+    if (!document)
+        return {-1, 0};
+    bool written = false;
+    try {
+        written = runOutputInBackground(&status, QStringLiteral("Writing page %p"),
+                                        [&](const RenderProgress &progress) {
+                                            return saveReport(pdf, *document, path, progress);
+                                        });
+    } catch (...) {
+        written = false;
+    }
+    const double blockMs = probe.stop();
+    return {written ? blockMs : -1, wall.elapsed()};
 }
 
 int measureOne(int wanted)
@@ -192,11 +259,13 @@ int measureOne(int wanted)
         yardstickBytes = QString::number(QFileInfo(cairoPath).size());
     }
 #endif
+    const auto [uiBlockMs, uiRunMs] = windowRun(system, report.renderPDF, dir.filePath(QStringLiteral("window.pdf")));
     QTextStream out(stdout);
     out << "fonts=" << names.size() << " pdf_ms=" << pdfMs << " pdf_bytes=" << QFileInfo(pdfPath).size()
         << " html_ms=" << htmlMs << " peak_rss_mb=" << usage.ru_maxrss / 1024 << " floor_ms=" << floorMs
         << " yardstick_pdf_ms=" << yardstickMs << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs
-        << " missing_glyph_lines=" << missingGlyphLines << '\n';
+        << " missing_glyph_lines=" << missingGlyphLines << " ui_block_ms_max=" << qRound(uiBlockMs)
+        << " ui_run_ms=" << uiRunMs << '\n';
     return 0;
 }
 

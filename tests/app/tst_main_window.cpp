@@ -27,8 +27,11 @@
 #include <QRubberBand>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <memory>
 
@@ -117,6 +120,22 @@ private:
 
     void toPrinterMode(TFontsPrinterForm &w) { QTest::mouseClick(w.PrinterFontsRB, Qt::LeftButton); }
 
+    // The design's geometries are for a settings column of 176 pixels; the column is wider
+    // where the desktop's font needs it for the colour names, and these follow its width.
+    static constexpr int Fixed = 0, Widens = 1, Centred = 2, Moves = 3, Shrinks = 4;
+    static QRect inColumn(QRect design, int follows, int column)
+    {
+        const int grown = column - 176;
+        switch (follows) {
+        case Widens: design.setWidth(design.width() + grown); break;
+        case Centred: design.moveLeft((column - design.width()) / 2); break;
+        case Moves: design.translate(grown, 0); break;
+        case Shrinks: design.setLeft(design.left() + grown); break;
+        default: break;
+        }
+        return design;
+    }
+
 private slots:
     void init();
     void cleanup();
@@ -129,6 +148,10 @@ private slots:
     void minimumSize();
     void splitterDrag_data();
     void splitterDrag();
+    void sheetKeepsItsWidth();
+    void realFrame();
+    void colourNamesReadable_data();
+    void colourNamesReadable();
     void tabOrder();
 
     void firstActivationBuildsScreenSheet();
@@ -225,43 +248,45 @@ void MainWindowTest::controlGeometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("PanelTop") << "PanelTop" << QRect(0, 0, 734, 41);
-    QTest::newRow("ScreenFontsRB") << "ScreenFontsRB" << QRect(17, 10, 120, 21);
-    QTest::newRow("PrinterFontsRB") << "PrinterFontsRB" << QRect(143, 10, 105, 21);
-    QTest::newRow("PrinterComboBox") << "PrinterComboBox" << QRect(250, 8, 476, 24);
-    QTest::newRow("PanelLeft") << "PanelLeft" << QRect(0, 41, 176, 417);
-    QTest::newRow("Bevel1") << "Bevel1" << QRect(6, 0, 166, 205);
-    QTest::newRow("SizeSpinEdit") << "SizeSpinEdit" << QRect(15, 13, 48, 26);
-    QTest::newRow("SetSizeBtn") << "SetSizeBtn" << QRect(74, 12, 88, 28);
-    QTest::newRow("ComboBoxStyles") << "ComboBoxStyles" << QRect(13, 73, 149, 24);
-    QTest::newRow("FontColorComboBox") << "FontColorComboBox" << QRect(13, 121, 149, 22);
-    QTest::newRow("BackgroundColorComboBox") << "BackgroundColorComboBox" << QRect(13, 169, 149, 22);
-    QTest::newRow("Bevel2") << "Bevel2" << QRect(6, 211, 166, 200);
-    QTest::newRow("RefreshBitBtn") << "RefreshBitBtn" << QRect(38, 224, 100, 30);
-    QTest::newRow("PrinTButton") << "PrinTButton" << QRect(38, 260, 100, 30);
-    QTest::newRow("AbouTButton") << "AbouTButton" << QRect(38, 328, 100, 30);
-    QTest::newRow("CloseBitBtn") << "CloseBitBtn" << QRect(38, 364, 100, 30);
-    QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 417);
-    QTest::newRow("FontsRichEdit") << "FontsRichEdit" << QRect(179, 41, 555, 417);
-    QTest::newRow("Panel2") << "Panel2" << QRect(0, 458, 734, 32);
-    QTest::newRow("EditText") << "EditText" << QRect(6, 5, 558, 24);
-    QTest::newRow("ButtonSetText") << "ButtonSetText" << QRect(570, 5, 75, 24);
-    QTest::newRow("ButtonDefault") << "ButtonDefault" << QRect(651, 5, 75, 24);
-    QTest::newRow("Panel1") << "Panel1" << QRect(0, 490, 734, 22);
-    QTest::newRow("ProgressBar") << "ProgressBar" << QRect(2, 2, 600, 18);
-    QTest::newRow("PanelFontCount") << "PanelFontCount" << QRect(602, 2, 130, 18);
+    QTest::addColumn<int>("follows");
+    QTest::newRow("PanelTop") << "PanelTop" << QRect(0, 0, 734, 41) << Fixed;
+    QTest::newRow("ScreenFontsRB") << "ScreenFontsRB" << QRect(17, 10, 120, 21) << Fixed;
+    QTest::newRow("PrinterFontsRB") << "PrinterFontsRB" << QRect(143, 10, 105, 21) << Fixed;
+    QTest::newRow("PrinterComboBox") << "PrinterComboBox" << QRect(250, 8, 476, 24) << Fixed;
+    QTest::newRow("PanelLeft") << "PanelLeft" << QRect(0, 41, 176, 417) << Widens;
+    QTest::newRow("Bevel1") << "Bevel1" << QRect(6, 0, 166, 205) << Widens;
+    QTest::newRow("SizeSpinEdit") << "SizeSpinEdit" << QRect(15, 13, 48, 26) << Fixed;
+    QTest::newRow("SetSizeBtn") << "SetSizeBtn" << QRect(74, 12, 88, 28) << Fixed;
+    QTest::newRow("ComboBoxStyles") << "ComboBoxStyles" << QRect(13, 73, 149, 24) << Fixed;
+    QTest::newRow("FontColorComboBox") << "FontColorComboBox" << QRect(13, 121, 149, 22) << Widens;
+    QTest::newRow("BackgroundColorComboBox") << "BackgroundColorComboBox" << QRect(13, 169, 149, 22) << Widens;
+    QTest::newRow("Bevel2") << "Bevel2" << QRect(6, 211, 166, 200) << Widens;
+    QTest::newRow("RefreshBitBtn") << "RefreshBitBtn" << QRect(38, 224, 100, 30) << Centred;
+    QTest::newRow("PrinTButton") << "PrinTButton" << QRect(38, 260, 100, 30) << Centred;
+    QTest::newRow("AbouTButton") << "AbouTButton" << QRect(38, 328, 100, 30) << Centred;
+    QTest::newRow("CloseBitBtn") << "CloseBitBtn" << QRect(38, 364, 100, 30) << Centred;
+    QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 417) << Moves;
+    QTest::newRow("FontsRichEdit") << "FontsRichEdit" << QRect(179, 41, 555, 417) << Shrinks;
+    QTest::newRow("Panel2") << "Panel2" << QRect(0, 458, 734, 32) << Fixed;
+    QTest::newRow("EditText") << "EditText" << QRect(6, 5, 558, 24) << Fixed;
+    QTest::newRow("ButtonSetText") << "ButtonSetText" << QRect(570, 5, 75, 24) << Fixed;
+    QTest::newRow("ButtonDefault") << "ButtonDefault" << QRect(651, 5, 75, 24) << Fixed;
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 490, 734, 22) << Fixed;
+    QTest::newRow("ProgressBar") << "ProgressBar" << QRect(2, 2, 600, 18) << Fixed;
+    QTest::newRow("PanelFontCount") << "PanelFontCount" << QRect(602, 2, 130, 18) << Fixed;
 }
 
 void MainWindowTest::controlGeometry()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
+    QFETCH(int, follows);
     // As created: the offscreen platform's thin frame would otherwise let the minimum height
     // (540 with the frame) grow the client area.
     auto w = makeWindow();
     auto *control = w->findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->geometry(), inColumn(geometry, follows, w->PanelLeft->width()));
 }
 
 void MainWindowTest::resizedGeometry_data()
@@ -269,31 +294,34 @@ void MainWindowTest::resizedGeometry_data()
     // The window 166 pixels wider and 128 higher than designed.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("PanelTop full width") << "PanelTop" << QRect(0, 0, 900, 41);
-    QTest::newRow("PrinterComboBox widens") << "PrinterComboBox" << QRect(250, 8, 642, 24);
-    QTest::newRow("PanelLeft grows down") << "PanelLeft" << QRect(0, 41, 176, 545);
-    QTest::newRow("Bevel1 keeps height") << "Bevel1" << QRect(6, 0, 166, 205);
-    QTest::newRow("Bevel2 grows") << "Bevel2" << QRect(6, 211, 166, 328);
-    QTest::newRow("RefreshBitBtn stays at the top") << "RefreshBitBtn" << QRect(38, 224, 100, 30);
-    QTest::newRow("AbouTButton follows the bottom") << "AbouTButton" << QRect(38, 456, 100, 30);
-    QTest::newRow("CloseBitBtn follows the bottom") << "CloseBitBtn" << QRect(38, 492, 100, 30);
-    QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 545);
-    QTest::newRow("FontsRichEdit fills") << "FontsRichEdit" << QRect(179, 41, 721, 545);
-    QTest::newRow("Panel2 above the status") << "Panel2" << QRect(0, 586, 900, 32);
-    QTest::newRow("EditText widens") << "EditText" << QRect(6, 5, 724, 24);
-    QTest::newRow("ButtonSetText right") << "ButtonSetText" << QRect(736, 5, 75, 24);
-    QTest::newRow("ButtonDefault right") << "ButtonDefault" << QRect(817, 5, 75, 24);
-    QTest::newRow("Panel1 at the bottom") << "Panel1" << QRect(0, 618, 900, 22);
-    QTest::newRow("ProgressBar widens") << "ProgressBar" << QRect(2, 2, 766, 18);
-    QTest::newRow("PanelFontCount right") << "PanelFontCount" << QRect(768, 2, 130, 18);
+    QTest::addColumn<int>("follows");
+    QTest::newRow("PanelTop full width") << "PanelTop" << QRect(0, 0, 900, 41) << Fixed;
+    QTest::newRow("PrinterComboBox widens") << "PrinterComboBox" << QRect(250, 8, 642, 24) << Fixed;
+    QTest::newRow("PanelLeft grows down") << "PanelLeft" << QRect(0, 41, 176, 545) << Widens;
+    QTest::newRow("Bevel1 keeps height") << "Bevel1" << QRect(6, 0, 166, 205) << Widens;
+    QTest::newRow("Bevel2 grows") << "Bevel2" << QRect(6, 211, 166, 328) << Widens;
+    QTest::newRow("RefreshBitBtn stays at the top") << "RefreshBitBtn" << QRect(38, 224, 100, 30) << Centred;
+    QTest::newRow("AbouTButton follows the bottom") << "AbouTButton" << QRect(38, 456, 100, 30) << Centred;
+    QTest::newRow("CloseBitBtn follows the bottom") << "CloseBitBtn" << QRect(38, 492, 100, 30) << Centred;
+    QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 545) << Moves;
+    QTest::newRow("FontsRichEdit fills") << "FontsRichEdit" << QRect(179, 41, 721, 545) << Shrinks;
+    QTest::newRow("Panel2 above the status") << "Panel2" << QRect(0, 586, 900, 32) << Fixed;
+    QTest::newRow("EditText widens") << "EditText" << QRect(6, 5, 724, 24) << Fixed;
+    QTest::newRow("ButtonSetText right") << "ButtonSetText" << QRect(736, 5, 75, 24) << Fixed;
+    QTest::newRow("ButtonDefault right") << "ButtonDefault" << QRect(817, 5, 75, 24) << Fixed;
+    QTest::newRow("Panel1 at the bottom") << "Panel1" << QRect(0, 618, 900, 22) << Fixed;
+    QTest::newRow("ProgressBar widens") << "ProgressBar" << QRect(2, 2, 766, 18) << Fixed;
+    QTest::newRow("PanelFontCount right") << "PanelFontCount" << QRect(768, 2, 130, 18) << Fixed;
 }
 
 void MainWindowTest::resizedGeometry()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
+    QFETCH(int, follows);
     auto w = shownWindow();
     w->resize(900, 640);
+    geometry = inColumn(geometry, follows, w->PanelLeft->width());
     QCOMPARE(w->findChild<QWidget *>(name)->geometry(), geometry);
     // And back: nothing drifts.
     w->resize(734, 512);
@@ -315,8 +343,8 @@ void MainWindowTest::splitterDrag_data()
 {
     QTest::addColumn<int>("dx");
     QTest::addColumn<int>("width");
-    QTest::newRow("wider") << 124 << 300;
-    QTest::newRow("narrower stops at 175") << -100 << 175;
+    QTest::newRow("wider") << 124 << -1;   // where it was dragged to
+    QTest::newRow("narrower stops at 175") << -1000 << 175;
     QTest::newRow("wide stops where 175 remain") << 1000 << 734 - 3 - 175;
 }
 
@@ -325,11 +353,14 @@ void MainWindowTest::splitterDrag()
     QFETCH(int, dx);
     QFETCH(int, width);
     auto w = shownWindow();
+    const int before = w->PanelLeft->width();
+    if (width < 0)
+        width = before + dx;
     const QPoint start(1, 100);
     QTest::mousePress(w->Splitter1, Qt::LeftButton, {}, start);
     QTest::mouseMove(w->Splitter1, start + QPoint(dx, 0));
     // While dragging only the line moves.
-    QCOMPARE(w->PanelLeft->width(), 176);
+    QCOMPARE(w->PanelLeft->width(), before);
     auto *line = w->findChild<QRubberBand *>();
     QVERIFY(line && line->isVisible());
     QCOMPARE(line->x(), width);
@@ -343,6 +374,78 @@ void MainWindowTest::splitterDrag()
     QCOMPARE(w->FontColorComboBox->width(), 149 + width - 176);
     QCOMPARE(w->SetSizeBtn->x(), 74);
     QCOMPARE(w->RefreshBitBtn->x() + 50, width / 2);
+}
+
+void MainWindowTest::sheetKeepsItsWidth()
+{
+    // Widened, the column dragged far right, then the window shrunk: the sheet keeps its 175
+    // pixels and the splitter stays inside the window, at every width down to the least.
+    auto w = shownWindow();
+    w->resize(1400, 512);
+    const QPoint start(1, 100);
+    QTest::mousePress(w->Splitter1, Qt::LeftButton, {}, start);
+    QTest::mouseMove(w->Splitter1, start + QPoint(2000, 0));
+    QTest::mouseRelease(w->Splitter1, Qt::LeftButton, {}, start + QPoint(2000, 0));
+    QCOMPARE(w->FontsRichEdit->width(), 175);
+    for (int width = 1300; width >= w->minimumWidth() - 50; width -= 37) {
+        w->resize(width, 512);
+        QVERIFY2(w->FontsRichEdit->width() >= 175, qPrintable(QString::number(w->width())));
+        QVERIFY(w->Splitter1->geometry().right() < w->width());
+        QCOMPARE(w->FontsRichEdit->geometry().right(), w->width() - 1);
+    }
+    // Grown again, the column takes back the width it was dragged to.
+    w->resize(1400, 512);
+    QCOMPARE(w->FontsRichEdit->width(), 175);
+}
+
+void MainWindowTest::realFrame()
+{
+    auto w = shownWindow();
+    const QMargins frame = w->windowHandle()->frameMargins();
+    if (frame.isNull())
+        QSKIP("this platform reports no window frame");
+    QTRY_COMPARE(w->frameExtents(), frame);
+    // The least whole window and the centring are those of the frame the platform reports.
+    QCOMPARE(w->minimumSize().grownBy(frame), QSize(400, 540));
+    const QRect whole = w->frameGeometry();
+    QCOMPARE(whole.size(), w->size().grownBy(frame));
+    const QPoint centre = w->screen()->availableGeometry().center();
+    QVERIFY2((whole.center() - centre).manhattanLength() <= 2, "not centred with its real frame");
+}
+
+void MainWindowTest::colourNamesReadable_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("as designed") << 0;
+    QTest::newRow("a large desktop font") << 19;
+}
+
+void MainWindowTest::colourNamesReadable()
+{
+    QFETCH(int, pixelSize);
+    auto w = shownWindow();
+    if (pixelSize) {
+        QFont larger = w->font();
+        larger.setPixelSize(pixelSize);
+        w->setFont(larger);
+    }
+    for (QComboBox *box : {static_cast<QComboBox *>(w->FontColorComboBox),
+                           static_cast<QComboBox *>(w->BackgroundColorComboBox)}) {
+        // The box's text field holds the swatch, its gap and every colour name whole.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = false;
+        option.frame = true;
+        option.iconSize = box->iconSize();
+        const int field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, box).width();
+        for (int i = 0; i < box->count(); ++i) {
+            const int needed = box->iconSize().width() + 4 + box->fontMetrics().horizontalAdvance(box->itemText(i));
+            QVERIFY2(needed <= field, qPrintable(box->objectName() + ": " + box->itemText(i)));
+        }
+    }
+    // The sheet keeps its share all the same.
+    QVERIFY(w->FontsRichEdit->width() >= 175);
 }
 
 void MainWindowTest::tabOrder()

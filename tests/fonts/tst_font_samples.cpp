@@ -55,7 +55,7 @@ private slots:
         const auto hide = MissingGlyphs::Hide;
         QTest::newRow("covered, own") << "DejaVu Sans" << Dessert << own << K::Text << "";
         QTest::newRow("covered, hide") << "DejaVu Sans" << Dessert << hide << K::Text << "";
-        QTest::newRow("one letter lacking, own") << "Liberation Sans" << Dessert << own << K::TextLacking << "  [lacks ẽ]";
+        QTest::newRow("one letter lacking, own") << "Liberation Sans" << Dessert << own << K::TextLacking << "  [lacks ẽ U+1EBD]";
         QTest::newRow("one letter lacking, text") << "Liberation Sans" << Dessert << text << K::Text << "";
         QTest::newRow("one letter lacking, hide") << "Liberation Sans" << Dessert << hide << K::Hidden << "";
         QTest::newRow("no Latin, own") << "Noto Sans Thai UI" << latin << own << K::OwnScript << "  [Thai sample]";

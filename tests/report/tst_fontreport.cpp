@@ -475,7 +475,7 @@ void FontReportTest::missingGlyphs_data()
     QTest::addColumn<QStringList>("blocks");   // header and sample line per font printed
 
     QTest::newRow("own script") << MissingGlyphs::OwnScript
-        << QStringList{"-- Latin --", "Sample", "-- Lacking --  [lacks S]", " ample",
+        << QStringList{"-- Latin --", "Sample", "-- Lacking --  [lacks S U+0053]", " ample",
                        "-- Greek --  [Greek sample]", "Αα Ββ", "-- Symbols --  [the font's own characters]", "★☆"};
     QTest::newRow("text anyway") << MissingGlyphs::Text
         << QStringList{"-- Latin --", "Sample", "-- Lacking --", "Sample", "-- Greek --", "Sample",

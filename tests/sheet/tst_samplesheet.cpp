@@ -228,7 +228,7 @@ private slots:
         const QString thaiLine = ownScriptLine(QStringLiteral("th"), CharacterSet::fromCodes(thai));
         QVERIFY(thaiLine.startsWith(QStringLiteral("กขฃ")));   // no space in the face: none between
         QTest::newRow("own script") << MissingGlyphs::OwnScript
-            << QStringList{"-- Lacking --  [lacks S]", " ample", "-- Latin --", "Sample",
+            << QStringList{"-- Lacking --  [lacks S U+0053]", " ample", "-- Latin --", "Sample",
                            "-- Symbols --  [the font's own characters]", "★☆",
                            "-- Thai --  [Thai sample]", thaiLine}
             << "4 Fonts";
