@@ -547,6 +547,16 @@ StyledFace FontconfigFontSource::Private::chooseStyled(const QString &key, const
         if (face.file == base.file && face.index == base.index)
             self = face;
     }
+    // A face that is bold or italic already ("Times-Bold", "LiberationSans-Italic") is that
+    // style itself: only the style it lacks is looked for, or made.
+    const bool selfItalic = self.slant != FC_SLANT_ROMAN;
+    if (self.weight >= FC_WEIGHT_DEMIBOLD)
+        style.bold = false;
+    if (selfItalic)
+        style.italic = false;
+    result = {base.file, base.index, style.bold, style.italic};
+    if (!style.bold && !style.italic)
+        return result;
     const auto isBold = [&](const StyleEntry &face) {
         return face.weight >= FC_WEIGHT_DEMIBOLD && face.weight > self.weight;
     };
@@ -559,7 +569,7 @@ StyledFace FontconfigFontSource::Private::chooseStyled(const QString &key, const
         int bestScore = 0;
         for (const StyleEntry &face : *faces) {
             if (face.width != self.width || isBold(face) != real.bold
-                || (face.slant != FC_SLANT_ROMAN) != real.italic)
+                || (face.slant != FC_SLANT_ROMAN) != (real.italic || selfItalic))
                 continue;
             // Bold: nearest to bold; else nearest to the resolved face's weight. Italic over oblique.
             const int score = std::abs(face.weight - (real.bold ? FC_WEIGHT_BOLD : self.weight)) * 4

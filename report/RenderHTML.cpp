@@ -50,28 +50,39 @@ bool borrowsGlyphs(const DrawnText &text)
     return text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
 }
 
-QString fontFaceRules(const ReportPage &page, FontSource *fonts, QHash<QString, QString> &webNames)
+// One @font-face per face file the page's sample lines draw with: a styled line names the
+// family's real bold or italic face where the other outputs draw it, and asks the browser to
+// synthesise only what they synthesise too.
+QString faceKey(const StyledFace &face)
+{
+    return face.file + QLatin1Char('#') + QString::number(face.index);
+}
+
+QString fontFaceRules(const ReportPage &page, QHash<QString, QString> &webNames)
 {
     QString rules;
     for (const DrawnText &text : page.texts) {
-        if (borrowsGlyphs(text) || webNames.contains(text.face))
+        if (borrowsGlyphs(text))
             continue;
-        const QString file = fonts ? fonts->faceInfo(text.face).file : QString();
-        if (file.isEmpty()) {
-            webNames.insert(text.face, QString());
+        const StyledFace face = faceToDraw(text);
+        const QString key = faceKey(face);
+        if (webNames.contains(key))
+            continue;
+        if (face.file.isEmpty()) {
+            webNames.insert(key, QString());
             continue;
         }
         const QString webName = QStringLiteral("typeshelf-face-%1").arg(webNames.size() + 1);
-        webNames.insert(text.face, webName);
+        webNames.insert(key, webName);
         rules += QStringLiteral("@font-face { font-family: %1; src: url(%2); }\n")
-                     .arg(cssString(webName), cssString(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)));
+                     .arg(cssString(webName), cssString(QUrl::fromLocalFile(face.file).toString(QUrl::FullyEncoded)));
     }
     return rules;
 }
 
-QString pageHtml(const ReportDocument &document, int index, const QString &path, FontSource *fonts)
+QString pageHtml(const ReportDocument &document, int index, const QString &path)
 {
-    QHash<QString, QString> webNames;   // face -> its @font-face name, empty when none
+    QHash<QString, QString> webNames;   // face file -> its @font-face name, empty when none
     const int count = int(document.pages.size());
     const int number = index + 1;
     QString html;
@@ -87,7 +98,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
         ".page { position: relative; background: #fff; box-shadow: 4px 4px 6px #888; }\n"
         ".page div { position: absolute; white-space: pre; margin: 0; padding: 0; }\n"
         ".page div.c { transform: translateX(-50%); }\n");
-    html += fontFaceRules(document.pages.at(index), fonts, webNames);
+    html += fontFaceRules(document.pages.at(index), webNames);
     html += QStringLiteral("</style>\n</head>\n<body>\n<nav>");
     auto link = [&](int target, const QString &label) {
         if (target < 1 || target > count || target == number)
@@ -110,17 +121,22 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
         QString families = cssString(text.face);
         if (text.family != text.face && !text.family.isEmpty())
             families += QStringLiteral(", ") + cssString(text.family);
-        if (borrowsGlyphs(text))
+        bool bold = text.bold, italic = text.italic;
+        if (borrowsGlyphs(text)) {
             families += QStringLiteral(", sans-serif");
-        else if (!webNames.value(text.face).isEmpty())
-            families = cssString(webNames.value(text.face)) + QStringLiteral(", ") + families;
+        } else if (const StyledFace face = faceToDraw(text); !webNames.value(faceKey(face)).isEmpty()) {
+            families = cssString(webNames.value(faceKey(face))) + QStringLiteral(", ") + families;
+            // The file is the style's own face already, unless the style is made synthetically.
+            bold = face.syntheticBold;
+            italic = face.syntheticItalic;
+        }
         QString style = QStringLiteral("left: %1; top: %2; font-family: %3; "
                                        "font-size: %4pt; line-height: %5; color: %6;")
                             .arg(inches(text.x), inches(top), families, QString::number(text.size, 'g', 10),
                                  inches(lineHeight), text.colour.name(QColor::HexRgb));
-        if (text.bold)
+        if (bold)
             style += QStringLiteral(" font-weight: bold;");
-        if (text.italic)
+        if (italic)
             style += QStringLiteral(" font-style: italic;");
         html += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
                     .arg(text.centred ? QStringLiteral(" class=\"c\"") : QString(),
@@ -163,7 +179,7 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
         return false;
     }
     for (int i = 0; i < count; ++i) {
-        if (!files.write(i, pageHtml(document, i, path, &system().session().fontSource()).toUtf8())) {
+        if (!files.write(i, pageHtml(document, i, path).toUtf8())) {
             m_error = files.errorString();
             return false;
         }

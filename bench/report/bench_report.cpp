@@ -150,11 +150,17 @@ private:
 // run's wall time, or -1 when it failed.
 std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const QString &path)
 {
+    // The run starts from a window already up, as "Print Fonts" does: the process's first
+    // window (style and fonts loaded once per process) is not the run's cost.
+    QWidget owner;
+    owner.resize(734, 512);
+    owner.show();
+    QCoreApplication::processEvents();
     BlockProbe probe;
     QElapsedTimer wall;
     wall.start();
     probe.start();
-    TStatusWindow status(QStringLiteral("Report Status"));
+    TStatusWindow status(QStringLiteral("Report Status"), &owner);
     status.show();
     const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), status);
     if (!document)

@@ -130,6 +130,14 @@ private slots:
                                                        << "DejaVuSans-Bold.ttf" << false << false;
         QTest::newRow("Default slanted") << "Default" << false << true
                                          << "DejaVuSans.ttf" << false << true;
+        QTest::newRow("bold face by its PostScript name: not bolder")
+            << "LiberationSans-Bold" << true << false << "LiberationSans-Bold.ttf" << false << false;
+        QTest::newRow("bold face by its PostScript name: its italic")
+            << "LiberationSans-Bold" << true << true << "LiberationSans-BoldItalic.ttf" << false << false;
+        QTest::newRow("italic face by its PostScript name: its bold")
+            << "LiberationSans-Italic" << true << false << "LiberationSans-BoldItalic.ttf" << false << false;
+        QTest::newRow("bold face without an italic one: slanted only")
+            << "DejaVuSans-Bold" << true << true << "DejaVuSans-Bold.ttf" << false << true;
         QTest::newRow("further name of a face keeps that face")
             << "Typeshelf Thirty-One Characters Serif" << true << false
             << "LiberationSerif-Regular.ttf" << true << false;

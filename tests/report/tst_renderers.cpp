@@ -78,6 +78,7 @@ private slots:
     void htmlPageFileName();
     void htmlPagesAndLinks();
     void htmlEscapesNamesAndText();
+    void htmlStyledLinesUseTheirFaces();
     void htmlToUnwritablePath();
     void imageShowsTheDrawnTexts();
     void documentWithoutPagesIsRefused();
@@ -201,7 +202,53 @@ void RenderersTest::htmlEscapesNamesAndText()
     QVERIFY(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;x&quot;</div>")));
     QVERIFY(html.contains(QStringLiteral(">-- &lt;b&gt;&amp;'\\ --</div>")));
     // In the style attribute the name is a CSS string whose quote and backslash are escaped.
-    QVERIFY2(html.contains(QStringLiteral("font-family: '&lt;b&gt;&amp;\\'\\\\'")), qPrintable(html));
+    QVERIFY2(html.contains(QStringLiteral(", '&lt;b&gt;&amp;\\'\\\\'")), qPrintable(html));
+}
+
+void RenderersTest::htmlStyledLinesUseTheirFaces()
+{
+    // Liberation Sans has real bold and italic faces in the tests' fonts, Liberation Serif has
+    // only its regular face: the browser gets each style's own file, and is asked to make bold
+    // or italic only where every other output makes it too.
+    Report report;
+    FaceInfo sans;
+    sans.qtFamily = QStringLiteral("Liberation Sans");
+    sans.trueType = true;
+    sans.descent = 0.212;
+    report.faces.faces.insert(QStringLiteral("Liberation Sans"), sans);
+    const ReportDocument doc = report.generate({"Liberation Sans", "Liberation Serif"});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("styles.html"));
+    QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
+    const QString html = readAll(path);
+
+    QHash<QString, QString> webFile;   // @font-face name -> file
+    const QRegularExpression rule(QStringLiteral("@font-face \\{ font-family: '([^']+)'; src: url\\('file://([^']+)'\\); \\}"));
+    for (auto it = rule.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        webFile.insert(m.captured(1), QFileInfo(m.captured(2)).fileName());
+    }
+    struct Line { QString file; bool bold; bool italic; };
+    QList<Line> lines;   // the sample lines, in page order
+    const QString sample = report.window.settings.text.toHtmlEscaped();
+    for (const QString &div : html.split(QLatin1Char('\n'))) {
+        if (!div.endsWith(QLatin1String(">") + sample + QLatin1String("</div>")))
+            continue;
+        const QRegularExpressionMatch family = QRegularExpression(QStringLiteral("font-family: '([^']+)'")).match(div);
+        lines.append({webFile.value(family.captured(1)), div.contains(QLatin1String("font-weight: bold")),
+                      div.contains(QLatin1String("font-style: italic"))});
+    }
+    QCOMPARE(lines.size(), 8);
+    const QList<std::tuple<QString, bool, bool>> expected{
+        {"LiberationSans-Regular.ttf", false, false}, {"LiberationSans-Bold.ttf", false, false},
+        {"LiberationSans-BoldItalic.ttf", false, false}, {"LiberationSans-Italic.ttf", false, false},
+        {"LiberationSerif-Regular.ttf", false, false}, {"LiberationSerif-Regular.ttf", true, false},
+        {"LiberationSerif-Regular.ttf", true, true}, {"LiberationSerif-Regular.ttf", false, true}};
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(lines.at(i).file, std::get<0>(expected.at(i)));
+        QCOMPARE(lines.at(i).bold, std::get<1>(expected.at(i)));
+        QCOMPARE(lines.at(i).italic, std::get<2>(expected.at(i)));
+    }
 }
 
 void RenderersTest::htmlToUnwritablePath()
