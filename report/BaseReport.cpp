@@ -135,6 +135,12 @@ void TBaseReport::checkCancelled() const
         throw Cancelled{};
 }
 
+void TBaseReport::letEventsRun()
+{
+    afterDraw();
+    checkCancelled();
+}
+
 void TBaseReport::afterDraw()
 {
     if (m_monitor)

@@ -72,6 +72,9 @@ public:
     void BreakPage();
     // Marks the current line as a place a reader can jump to (the PDF's outline), under a title.
     void AddBookmark(const QString &title);
+    // For a handler's long work between drawn texts: lets the window's events run, and stops
+    // the run here when "Cancel" was pressed.
+    void letEventsRun();
     double PaperWidth() const { return m_paper.width; }
     double MarginLeft() const { return m_paper.marginLeft; }
     int PageNumber() const { return m_pageNumber; }

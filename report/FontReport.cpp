@@ -94,7 +94,11 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     // shown is known and is not followed by a page break.
     const SampleSettings settings = window.sampleSettings();
     QList<ShownFont> shown;
-    for (const QString &name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        // Thousands of fonts take a moment: the window keeps answering meanwhile.
+        if (i % 64 == 63)
+            canvas.letEventsRun();
+        const QString &name = names.at(i);
         FontSample sample = chooseFontSample(window.coverage(name), settings.text, settings.missing);
         if (sample.kind != FontSample::Kind::Hidden)
             shown.append({name, std::move(sample)});

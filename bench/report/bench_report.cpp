@@ -40,6 +40,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -134,7 +135,10 @@ protected:
     void timerEvent(QTimerEvent *) override
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_worstMs = std::max(m_worstMs, (now - m_last) / 1e6 - 10);
+        const double lateMs = (now - m_last) / 1e6 - 10;
+        m_worstMs = std::max(m_worstMs, lateMs);
+        if (lateMs > 50 && qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
+            std::fprintf(stderr, "window blocked %.0f ms, %.0f ms into the run\n", lateMs, now / 1e6);
         m_last = now;
     }
 
@@ -154,6 +158,7 @@ std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const Q
     // window (style and fonts loaded once per process) is not the run's cost.
     QWidget owner;
     owner.resize(734, 512);
+    QLabel caption(QStringLiteral("Typeshelf"), &owner);   // the window's text: Qt's font list is read
     owner.show();
     QCoreApplication::processEvents();
     BlockProbe probe;
@@ -162,9 +167,13 @@ std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const Q
     probe.start();
     TStatusWindow status(QStringLiteral("Report Status"), &owner);
     status.show();
+    if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
+        std::fprintf(stderr, "status window shown %lld ms into the run\n", wall.elapsed());
     const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), status);
     if (!document)
         return {-1, 0};
+    if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
+        std::fprintf(stderr, "pages generated %lld ms into the run\n", wall.elapsed());
     bool written = false;
     try {
         written = runOutputInBackground(&status, QStringLiteral("Writing page %p"),
