@@ -164,6 +164,8 @@ const QPainterPath &FontFace::outline(quint32 glyph) const
         return *it;
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
+    // Unscaled outlines carry a named instance's variation deltas too (FreeType applies them
+    // whatever the scale), so an instance draws its own shapes.
     if (FT_Load_Glyph(m_ftFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0
         && m_ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         static const FT_Outline_Funcs funcs = {moveTo, lineTo, conicTo, cubicTo, 0, 0};
@@ -230,10 +232,14 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
         // OpenType faces are shaped and subset by HarfBuzz straight from the mapped file.
         hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(bytes), unsigned(size),
                                          HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        face->m_hbFace = hb_face_create(blob, unsigned(index));
+        // The index's high bits choose a named instance of a variable font (as fontconfig lists
+        // them): FreeType takes the whole index, HarfBuzz the face and then the instance.
+        face->m_hbFace = hb_face_create(blob, unsigned(index) & 0xFFFFu);
         hb_blob_destroy(blob);
         face->m_hbFont = hb_font_create(face->m_hbFace);
         hb_font_set_scale(face->m_hbFont, face->m_unitsPerEm, face->m_unitsPerEm);
+        if (face->namedInstance() >= 0)
+            hb_font_set_var_named_instance(face->m_hbFont, unsigned(face->namedInstance()));
         face->m_positionScale = 1.0 / face->m_unitsPerEm;
     } else {
         if (qstrcmp(FT_Get_Font_Format(ftFace), "Type 1") == 0)

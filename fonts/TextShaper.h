@@ -50,6 +50,9 @@ public:
 
     const QString &file() const { return m_path; }
     int index() const { return m_index; }
+    // The named instance of a variable font the face stands for (from the index's high bits,
+    // counted from 0), or -1 for the font as it is stored (its default instance).
+    int namedInstance() const { return (m_index >> 16) - 1; }
     Format format() const { return m_format; }
     int unitsPerEm() const { return m_unitsPerEm; }
     int glyphCount() const;

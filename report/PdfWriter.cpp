@@ -24,6 +24,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_CID_H
 
+#include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
 #include <zlib.h>
@@ -197,6 +198,24 @@ private:
     qint64 m_position = 0;
     QString m_error;
 };
+
+// Pins every axis of a variable font at the coordinates of one of its named instances.
+bool pinInstance(hb_subset_input_t *input, hb_face_t *face, int instance)
+{
+    unsigned count = hb_ot_var_get_axis_count(face);
+    std::vector<hb_ot_var_axis_info_t> axes(count);
+    std::vector<float> coords(count);
+    unsigned axisCount = count, coordCount = count;
+    hb_ot_var_get_axis_infos(face, 0, &axisCount, axes.data());
+    hb_ot_var_named_instance_get_design_coords(face, unsigned(instance), &coordCount, coords.data());
+    if (count == 0 || axisCount != count || coordCount != count)
+        return false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (!hb_subset_input_pin_axis_location(input, face, axes[i].tag, coords[i]))
+            return false;
+    }
+    return true;
+}
 
 QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
 {
@@ -446,29 +465,49 @@ bool Writer::embedCid(Embedded &face)
 {
     const FontFace &f = *face.face;
     const bool cff = f.format() == FontFace::Format::Cff;
-    hb_subset_input_t *input = hb_subset_input_create_or_fail();
-    if (!input)
-        return m_file.fail(QStringLiteral("out of memory"));
-    hb_set_t *glyphs = hb_subset_input_glyph_set(input);
-    hb_set_add(glyphs, 0);
-    for (const quint32 glyph : face.glyphs)
-        hb_set_add(glyphs, glyph);
-    hb_set_clear(hb_subset_input_unicode_set(input));
-    hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
-    // What a PDF viewer never reads: layout, kerning, colour and variation tables.
-    for (const char *tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "DSIG",
-                            "vhea", "vmtx", "VORG", "COLR", "CPAL", "SVG ", "sbix", "CBDT", "CBLC", "EBDT",
-                            "EBLC", "EBSC", "hdmx", "LTSH", "VDMX", "gasp", "meta", "STAT"})
-        hb_set_add(drop, hb_tag_from_string(tag, 4));
     // The codes drawn stay valid in the subset: TrueType codes are the face's glyph ids and a
     // CIDToGIDMap leads to the renumbered glyphs; a CID-keyed CFF's codes are its CIDs, which
     // its subset's charset keeps; a CFF with glyph names is subset with its glyph ids kept,
     // since a PDF takes codes as its glyph ids and has no map for it.
     const bool retainIds = cff && !face.cidKeyed;
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
-    hb_subset_plan_t *plan = hb_subset_plan_create_or_fail(f.hbFace(), input);
-    hb_subset_input_destroy(input);
-    hb_face_t *subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
+    const auto makePlan = [&](bool pin) -> hb_subset_plan_t * {
+        hb_subset_input_t *input = hb_subset_input_create_or_fail();
+        if (!input)
+            return nullptr;
+        hb_set_t *glyphs = hb_subset_input_glyph_set(input);
+        hb_set_add(glyphs, 0);
+        for (const quint32 glyph : face.glyphs)
+            hb_set_add(glyphs, glyph);
+        hb_set_clear(hb_subset_input_unicode_set(input));
+        hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+        // What a PDF viewer never reads: layout, kerning, colour and variation tables.
+        for (const char *tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "DSIG",
+                                "vhea", "vmtx", "VORG", "COLR", "CPAL", "SVG ", "sbix", "CBDT", "CBLC", "EBDT",
+                                "EBLC", "EBSC", "hdmx", "LTSH", "VDMX", "gasp", "meta", "STAT"})
+            hb_set_add(drop, hb_tag_from_string(tag, 4));
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
+        hb_subset_plan_t *made = !pin || pinInstance(input, f.hbFace(), f.namedInstance())
+            ? hb_subset_plan_create_or_fail(f.hbFace(), input)
+            : nullptr;
+        hb_subset_input_destroy(input);
+        return made;
+    };
+    // A named instance of a variable TrueType font is embedded as that instance: the subsetter
+    // pins every axis at the instance's coordinates and writes the glyphs' outlines there
+    // (HarfBuzz instantiates glyf outlines, not CFF2 ones). Should that fail, the stored
+    // outlines are better than no PDF.
+    const bool instance = f.namedInstance() >= 0 && f.format() == FontFace::Format::TrueType;
+    hb_subset_plan_t *plan = nullptr;
+    hb_face_t *subset = nullptr;
+    for (const bool pinned : {instance, false}) {
+        plan = makePlan(pinned);
+        subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
+        if (subset || !pinned)
+            break;
+        if (plan)
+            hb_subset_plan_destroy(plan);
+        plan = nullptr;
+    }
     if (!subset) {
         if (plan)
             hb_subset_plan_destroy(plan);

@@ -9,6 +9,7 @@
 #include "ReportFakes.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
+#include "TextShaper.h"
 
 #include <QtTest>
 
@@ -25,6 +26,12 @@ bool writePdf(const ReportDocument &document, const QString &path, QString *erro
         return false;
     return writeReportPdf(document, file, {document.title, QStringLiteral("Typeshelf test"), {}}, error);
 }
+
+// The tests' variable font (tests/data/make-variable-font.py): weights 100 to 900, default 400;
+// named instances Thin, Regular and Black, listed by fontconfig with the instance (from 1) in
+// the index's high bits.
+const QString kVariableFont = QStringLiteral(TYPESHELF_TEST_DATA "/TypeshelfWeights-VF.ttf");
+constexpr int kThin = 1 << 16, kBlack = 3 << 16;
 
 // A report of the given fonts through the real canvas and font blocks, on the tests' fonts.
 struct Report
@@ -89,6 +96,10 @@ private slots:
     void extractsAsTyped();
     void styledLinesAsInThePreview_data();
     void styledLinesAsInThePreview();
+    void namedInstanceAdvances_data();
+    void namedInstanceAdvances();
+    void namedInstancesDrawnAsThemselves_data();
+    void namedInstancesDrawnAsThemselves();
     void outlineEntryPerFont();
     void failingDeviceGivesItsReason();
 };
@@ -195,6 +206,106 @@ void PdfWriterTest::styledLinesAsInThePreview()
     // Leaning against the upright line of the same weight.
     QVERIFY2(italic.lean - regular.lean > 0.03, qPrintable(QStringLiteral("%1 %2").arg(italic.lean).arg(regular.lean)));
     QVERIFY2(boldItalic.lean - bold.lean > 0.03, qPrintable(QStringLiteral("%1 %2").arg(boldItalic.lean).arg(bold.lean)));
+}
+
+void PdfWriterTest::namedInstanceAdvances_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<double>("advanceI");   // ems
+    QTest::addColumn<double>("advanceH");
+    QTest::newRow("default instance") << 0 << 0.22 << 0.68;
+    QTest::newRow("Thin") << kThin << 0.15 << 0.54;
+    QTest::newRow("Black") << kBlack << 0.38 << 1.0;
+}
+
+void PdfWriterTest::namedInstanceAdvances()
+{
+    QFETCH(int, index);
+    QFETCH(double, advanceI);
+    QFETCH(double, advanceH);
+    FaceLibrary library;
+    const auto face = library.face(kVariableFont, index);
+    QVERIFY(face);
+    const ShapedLine line = face->shape(QStringLiteral("IH"));
+    QCOMPARE(line.glyphs.size(), 2);
+    QVERIFY2(qAbs(line.glyphs[0].xAdvance - advanceI) < 1e-3, qPrintable(QString::number(line.glyphs[0].xAdvance)));
+    QVERIFY2(qAbs(line.glyphs[1].xAdvance - advanceH) < 1e-3, qPrintable(QString::number(line.glyphs[1].xAdvance)));
+    QVERIFY(qAbs(face->advance(line.glyphs[0].glyph) - advanceI) < 1e-3);
+}
+
+void PdfWriterTest::namedInstancesDrawnAsThemselves_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("preview") << false;
+    QTest::newRow("PDF") << true;
+}
+
+// One line per instance; each instance's ink (its stems' thickness) and the line's extent (its
+// advances) must be its own, in the preview and in the PDF alike, and the PDF's text extracts as
+// typed.
+void PdfWriterTest::namedInstancesDrawnAsThemselves()
+{
+    QFETCH(bool, pdf);
+    const QString text = QStringLiteral("HITOH TOHIT");
+    ReportDocument document;
+    document.title = QStringLiteral("Instances");
+    ReportPage page;
+    const int indexes[] = {kThin, 0, kBlack};
+    for (int i = 0; i < 3; ++i) {
+        DrawnText drawn;
+        drawn.text = text;
+        drawn.face = drawn.family = QStringLiteral("Typeshelf Weights");
+        drawn.drawFace = {kVariableFont, indexes[i], false, false};
+        drawn.size = 36;
+        drawn.x = 0.5;
+        drawn.baseline = 1.5 + i;
+        page.texts.append(drawn);
+    }
+    document.pages.append(page);
+
+    constexpr double dpi = 100;
+    QImage image;
+    QTemporaryDir dir;
+    if (pdf) {
+        const QString path = dir.filePath(QStringLiteral("instances.pdf"));
+        QString error;
+        QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+        image.load(dir.filePath(QStringLiteral("page.png")));
+        const QStringList lines = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")})
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(0, 3), QStringList({text, text, text}));
+    } else {
+        image = renderPageImage(document, 0, dpi);
+    }
+    QVERIFY(!image.isNull());
+    // Ink and the right end of the ink, per line.
+    double ink[3] = {0, 0, 0};
+    int right[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const DrawnText &drawn = page.texts.at(i);
+        for (int y = qRound((drawn.baseline - 0.5) * dpi); y < qRound(drawn.baseline * dpi) + 2; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const double dark = 1.0 - qGray(image.pixel(x, y)) / 255.0;
+                ink[i] += dark;
+                if (dark > 0.5)
+                    right[i] = qMax(right[i], x);
+            }
+        }
+    }
+    const QString figures = QStringLiteral("ink %1 %2 %3, right %4 %5 %6")
+                                .arg(ink[0]).arg(ink[1]).arg(ink[2]).arg(right[0]).arg(right[1]).arg(right[2]);
+    QVERIFY2(ink[0] > 0 && ink[0] < ink[1] * 0.5 && ink[2] > ink[1] * 1.8, qPrintable(figures));
+    // Where the line's ink ends, from each instance's advances (stem s: H and O 0.48 + 2s, I 0.12
+    // + s, T 0.48 + s, space 0.25 + s); the last glyph's ink ends a side bearing (0.06) early.
+    const double stems[3] = {0.03, 0.10, 0.26};
+    for (int i = 0; i < 3; ++i) {
+        const double s = stems[i];
+        const double width = 5 * (0.48 + 2 * s) + 2 * (0.12 + s) + 3 * (0.48 + s) + (0.25 + s);
+        const double expected = (0.5 + (width - 0.06) * 36 / 72.0) * dpi;
+        QVERIFY2(qAbs(right[i] - expected) < 3, qPrintable(figures + QStringLiteral(" expected %1").arg(expected)));
+    }
 }
 
 void PdfWriterTest::outlineEntryPerFont()
