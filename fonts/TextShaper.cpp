@@ -8,6 +8,7 @@
 #include FT_FONT_FORMATS_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+#include FT_CID_H
 
 #include <hb-ft.h>
 #include <hb-ot.h>
@@ -54,33 +55,197 @@ FontFace::~FontFace()
     // m_file unmaps the font file last, after everything reading it.
 }
 
-int FontFace::glyphCount() const { return int(m_ftFace->num_glyphs); }
+int FontFace::glyphCount() const { return m_glyphCount; }
 
 QByteArray FontFace::postScriptName() const
 {
-    const char *name = FT_Get_Postscript_Name(m_ftFace);
+    if (!m_postScriptName.isNull())
+        return m_postScriptName;
+    const FT_Face ft = ftFace();
+    const char *name = ft ? FT_Get_Postscript_Name(ft) : nullptr;
     return name ? QByteArray(name) : QByteArray();
 }
 
-double FontFace::ascent() const { return double(m_ftFace->ascender) / m_unitsPerEm; }
-double FontFace::descent() const { return -double(m_ftFace->descender) / m_unitsPerEm; }
+FT_FaceRec_ *FontFace::ftFace() const
+{
+    if (!m_ftFace && m_library) {
+        // Opened at first use: shaping, subsetting and the facts of an OpenType face need none.
+        FT_Face ft = nullptr;
+        if (FT_New_Memory_Face(m_library, m_bytes, FT_Long(m_size), m_index, &ft) == 0) {
+            FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
+            m_ftFace = ft;
+        }
+        m_library = nullptr;   // one try
+    }
+    return m_ftFace;
+}
+
+namespace {
+
+quint16 u16(const char *p) { return quint16(uchar(p[0]) << 8 | uchar(p[1])); }
+qint16 s16(const char *p) { return qint16(u16(p)); }
+quint32 u32(const char *p) { return quint32(u16(p)) << 16 | u16(p + 2); }
+
+// One table of a HarfBuzz face, held while it is read.
+class Table
+{
+public:
+    Table(hb_face_t *face, const char *tag)
+        : m_blob(hb_face_reference_table(face, hb_tag_from_string(tag, 4)))
+    {
+        m_data = hb_blob_get_data(m_blob, &m_length);
+    }
+    ~Table() { hb_blob_destroy(m_blob); }
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+    // The table's bytes when it holds at least `length` of them, else nullptr.
+    const char *data(unsigned length) const { return m_data && m_length >= length ? m_data : nullptr; }
+    unsigned length() const { return m_length; }
+
+private:
+    hb_blob_t *m_blob;
+    const char *m_data = nullptr;
+    unsigned m_length = 0;
+};
+
+// Whether a CFF table's first font is CID-keyed: its Top DICT starts with the ROS operator.
+bool cffIsCidKeyed(const char *cff, unsigned length)
+{
+    if (!cff || length < 4)
+        return false;
+    // An INDEX: where its data starts (offsets count from the byte before it) and its offsets.
+    const auto index = [&](unsigned at, quint32 *first, quint32 *second, unsigned *end) {
+        if (at + 2 > length)
+            return false;
+        const unsigned count = u16(cff + at);
+        if (count == 0) {
+            *first = *second = 0;
+            *end = at + 2;
+            return true;
+        }
+        const unsigned size = uchar(cff[at + 2]);
+        const unsigned offsets = at + 3, data = offsets + (count + 1) * size - 1;
+        if (size < 1 || size > 4 || data + 1 > length)
+            return false;
+        const auto offset = [&](unsigned i) {
+            quint32 value = 0;
+            for (unsigned b = 0; b < size; ++b)
+                value = value << 8 | uchar(cff[offsets + i * size + b]);
+            return value;
+        };
+        *first = data + offset(0);
+        *second = data + offset(1);
+        *end = data + offset(count);
+        return *end <= length && *first <= *second && *second <= length;
+    };
+    quint32 first = 0, second = 0;
+    unsigned end = 0;
+    if (!index(uchar(cff[2]), &first, &second, &end) || !index(end, &first, &second, &end))
+        return false;
+    for (quint32 at = first; at < second;) {   // the first Top DICT, up to its first operator
+        const uchar b = uchar(cff[at]);
+        if (b == 12)
+            return at + 1 < second && uchar(cff[at + 1]) == 30;
+        if (b <= 21)
+            return false;
+        if (b == 28)
+            at += 3;
+        else if (b == 29)
+            at += 5;
+        else if (b == 30) {
+            for (++at; at < second && (uchar(cff[at]) & 0x0f) != 0x0f && (uchar(cff[at]) >> 4) != 0x0f; ++at) {
+            }
+            ++at;
+        } else if (b >= 247 && b <= 254)
+            at += 2;
+        else
+            at += 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// The facts FreeType gives of a face, read from the tables as it reads them (OS/2's typographic
+// ascender and descender where it says to use them, else hhea's, else OS/2's typographic ones,
+// else its Windows ones; italic from OS/2's selection flags, else head's style), so no FreeType
+// face need be opened for them.
+bool FontFace::readSfntFacts()
+{
+    const Table head(m_hbFace, "head"), hhea(m_hbFace, "hhea"), os2(m_hbFace, "OS/2"), post(m_hbFace, "post");
+    const char *h = head.data(54);
+    if (!h)
+        return false;
+    m_unitsPerEm = u16(h + 18);
+    if (m_unitsPerEm < 16 || m_unitsPerEm > 16384)
+        return false;
+    m_bbox = {s16(h + 36), s16(h + 38), s16(h + 40), s16(h + 42)};
+    const char *o = os2.data(68);
+    if (o && os2.data(78) && (u16(o + 62) & 128)) {   // USE_TYPO_METRICS
+        m_ascender = s16(o + 68);
+        m_descender = s16(o + 70);
+    } else if (const char *hh = hhea.data(36)) {
+        m_ascender = s16(hh + 4);
+        m_descender = s16(hh + 6);
+    }
+    if (m_ascender == 0 && m_descender == 0 && o && os2.data(78)) {
+        m_ascender = s16(o + 68);
+        m_descender = s16(o + 70);
+        if (m_ascender == 0 && m_descender == 0 && os2.data(78)) {
+            m_ascender = s16(o + 74);
+            m_descender = -s16(o + 76);
+        }
+    }
+    m_capHeightUnits = 0;
+    if (o && u16(o) >= 2 && os2.data(96))
+        m_capHeightUnits = s16(o + 88);
+    m_serif = o && uchar(o[32]) == 2 && uchar(o[33]) >= 2 && uchar(o[33]) <= 10;
+    m_italic = o ? (u16(o + 62) & (512 | 1)) != 0 : (u16(h + 44) & 2) != 0;
+    if (const char *p = post.data(16)) {
+        m_italicAngle = qint32(u32(p + 4)) / 65536.0;
+        m_fixedPitch = u32(p + 12) != 0;
+    }
+    m_glyphCount = int(hb_face_get_glyph_count(m_hbFace));
+    if (m_glyphCount <= 0)
+        return false;
+    unsigned length = 64;
+    char name[64];
+    if (hb_ot_name_get_utf8(m_hbFace, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &length, name) > 0)
+        m_postScriptName = QByteArray(name);
+    if (m_format == Format::Cff) {
+        const Table cff(m_hbFace, "CFF ");
+        m_cidKeyed = cffIsCidKeyed(cff.data(4), cff.length());
+    }
+    return true;
+}
+
+void FontFace::readFreeTypeFacts()
+{
+    const FT_Face ft = m_ftFace;
+    m_ascender = ft->ascender;
+    m_descender = ft->descender;
+    m_bbox = {int(ft->bbox.xMin), int(ft->bbox.yMin), int(ft->bbox.xMax), int(ft->bbox.yMax)};
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    m_capHeightUnits = os2 && os2->version != 0xFFFF && os2->version >= 2 ? os2->sCapHeight : 0;
+    // PANOSE family "Latin text" with a serif style below "normal sans" (11).
+    m_serif = os2 && os2->version != 0xFFFF && os2->panose[0] == 2 && os2->panose[1] >= 2 && os2->panose[1] <= 10;
+    m_italic = ft->style_flags & FT_STYLE_FLAG_ITALIC;
+    m_fixedPitch = FT_IS_FIXED_WIDTH(ft);
+    const auto *post = static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
+    m_italicAngle = post ? post->italicAngle / 65536.0 : 0.0;
+    m_glyphCount = int(ft->num_glyphs);
+    FT_Bool cidKeyed = 0;
+    m_cidKeyed = m_format == Format::Cff && FT_Get_CID_Is_Internally_CID_Keyed(ft, &cidKeyed) == 0 && cidKeyed;
+}
+
+double FontFace::ascent() const { return double(m_ascender) / m_unitsPerEm; }
+double FontFace::descent() const { return -double(m_descender) / m_unitsPerEm; }
 
 double FontFace::capHeight() const
 {
-    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(m_ftFace, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && os2->version >= 2 && os2->sCapHeight > 0)
-        return double(os2->sCapHeight) / m_unitsPerEm;
+    if (m_capHeightUnits > 0)
+        return double(m_capHeightUnits) / m_unitsPerEm;
     return ascent() * 0.7;
-}
-
-bool FontFace::isFixedPitch() const { return FT_IS_FIXED_WIDTH(m_ftFace); }
-bool FontFace::isItalic() const { return m_ftFace->style_flags & FT_STYLE_FLAG_ITALIC; }
-
-bool FontFace::isSerif() const
-{
-    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(m_ftFace, FT_SFNT_OS2));
-    // PANOSE family "Latin text" with a serif style below "normal sans" (11).
-    return os2 && os2->version != 0xFFFF && os2->panose[0] == 2 && os2->panose[1] >= 2 && os2->panose[1] <= 10;
 }
 
 ShapedLine FontFace::shape(const QString &text) const
@@ -166,11 +331,12 @@ const QPainterPath &FontFace::outline(quint32 glyph) const
     path.setFillRule(Qt::WindingFill);
     // Unscaled outlines carry a named instance's variation deltas too (FreeType applies them
     // whatever the scale), so an instance draws its own shapes.
-    if (FT_Load_Glyph(m_ftFace, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0
-        && m_ftFace->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    const FT_Face ft = ftFace();
+    if (ft && FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0
+        && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         static const FT_Outline_Funcs funcs = {moveTo, lineTo, conicTo, cubicTo, 0, 0};
         OutlineSink sink{&path, 1.0 / m_unitsPerEm};
-        FT_Outline_Decompose(&m_ftFace->glyph->outline, &funcs, &sink);
+        FT_Outline_Decompose(&ft->glyph->outline, &funcs, &sink);
         path.closeSubpath();
     }
     return *m_outlines.insert(glyph, path);
@@ -178,10 +344,11 @@ const QPainterPath &FontFace::outline(quint32 glyph) const
 
 QByteArray FontFace::glyphName(quint32 glyph) const
 {
-    if (!FT_HAS_GLYPH_NAMES(m_ftFace))
+    const FT_Face ft = ftFace();
+    if (!ft || !FT_HAS_GLYPH_NAMES(ft))
         return {};
     char name[128] = {};
-    if (FT_Get_Glyph_Name(m_ftFace, glyph, name, sizeof name) != 0)
+    if (FT_Get_Glyph_Name(ft, glyph, name, sizeof name) != 0)
         return {};
     return QByteArray(name);
 }
@@ -213,11 +380,45 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
         return nullptr;
     std::unique_ptr<FontFace> face(new FontFace);
     face->m_file = std::move(mapped);
+    face->m_path = file;
+    face->m_index = index;
+    face->m_bytes = bytes;
+    face->m_size = size;
+    face->m_library = m_library;
+    // An OpenType face with TrueType or CFF outlines, as stored (no named instance): HarfBuzz
+    // alone reads it; FreeType opens it only if its outlines are asked for.
+    const QByteArrayView tag(reinterpret_cast<const char *>(bytes), std::min<qint64>(size, 4));
+    if ((tag == QByteArrayView("\0\1\0\0", 4) || tag == "OTTO" || tag == "true" || tag == "ttcf")
+        && face->namedInstance() < 0) {
+        hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(bytes), unsigned(size),
+                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        face->m_hbFace = hb_face_create(blob, unsigned(index));
+        hb_blob_destroy(blob);
+        const auto hasTable = [&](const char *name) {
+            hb_blob_t *table = hb_face_reference_table(face->m_hbFace, hb_tag_from_string(name, 4));
+            const bool has = hb_blob_get_length(table) > 0;
+            hb_blob_destroy(table);
+            return has;
+        };
+        if (hasTable("glyf") && hasTable("loca"))
+            face->m_format = FontFace::Format::TrueType;
+        else if (hasTable("CFF "))
+            face->m_format = FontFace::Format::Cff;
+        if (face->m_format != FontFace::Format::Other && face->readSfntFacts()) {
+            face->m_hbFont = hb_font_create(face->m_hbFace);
+            hb_font_set_scale(face->m_hbFont, face->m_unitsPerEm, face->m_unitsPerEm);
+            face->m_positionScale = 1.0 / face->m_unitsPerEm;
+            return face;
+        }
+        // Anything else (CFF2 or bitmap outlines, damaged tables) as FreeType reads it.
+        hb_face_destroy(face->m_hbFace);
+        face->m_hbFace = nullptr;
+        face->m_format = FontFace::Format::Other;
+    }
+    face->m_library = nullptr;
     FT_Face ftFace = nullptr;
     if (FT_New_Memory_Face(m_library, bytes, FT_Long(size), index, &ftFace) != 0)
         return nullptr;
-    face->m_path = file;
-    face->m_index = index;
     face->m_ftFace = ftFace;
     if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0)
         return nullptr;
@@ -251,6 +452,7 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
         face->m_hbFace = hb_face_reference(hb_font_get_face(face->m_hbFont));
         face->m_positionScale = 1.0 / (64.0 * face->m_unitsPerEm);
     }
+    face->readFreeTypeFacts();
     return face;
 }
 

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class QFile;
@@ -38,7 +39,8 @@ struct ShapedLine
 QStringList glyphTexts(const QString &text, const ShapedLine &line);
 
 // One face opened from its file (FreeType for the outlines and non-OpenType formats, HarfBuzz
-// for shaping and subsetting). Use it from one thread at a time.
+// for shaping, subsetting and an OpenType face's metrics, names and flags). Use it from one
+// thread at a time.
 class FontFace
 {
 public:
@@ -61,9 +63,14 @@ public:
     double ascent() const;
     double descent() const;
     double capHeight() const;
-    bool isFixedPitch() const;
-    bool isSerif() const;
-    bool isItalic() const;
+    // The bounding box of all glyphs in font units: x min, y min, x max, y max.
+    const std::array<int, 4> &boundingBox() const { return m_bbox; }
+    double italicAngle() const { return m_italicAngle; }   // degrees, counter-clockwise
+    bool isFixedPitch() const { return m_fixedPitch; }
+    bool isSerif() const { return m_serif; }
+    bool isItalic() const { return m_italic; }
+    // A CFF face whose glyphs are chosen by CID (a CID-keyed font).
+    bool isCidKeyed() const { return m_cidKeyed; }
 
     ShapedLine shape(const QString &text) const;
     // The glyph's own advance, ems (what a PDF font's widths hold).
@@ -74,22 +81,34 @@ public:
     QByteArray glyphName(quint32 glyph) const;
 
     hb_face_t *hbFace() const { return m_hbFace; }
-    FT_FaceRec_ *ftFace() const { return m_ftFace; }
+    // FreeType's face, opened at first use for an OpenType face; nullptr when it cannot be.
+    FT_FaceRec_ *ftFace() const;
 
 private:
     friend class FaceLibrary;
     FontFace() = default;
+    bool readSfntFacts();
+    void readFreeTypeFacts();
 
     QString m_path;
     int m_index = 0;
     Format m_format = Format::Other;
     int m_unitsPerEm = 1000;
     std::unique_ptr<QFile> m_file;          // mapped once, read by FreeType and HarfBuzz alike
+    const uchar *m_bytes = nullptr;
+    qint64 m_size = 0;
     double m_positionScale = 1.0 / 1000;   // HarfBuzz position units -> ems
-    FT_FaceRec_ *m_ftFace = nullptr;
+    mutable FT_LibraryRec_ *m_library = nullptr;   // set until FreeType's face is opened
+    mutable FT_FaceRec_ *m_ftFace = nullptr;
     hb_face_t *m_hbFace = nullptr;
     hb_font_t *m_hbFont = nullptr;
     mutable QHash<quint32, QPainterPath> m_outlines;
+    // What the PDF's font descriptor says of the face, in font units where not told.
+    int m_ascender = 0, m_descender = 0, m_capHeightUnits = 0, m_glyphCount = 0;
+    std::array<int, 4> m_bbox = {0, 0, 0, 0};
+    double m_italicAngle = 0;
+    bool m_fixedPitch = false, m_serif = false, m_italic = false, m_cidKeyed = false;
+    QByteArray m_postScriptName;   // null: FreeType's
 };
 
 // Opens faces by file and index with one FreeType library of its own. Not shared between

@@ -1,7 +1,7 @@
 // The report's PDF writer. Longer than most files here (about 700 lines) because the PDF objects
 // it writes (pages, fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong
 // together: no library offers writing page content and font dictionaries from shaped glyphs, so
-// this file holds only that; HarfBuzz shapes and subsets, FreeType reads outlines and names,
+// this file holds only that; HarfBuzz shapes, subsets and reads the faces' facts (FaceLibrary),
 // zlib deflates, FontPrograms.h prepares the font files.
 #include "PdfWriter.h"
 
@@ -19,16 +19,13 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_CID_H
 
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
 #include <zlib.h>
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <set>
@@ -37,40 +34,73 @@
 
 namespace {
 
+// Numbers and hex digits are appended in place: a report writes millions of them, and
+// temporary byte arrays for each one cost more than the rest of the writing.
+void appendNum(QByteArray &out, double value)
+{
+    if (std::abs(value) < 5e-4) {
+        out += '0';
+        return;
+    }
+    char buffer[48];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (ec != std::errc()) {
+        out += '0';
+        return;
+    }
+    const char *last = end;
+    while (last[-1] == '0')
+        --last;
+    if (last[-1] == '.')
+        --last;
+    out.append(buffer, last - buffer);
+}
+
 QByteArray num(double value)
 {
-    if (std::abs(value) < 5e-4)
-        return "0";
-    QByteArray text = QByteArray::number(value, 'f', 3);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
+    QByteArray text;
+    appendNum(text, value);
     return text;
 }
 
+void appendInt(QByteArray &out, qint64 value)
+{
+    char buffer[24];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end - buffer);
+}
+
+// The low `digits` hex digits of code, in capitals.
+void appendHex(QByteArray &out, quint32 code, int digits)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    char buffer[8];
+    for (int i = digits - 1; i >= 0; --i, code >>= 4)
+        buffer[i] = hex[code & 0xf];
+    out.append(buffer, digits);
+}
+
 QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
+
+void appendUtf16Hex(QByteArray &out, const QString &text)
+{
+    for (const QChar c : text)
+        appendHex(out, c.unicode(), 4);
+}
 
 // A text string in UTF-16BE with its byte-order mark, as a hex string.
 QByteArray textString(const QString &text)
 {
     QByteArray hex = "<FEFF";
-    for (const QChar c : text)
-        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
+    appendUtf16Hex(hex, text);
     return hex + '>';
-}
-
-QByteArray utf16Hex(const QString &text)
-{
-    QByteArray hex;
-    for (const QChar c : text)
-        hex += QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper();
-    return hex;
 }
 
 QByteArray hexCode(quint32 code, int digits)
 {
-    return QByteArray::number(code | (1u << (4 * digits)), 16).mid(1).toUpper();
+    QByteArray text;
+    appendHex(text, code, digits);
+    return text;
 }
 
 // A PostScript name made safe to stand as a PDF name.
@@ -233,7 +263,13 @@ QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
         const size_t end = std::min(entries.size(), start + 100);
         cmap += QByteArray::number(qsizetype(end - start)) + " beginbfchar\n";
         for (size_t i = start; i < end; ++i)
-            cmap += '<' + hexCode(entries[i].first, digits) + "> <" + utf16Hex(entries[i].second) + ">\n";
+        {
+            cmap += '<';
+            appendHex(cmap, entries[i].first, digits);
+            cmap += "> <";
+            appendUtf16Hex(cmap, entries[i].second);
+            cmap += ">\n";
+        }
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
@@ -332,9 +368,7 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     }
     auto entry = std::make_unique<Embedded>();
     entry->type1 = face->format() == FontFace::Format::Type1;
-    FT_Bool cidKeyed = 0;
-    entry->cidKeyed = face->format() == FontFace::Format::Cff
-        && FT_Get_CID_Is_Internally_CID_Keyed(face->ftFace(), &cidKeyed) == 0 && cidKeyed;
+    entry->cidKeyed = face->format() == FontFace::Format::Cff && face->isCidKeyed();
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);
     entry->serial = m_fontCount;
@@ -362,20 +396,44 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         x -= line.width * size / 2.0;
     const double y = pageHeight - text.baseline * 72.0;
 
-    QByteArray ops = "BT\n/" + face->resource + ' ' + num(size) + " Tf\n";
-    if (drawn.syntheticBold)
-        ops += "2 Tr " + num(kSyntheticBoldStroke * size) + " w\n";
-    else
+    QByteArray &ops = content;
+    ops.reserve(ops.size() + 200 + text.text.size() * 4 + line.glyphs.size() * 16);
+    ops += "BT\n/";
+    ops += face->resource;
+    ops += ' ';
+    appendNum(ops, size);
+    ops += " Tf\n";
+    if (drawn.syntheticBold) {
+        ops += "2 Tr ";
+        appendNum(ops, kSyntheticBoldStroke * size);
+        ops += " w\n";
+    } else {
         ops += "0 Tr\n";
-    const QByteArray colour = num(text.colour.redF()) + ' ' + num(text.colour.greenF()) + ' ' + num(text.colour.blueF());
-    ops += colour + " rg " + colour + " RG\n";
-    ops += "1 0 " + num(drawn.syntheticItalic ? kSyntheticSlant : 0.0) + " 1 " + num(x) + ' ' + num(y) + " Tm\n";
+    }
+    for (const char *op : {" rg ", " RG\n"}) {
+        appendNum(ops, text.colour.redF());
+        ops += ' ';
+        appendNum(ops, text.colour.greenF());
+        ops += ' ';
+        appendNum(ops, text.colour.blueF());
+        ops += op;
+    }
+    ops += "1 0 ";
+    appendNum(ops, drawn.syntheticItalic ? kSyntheticSlant : 0.0);
+    ops += " 1 ";
+    appendNum(ops, x);
+    ops += ' ';
+    appendNum(ops, y);
+    ops += " Tm\n";
     // A left-to-right line carries its characters as typed, for text extraction whatever the
     // glyphs are. A right-to-left line is read back from its glyphs, right to left, by their
     // ToUnicode characters (a reader reorders such lines itself, ActualText included).
     const bool actualText = !line.rightToLeft;
-    if (actualText)
-        ops += "/Span <</ActualText " + textString(text.text) + ">> BDC\n";
+    if (actualText) {
+        ops += "/Span <</ActualText <FEFF";
+        appendUtf16Hex(ops, text.text);
+        ops += ">>> BDC\n";
+    }
     ops += '[';
     const int digits = face->type1 ? 2 : 4;
     double pen = 0, at = 0, rise = 0;
@@ -401,7 +459,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         auto width = face->widths.find(code);
         if (width == face->widths.end())
             width = face->widths.emplace(code, int(std::lround(face->face->advance(glyph.glyph) * 1000))).first;
-        if (!texts.at(i).isEmpty()) {
+        if (!texts.at(i).isEmpty() && face->texts.find(code) == face->texts.end()) {
             QString characters = texts.at(i);
             // Read right to left, a glyph's characters come out reversed: store them so.
             if (line.rightToLeft)
@@ -410,17 +468,27 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         }
         if (std::abs(glyph.yOffset - rise) > 1e-6) {
             rise = glyph.yOffset;
-            ops += "] TJ " + num(rise * size) + " Ts [";
+            ops += "] TJ ";
+            appendNum(ops, rise * size);
+            ops += " Ts [";
         }
         const double target = pen + glyph.xOffset;
         const double shift = (at - target) * 1000.0;
-        if (std::abs(shift) >= 0.05)
-            ops += num(shift) + ' ';
+        if (std::abs(shift) >= 0.05) {
+            appendNum(ops, shift);
+            ops += ' ';
+        }
         if (face->cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
-            ops += '\x01' + QByteArray::number(face->serial) + ':' + QByteArray::number(code) + "\x02 ";
+            ops += '\x01';
+            appendInt(ops, face->serial);
+            ops += ':';
+            appendInt(ops, code);
+            ops += "\x02 ";
             waiting.insert(face->serial);
         } else {
-            ops += '<' + hexCode(code, digits) + "> ";
+            ops += '<';
+            appendHex(ops, code, digits);
+            ops += "> ";
         }
         at = target + width->second / 1000.0;
         pen += glyph.xAdvance;
@@ -431,17 +499,14 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     if (actualText)
         ops += "EMC\n";
     ops += "ET\n";
-    content += ops;
     return true;
 }
 
 QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const
 {
     const FontFace &f = *face.face;
-    const FT_Face ft = f.ftFace();
     const double unit = 1000.0 / f.unitsPerEm();
-    const auto *post = static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(ft, FT_SFNT_POST));
-    const double italicAngle = post ? post->italicAngle / 65536.0 : 0.0;
+    const double italicAngle = f.italicAngle();
     int flags = 4;   // symbolic: glyphs are chosen by the font's own codes
     if (f.isFixedPitch())
         flags |= 1;
@@ -450,8 +515,8 @@ QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, cons
     if (f.isItalic())
         flags |= 64;
     return "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray::number(flags) + " /FontBBox ["
-        + num(ft->bbox.xMin * unit) + ' ' + num(ft->bbox.yMin * unit) + ' ' + num(ft->bbox.xMax * unit) + ' '
-        + num(ft->bbox.yMax * unit) + "] /ItalicAngle " + num(italicAngle) + " /Ascent "
+        + num(f.boundingBox()[0] * unit) + ' ' + num(f.boundingBox()[1] * unit) + ' '
+        + num(f.boundingBox()[2] * unit) + ' ' + num(f.boundingBox()[3] * unit) + "] /ItalicAngle " + num(italicAngle) + " /Ascent "
         + num(f.ascent() * 1000) + " /Descent " + num(-f.descent() * 1000) + " /CapHeight "
         + num(f.capHeight() * 1000) + " /StemV 80 " + fileEntry + " >>";
 }

@@ -97,7 +97,7 @@ const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, qui
     Glyph out;
     FT_Face ft = face.ftFace();
     // A size of our own: the shaper may read the face at its own size.
-    FT_Size previous = ft->size;
+    FT_Size previous = ft ? ft->size : nullptr;
     FT_Size size = nullptr;
     if (ft && FT_New_Size(ft, &size) == 0) {
         FT_Activate_Size(size);
