@@ -16,30 +16,31 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
-QStringList glyphTexts(const QString &text, const ShapedLine &line)
+QList<GlyphText> glyphTexts(const QString &text, const ShapedLine &line)
 {
-    QStringList texts;
     const qsizetype count = line.glyphs.size();
-    texts.resize(count);
+    QList<GlyphText> texts(count);
     // Distinct clusters in logical order; each one's text runs to the next.
-    QList<int> starts;
-    starts.reserve(count);
+    std::vector<int> starts;
+    starts.reserve(size_t(count));
     for (const ShapedGlyph &glyph : line.glyphs)
-        starts.append(glyph.cluster);
+        starts.push_back(glyph.cluster);
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    QHash<int, int> given;   // cluster -> glyph index holding its text
+    std::vector<bool> given(starts.size());   // the cluster's text has gone to a glyph
     for (qsizetype k = 0; k < count; ++k) {
         // Logical order runs against the array in a right-to-left line.
         const qsizetype i = line.rightToLeft ? count - 1 - k : k;
         const int cluster = line.glyphs.at(i).cluster;
-        if (given.contains(cluster))
+        const auto at = std::lower_bound(starts.cbegin(), starts.cend(), cluster);
+        const size_t n = size_t(at - starts.cbegin());
+        if (given[n])
             continue;
-        given.insert(cluster, int(i));
-        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), cluster);
-        const int end = next == starts.cend() ? int(text.size()) : *next;
-        texts[i] = text.mid(cluster, std::max(0, end - cluster));
+        given[n] = true;
+        const int end = n + 1 < starts.size() ? starts[n + 1] : int(text.size());
+        texts[i] = {cluster, std::max(0, std::min(end, int(text.size())) - cluster)};
     }
     return texts;
 }

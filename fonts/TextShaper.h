@@ -32,11 +32,18 @@ struct ShapedLine
     bool rightToLeft = false;
 };
 
+// Where in the line's text the characters of one glyph are: text.mid(from, length).
+struct GlyphText
+{
+    int from = 0;
+    int length = 0;   // 0: the glyph stands for no characters of its own
+};
+
 // The characters each glyph of a shaped line stands for, from HarfBuzz's clusters: the glyphs
 // of one cluster share its text, which goes to the first of them in logical order; the others
 // stand for nothing. A ligature ("ffi") thus stands for its letters, a split vowel for itself
 // once. Index i belongs to line.glyphs[i].
-QStringList glyphTexts(const QString &text, const ShapedLine &line);
+QList<GlyphText> glyphTexts(const QString &text, const ShapedLine &line);
 
 // One face opened from its file (FreeType for the outlines and non-OpenType formats, HarfBuzz
 // for shaping, subsetting and an OpenType face's metrics, names and flags). Use it from one

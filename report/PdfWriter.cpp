@@ -2,7 +2,7 @@
 // it writes (pages, fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong
 // together: no library offers writing page content and font dictionaries from shaped glyphs, so
 // this file holds only that; HarfBuzz shapes, subsets and reads the faces' facts (FaceLibrary),
-// zlib deflates, FontPrograms.h prepares the font files.
+// libdeflate compresses, FontPrograms.h prepares the font files.
 #include "PdfWriter.h"
 
 #include "FontPrograms.h"
@@ -23,7 +23,7 @@
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <charconv>
 #include <cmath>
@@ -115,38 +115,36 @@ QByteArray pdfName(const QByteArray &name, const QByteArray &fallback)
     return safe.isEmpty() ? fallback : safe;
 }
 
-// One deflate state for every stream of the file: setting one up costs more than a small
-// stream's compression, and its large buffers would be mapped and unmapped each time.
+// One compressor for every stream of the file: setting one up costs more than a small
+// stream's compression. libdeflate compresses whole buffers, which is all a PDF stream is, in
+// less than half zlib's time at the same level and size.
 class Deflater
 {
 public:
-    Deflater() { m_ready = deflateInit(&m_stream, 6) == Z_OK; }
+    Deflater() : m_compressor(libdeflate_alloc_compressor(6)) {}
     ~Deflater()
     {
-        if (m_ready)
-            deflateEnd(&m_stream);
+        if (m_compressor)
+            libdeflate_free_compressor(m_compressor);
     }
     Deflater(const Deflater &) = delete;
     Deflater &operator=(const Deflater &) = delete;
 
     bool deflate(const QByteArray &data, QByteArray &out)
     {
-        if (!m_ready || deflateReset(&m_stream) != Z_OK)
+        if (!m_compressor)
             return false;
-        out.resize(qsizetype(deflateBound(&m_stream, uLong(data.size()))));
-        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        m_stream.avail_in = uInt(data.size());
-        m_stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        m_stream.avail_out = uInt(out.size());
-        if (::deflate(&m_stream, Z_FINISH) != Z_STREAM_END)
+        out.resize(qsizetype(libdeflate_zlib_compress_bound(m_compressor, size_t(data.size()))));
+        const size_t size = libdeflate_zlib_compress(m_compressor, data.constData(), size_t(data.size()),
+                                                     out.data(), size_t(out.size()));
+        if (size == 0)
             return false;
-        out.resize(qsizetype(m_stream.total_out));
+        out.resize(qsizetype(size));
         return true;
     }
 
 private:
-    z_stream m_stream = {};
-    bool m_ready = false;
+    libdeflate_compressor *m_compressor;
 };
 
 // The objects of the file as they are written: offsets for the cross-reference table, and every
@@ -186,16 +184,16 @@ public:
     // A stream, deflated unless told otherwise; `dictionary` holds further entries.
     bool stream(int number, const QByteArray &data, const QByteArray &dictionary = {}, bool compress = true)
     {
-        QByteArray body = data;
-        QByteArray head = "<<" + dictionary;
+        QByteArray head = QByteArray::number(number) + " 0 obj\n<<" + dictionary;
         if (compress) {
-            if (!m_deflater.deflate(data, body))
+            if (!m_deflater.deflate(data, m_deflated))   // one buffer, grown as needed, for every stream
                 return fail(QStringLiteral("the page data could not be compressed"));
             head += " /Filter /FlateDecode";
         }
+        const QByteArray &body = compress ? m_deflated : data;
         head += " /Length " + QByteArray::number(body.size()) + ">>\nstream\n";
         m_offsets[size_t(number - 1)] = m_position;
-        return put(QByteArray::number(number) + " 0 obj\n" + head) && put(body) && put("\nendstream\nendobj\n");
+        return put(head) && put(body) && put("\nendstream\nendobj\n");
     }
 
     bool finish(int catalog, int info)
@@ -224,10 +222,36 @@ public:
 private:
     QIODevice &m_device;
     Deflater m_deflater;
+    QByteArray m_deflated;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
     QString m_error;
 };
+
+// What every subset leaves out: the tables a PDF viewer never reads (layout, kerning, colour,
+// bitmaps and variations), and of the names all but family, style and PostScript name (the
+// copyright and licence texts make up much of a small subset otherwise). The glyphs and flags
+// are set for each face.
+hb_subset_input_t *newSubsetInput()
+{
+    hb_subset_input_t *input = hb_subset_input_create_or_fail();
+    if (!input)
+        return nullptr;
+    hb_set_clear(hb_subset_input_unicode_set(input));
+    hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char *tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "DSIG",
+                            "vhea", "vmtx", "VORG", "COLR", "CPAL", "SVG ", "sbix", "CBDT", "CBLC", "EBDT",
+                            "EBLC", "EBSC", "hdmx", "LTSH", "VDMX", "gasp", "meta", "STAT"})
+        hb_set_add(drop, hb_tag_from_string(tag, 4));
+    // No layout tables are kept: no features to follow (a set the subsetter copies per face).
+    hb_set_clear(hb_subset_input_set(input, HB_SUBSET_SETS_LAYOUT_FEATURE_TAG));
+    hb_set_t *names = hb_subset_input_set(input, HB_SUBSET_SETS_NAME_ID);
+    hb_set_clear(names);
+    for (const hb_ot_name_id_t id : {HB_OT_NAME_ID_FONT_FAMILY, HB_OT_NAME_ID_FONT_SUBFAMILY,
+                                     HB_OT_NAME_ID_POSTSCRIPT_NAME})
+        hb_set_add(names, id);
+    return input;
+}
 
 // Pins every axis of a variable font at the coordinates of one of its named instances.
 bool pinInstance(hb_subset_input_t *input, hb_face_t *face, int instance)
@@ -295,6 +319,18 @@ struct Embedded
     // Type 1: one byte per glyph, codes given in order of first use.
     QHash<quint32, quint32> codes;        // glyph -> code
     std::map<quint32, QByteArray> names;  // code -> glyph name
+    // The last line drawn with the face, as the glyph array of its TJ operator: a font's sample
+    // is drawn in several styles that share one face (synthetic bold and slant), and is shaped
+    // and written once.
+    struct Line
+    {
+        QString text;
+        double size = 0;
+        double width = 0;         // ems
+        bool rightToLeft = false;
+        bool empty = true;        // no glyphs
+        QByteArray glyphArray;    // "[...] TJ" and what goes with it
+    } line;
 };
 
 class Writer
@@ -305,6 +341,14 @@ public:
     {
     }
 
+    ~Writer()
+    {
+        if (m_subsetInput)
+            hb_subset_input_destroy(m_subsetInput);
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
     bool write();
     const QString &error() const { return m_file.error(); }
 
@@ -313,6 +357,7 @@ private:
     Embedded *embedded(const DrawnText &text, StyledFace &drawn, int page);
     bool writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
                    QSet<int> &waiting);
+    void shapeLine(Embedded &face, const QString &text, double size);
     struct PendingPage
     {
         int index = 0;
@@ -331,6 +376,7 @@ private:
     PdfFile m_file;
     const PdfInfo &m_info;
     FaceLibrary m_library;
+    hb_subset_input_t *m_subsetInput = newSubsetInput();
     QHash<QString, int> m_lastPage;                        // face key -> last page drawing with it
     QHash<QString, QString> m_substitutes;                 // unusable face key -> face drawn instead
     std::map<QString, std::unique_ptr<Embedded>> m_open;   // face key -> face being written
@@ -384,11 +430,14 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     Embedded *face = embedded(text, drawn, page);
     if (!face)
         return false;
-    const ShapedLine line = face->face->shape(text.text);
-    if (line.glyphs.isEmpty())
+    Embedded::Line &line = face->line;
+    if (line.text != text.text || line.size != text.size || line.text.isNull())
+        shapeLine(*face, text.text, text.size);
+    if (line.empty)
         return true;
     resources.insert(face->resource, face->fontObject);
-    const QStringList texts = glyphTexts(text.text, line);
+    if (face->cidKeyed)
+        waiting.insert(face->serial);
     const double size = text.size;
     const double pageHeight = m_document.paperHeight * 72.0;
     double x = text.x * 72.0;
@@ -397,7 +446,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     const double y = pageHeight - text.baseline * 72.0;
 
     QByteArray &ops = content;
-    ops.reserve(ops.size() + 200 + text.text.size() * 4 + line.glyphs.size() * 16);
+    ops.reserve(ops.size() + 200 + text.text.size() * 4 + line.glyphArray.size());
     ops += "BT\n/";
     ops += face->resource;
     ops += ' ';
@@ -434,37 +483,60 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         appendUtf16Hex(ops, text.text);
         ops += ">>> BDC\n";
     }
+    ops += line.glyphArray;
+    if (actualText)
+        ops += "EMC\n";
+    ops += "ET\n";
+    return true;
+}
+
+// Shapes a line with the face, takes note of its glyphs (codes, widths, characters) and writes
+// its glyph array into face.line.
+void Writer::shapeLine(Embedded &face, const QString &text, double size)
+{
+    const ShapedLine line = face.face->shape(text);
+    Embedded::Line &out = face.line;
+    out.text = text;
+    out.size = size;
+    out.width = line.width;
+    out.rightToLeft = line.rightToLeft;
+    out.empty = line.glyphs.isEmpty();
+    out.glyphArray.clear();
+    if (out.empty)
+        return;
+    const QList<GlyphText> texts = glyphTexts(text, line);
+    QByteArray &ops = out.glyphArray;
     ops += '[';
-    const int digits = face->type1 ? 2 : 4;
+    const int digits = face.type1 ? 2 : 4;
     double pen = 0, at = 0, rise = 0;
     for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
         const ShapedGlyph &glyph = line.glyphs.at(i);
         quint32 code = glyph.glyph;
-        face->glyphs.insert(glyph.glyph);
-        if (face->type1) {
-            auto found = face->codes.constFind(glyph.glyph);
-            if (found == face->codes.constEnd()) {
+        face.glyphs.insert(glyph.glyph);
+        if (face.type1) {
+            auto found = face.codes.constFind(glyph.glyph);
+            if (found == face.codes.constEnd()) {
                 // 255 codes per simple font: glyphs past them show as the missing glyph.
-                const quint32 next = quint32(face->codes.size()) + 1;
+                const quint32 next = quint32(face.codes.size()) + 1;
                 code = next <= 255 ? next : 0;
                 if (code) {
-                    face->codes.insert(glyph.glyph, code);
-                    QByteArray name = face->face->glyphName(glyph.glyph);
-                    face->names[code] = name.isEmpty() ? QByteArray(".notdef") : name;
+                    face.codes.insert(glyph.glyph, code);
+                    QByteArray name = face.face->glyphName(glyph.glyph);
+                    face.names[code] = name.isEmpty() ? QByteArray(".notdef") : name;
                 }
             } else {
                 code = *found;
             }
         }
-        auto width = face->widths.find(code);
-        if (width == face->widths.end())
-            width = face->widths.emplace(code, int(std::lround(face->face->advance(glyph.glyph) * 1000))).first;
-        if (!texts.at(i).isEmpty() && face->texts.find(code) == face->texts.end()) {
-            QString characters = texts.at(i);
+        auto width = face.widths.find(code);
+        if (width == face.widths.end())
+            width = face.widths.emplace(code, int(std::lround(face.face->advance(glyph.glyph) * 1000))).first;
+        if (texts.at(i).length > 0 && face.texts.find(code) == face.texts.end()) {
+            QString characters = text.mid(texts.at(i).from, texts.at(i).length);
             // Read right to left, a glyph's characters come out reversed: store them so.
             if (line.rightToLeft)
                 std::reverse(characters.begin(), characters.end());
-            face->texts.emplace(code, characters);
+            face.texts.emplace(code, characters);
         }
         if (std::abs(glyph.yOffset - rise) > 1e-6) {
             rise = glyph.yOffset;
@@ -478,13 +550,12 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
             appendNum(ops, shift);
             ops += ' ';
         }
-        if (face->cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
+        if (face.cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
             ops += '\x01';
-            appendInt(ops, face->serial);
+            appendInt(ops, face.serial);
             ops += ':';
             appendInt(ops, code);
             ops += "\x02 ";
-            waiting.insert(face->serial);
         } else {
             ops += '<';
             appendHex(ops, code, digits);
@@ -496,10 +567,6 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     ops += "] TJ\n";
     if (rise != 0)
         ops += "0 Ts\n";
-    if (actualText)
-        ops += "EMC\n";
-    ops += "ET\n";
-    return true;
 }
 
 QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const
@@ -536,25 +603,21 @@ bool Writer::embedCid(Embedded &face)
     // since a PDF takes codes as its glyph ids and has no map for it.
     const bool retainIds = cff && !face.cidKeyed;
     const auto makePlan = [&](bool pin) -> hb_subset_plan_t * {
-        hb_subset_input_t *input = hb_subset_input_create_or_fail();
+        // One input serves every face but named instances (whose axes it pins).
+        hb_subset_input_t *input = pin ? newSubsetInput() : m_subsetInput;
         if (!input)
             return nullptr;
         hb_set_t *glyphs = hb_subset_input_glyph_set(input);
+        hb_set_clear(glyphs);
         hb_set_add(glyphs, 0);
         for (const quint32 glyph : face.glyphs)
             hb_set_add(glyphs, glyph);
-        hb_set_clear(hb_subset_input_unicode_set(input));
-        hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
-        // What a PDF viewer never reads: layout, kerning, colour and variation tables.
-        for (const char *tag : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "DSIG",
-                                "vhea", "vmtx", "VORG", "COLR", "CPAL", "SVG ", "sbix", "CBDT", "CBLC", "EBDT",
-                                "EBLC", "EBSC", "hdmx", "LTSH", "VDMX", "gasp", "meta", "STAT"})
-            hb_set_add(drop, hb_tag_from_string(tag, 4));
         hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
         hb_subset_plan_t *made = !pin || pinInstance(input, f.hbFace(), f.namedInstance())
             ? hb_subset_plan_create_or_fail(f.hbFace(), input)
             : nullptr;
-        hb_subset_input_destroy(input);
+        if (pin)
+            hb_subset_input_destroy(input);
         return made;
     };
     // A named instance of a variable TrueType font is embedded as that instance: the subsetter

@@ -17,7 +17,7 @@ struct PdfInfo
     std::function<bool(int, int)> pageWritten;
 };
 
-// Writes recorded pages as a PDF to an open device, our own writer over HarfBuzz and zlib:
+// Writes recorded pages as a PDF to an open device, our own writer over HarfBuzz and libdeflate:
 // every text is shaped in the face file it was recorded with (DrawnText::drawFace) and shown
 // as glyphs of that face; each face is embedded once its last page is written (a subset made by
 // HarfBuzz's subsetter for OpenType faces, the whole font for Type 1 faces) and then closed, so

@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
-  libharfbuzz-dev libicu-dev zlib1g-dev libqpdf-dev
+  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev
   cups-daemon cups-client cups-filters
   poppler-utils xvfb xauth
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
