@@ -116,12 +116,13 @@ QByteArray pdfName(const QByteArray &name, const QByteArray &fallback)
 }
 
 // One compressor for every stream of the file: setting one up costs more than a small
-// stream's compression. libdeflate compresses whole buffers, which is all a PDF stream is, in
-// less than half zlib's time at the same level and size.
+// stream's compression. libdeflate compresses whole buffers, which is all a PDF stream is. Its
+// fastest level: against level 6 it takes half the time for 3 % more bytes (a report of 1,500
+// fonts: 11.1 MB instead of 10.7 MB), most of them in the font programs, which hardly compress.
 class Deflater
 {
 public:
-    Deflater() : m_compressor(libdeflate_alloc_compressor(6)) {}
+    Deflater() : m_compressor(libdeflate_alloc_compressor(1)) {}
     ~Deflater()
     {
         if (m_compressor)
