@@ -2,6 +2,11 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -53,7 +58,9 @@ FontFace::~FontFace()
         hb_face_destroy(m_hbFace);
     if (m_ftFace)
         FT_Done_Face(m_ftFace);
-    // m_file unmaps the font file last, after everything reading it.
+    // The font file is unmapped last, after everything reading it.
+    if (m_bytes)
+        ::munmap(const_cast<uchar *>(m_bytes), size_t(m_size));
 }
 
 int FontFace::glyphCount() const { return m_glyphCount; }
@@ -371,16 +378,22 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
 {
     if (!m_library || file.isEmpty())
         return nullptr;
-    // One mapping of the file serves FreeType and HarfBuzz.
-    auto mapped = std::make_unique<QFile>(file);
-    if (!mapped->open(QIODevice::ReadOnly) || mapped->size() <= 0)
+    // One mapping of the file serves FreeType and HarfBuzz; the descriptor is not kept. Plain
+    // system calls: a report opens thousands of faces, and QFile's own bookkeeping for each
+    // cost more than the mapping.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
-    const qint64 size = mapped->size();
-    const uchar *bytes = mapped->map(0, size);
-    if (!bytes)
+    struct stat info;
+    void *mapping = ::fstat(fd, &info) == 0 && info.st_size > 0
+        ? ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
+        : MAP_FAILED;
+    ::close(fd);
+    if (mapping == MAP_FAILED)
         return nullptr;
+    const qint64 size = info.st_size;
+    const auto *bytes = static_cast<const uchar *>(mapping);
     std::unique_ptr<FontFace> face(new FontFace);
-    face->m_file = std::move(mapped);
     face->m_path = file;
     face->m_index = index;
     face->m_bytes = bytes;

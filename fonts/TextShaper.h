@@ -8,7 +8,6 @@
 #include <array>
 #include <memory>
 
-class QFile;
 struct hb_face_t;
 struct hb_font_t;
 struct FT_FaceRec_;
@@ -101,8 +100,7 @@ private:
     int m_index = 0;
     Format m_format = Format::Other;
     int m_unitsPerEm = 1000;
-    std::unique_ptr<QFile> m_file;          // mapped once, read by FreeType and HarfBuzz alike
-    const uchar *m_bytes = nullptr;
+    const uchar *m_bytes = nullptr;         // the file, mapped once, read by FreeType and HarfBuzz alike
     qint64 m_size = 0;
     double m_positionScale = 1.0 / 1000;   // HarfBuzz position units -> ems
     mutable FT_LibraryRec_ *m_library = nullptr;   // set until FreeType's face is opened
