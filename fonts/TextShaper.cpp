@@ -19,6 +19,8 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <unicode/ubidi.h>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -35,17 +37,24 @@ QList<GlyphText> glyphTexts(const QString &text, const ShapedLine &line)
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     std::vector<bool> given(starts.size());   // the cluster's text has gone to a glyph
-    for (qsizetype k = 0; k < count; ++k) {
-        // Logical order runs against the array in a right-to-left line.
-        const qsizetype i = line.rightToLeft ? count - 1 - k : k;
-        const int cluster = line.glyphs.at(i).cluster;
-        const auto at = std::lower_bound(starts.cbegin(), starts.cend(), cluster);
-        const size_t n = size_t(at - starts.cbegin());
-        if (given[n])
-            continue;
-        given[n] = true;
-        const int end = n + 1 < starts.size() ? starts[n + 1] : int(text.size());
-        texts[i] = {cluster, std::max(0, std::min(end, int(text.size())) - cluster)};
+    for (qsizetype first = 0; first < count;) {
+        // One run of one direction: logical order runs against the array in a right-to-left run.
+        const bool rightToLeft = line.glyphs.at(first).rightToLeft;
+        qsizetype end = first;
+        while (end < count && line.glyphs.at(end).rightToLeft == rightToLeft)
+            ++end;
+        for (qsizetype k = 0; k < end - first; ++k) {
+            const qsizetype i = rightToLeft ? end - 1 - k : first + k;
+            const int cluster = line.glyphs.at(i).cluster;
+            const auto at = std::lower_bound(starts.cbegin(), starts.cend(), cluster);
+            const size_t n = size_t(at - starts.cbegin());
+            if (given[n])
+                continue;
+            given[n] = true;
+            const int next = n + 1 < starts.size() ? starts[n + 1] : int(text.size());
+            texts[i] = {cluster, std::max(0, std::min(next, int(text.size())) - cluster)};
+        }
+        first = end;
     }
     return texts;
 }
@@ -256,32 +265,71 @@ double FontFace::capHeight() const
     return ascent() * 0.7;
 }
 
+namespace {
+
+// Shapes text[start, start + length) in one direction and appends its glyphs to the line.
+void shapeRun(hb_font_t *font, double scale, const QString &text, int start, int length, hb_direction_t direction,
+              ShapedLine &line)
+{
+    hb_buffer_t *buffer = hb_buffer_create();
+    // The whole text goes in as context, so letters join across the run's ends.
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), unsigned(start),
+                        length);
+    hb_buffer_set_direction(buffer, direction);   // HB_DIRECTION_INVALID: guessed with the script
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    const bool rightToLeft = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
+    unsigned count = 0;
+    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    line.glyphs.reserve(line.glyphs.size() + count);
+    for (unsigned i = 0; i < count; ++i) {
+        ShapedGlyph glyph;
+        glyph.glyph = infos[i].codepoint;
+        glyph.cluster = int(infos[i].cluster);
+        glyph.xAdvance = positions[i].x_advance * scale;
+        glyph.xOffset = positions[i].x_offset * scale;
+        glyph.yOffset = positions[i].y_offset * scale;
+        glyph.rightToLeft = rightToLeft;
+        line.width += glyph.xAdvance;
+        line.glyphs.append(glyph);
+    }
+    hb_buffer_destroy(buffer);
+}
+
+} // namespace
+
 ShapedLine FontFace::shape(const QString &text) const
 {
     ShapedLine line;
     if (text.isEmpty())
         return line;
-    hb_buffer_t *buffer = hb_buffer_create();
-    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0,
-                        int(text.size()));
-    hb_buffer_guess_segment_properties(buffer);
-    hb_shape(m_hbFont, buffer, nullptr, 0);
-    line.rightToLeft = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
-    unsigned count = 0;
-    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
-    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    line.glyphs.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        ShapedGlyph glyph;
-        glyph.glyph = infos[i].codepoint;
-        glyph.cluster = int(infos[i].cluster);
-        glyph.xAdvance = positions[i].x_advance * m_positionScale;
-        glyph.xOffset = positions[i].x_offset * m_positionScale;
-        glyph.yOffset = positions[i].y_offset * m_positionScale;
-        line.width += glyph.xAdvance;
-        line.glyphs.append(glyph);
+    // A line that may hold right-to-left characters (none lie below U+0590) and holds both
+    // directions is shaped run by run, each in its own direction, the runs placed in visual order
+    // (ICU's bidirectional algorithm); HarfBuzz shapes one direction at a time.
+    const bool mayMix = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0590; });
+    if (mayMix) {
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi *bidi = ubidi_openSized(int32_t(text.size()), 0, &status);
+        ubidi_setPara(bidi, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), UBIDI_DEFAULT_LTR,
+                      nullptr, &status);
+        if (U_SUCCESS(status) && ubidi_getDirection(bidi) == UBIDI_MIXED) {
+            line.rightToLeft = ubidi_getParaLevel(bidi) & 1;
+            line.mixedDirections = true;
+            const int32_t runs = ubidi_countRuns(bidi, &status);
+            for (int32_t i = 0; i < runs && U_SUCCESS(status); ++i) {
+                int32_t start = 0, length = 0;
+                const UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &length);
+                shapeRun(m_hbFont, m_positionScale, text, start, length,
+                         direction == UBIDI_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR, line);
+            }
+            ubidi_close(bidi);
+            return line;
+        }
+        ubidi_close(bidi);
     }
-    hb_buffer_destroy(buffer);
+    shapeRun(m_hbFont, m_positionScale, text, 0, int(text.size()), HB_DIRECTION_INVALID, line);
+    line.rightToLeft = !line.glyphs.isEmpty() && line.glyphs.first().rightToLeft;
     return line;
 }
 

@@ -21,14 +21,17 @@ struct ShapedGlyph
     double xOffset = 0;     // the glyph drawn this far right of the pen
     double yOffset = 0;     // and this far up
     int cluster = 0;        // UTF-16 index of the first character this glyph came from
+    bool rightToLeft = false;   // shaped in a right-to-left run
 };
 
-// A line of text as HarfBuzz shaped it: glyphs in visual order (left to right).
+// A line of text as HarfBuzz shaped it: glyphs in visual order (left to right); a line holding
+// both directions is shaped run by run and its runs placed by the bidirectional algorithm.
 struct ShapedLine
 {
     QList<ShapedGlyph> glyphs;
     double width = 0;       // sum of the advances, ems
-    bool rightToLeft = false;
+    bool rightToLeft = false;       // the line's own direction (its first strong character's)
+    bool mixedDirections = false;   // runs of both directions, each shaped in its own
 };
 
 // Where in the line's text the characters of one glyph are: text.mid(from, length).

@@ -328,7 +328,7 @@ struct Embedded
         QString text;
         double size = 0;
         double width = 0;         // ems
-        bool rightToLeft = false;
+        bool rightToLeft = false; // a right-to-left line, or one of both directions
         bool empty = true;        // no glyphs
         QByteArray glyphArray;    // "[...] TJ" and what goes with it
     } line;
@@ -476,8 +476,9 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     appendNum(ops, y);
     ops += " Tm\n";
     // A left-to-right line carries its characters as typed, for text extraction whatever the
-    // glyphs are. A right-to-left line is read back from its glyphs, right to left, by their
-    // ToUnicode characters (a reader reorders such lines itself, ActualText included).
+    // glyphs are. A line with right-to-left runs is read back from its glyphs by their ToUnicode
+    // characters (a reader puts right-to-left runs back in typed order itself, ActualText
+    // included), the characters of a glyph of such a run stored reversed.
     const bool actualText = !line.rightToLeft;
     if (actualText) {
         ops += "/Span <</ActualText <FEFF";
@@ -500,7 +501,7 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     out.text = text;
     out.size = size;
     out.width = line.width;
-    out.rightToLeft = line.rightToLeft;
+    out.rightToLeft = line.rightToLeft || line.mixedDirections;
     out.empty = line.glyphs.isEmpty();
     out.glyphArray.clear();
     if (out.empty)
@@ -535,7 +536,7 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         if (texts.at(i).length > 0 && face.texts.find(code) == face.texts.end()) {
             QString characters = text.mid(texts.at(i).from, texts.at(i).length);
             // Read right to left, a glyph's characters come out reversed: store them so.
-            if (line.rightToLeft)
+            if (glyph.rightToLeft)
                 std::reverse(characters.begin(), characters.end());
             face.texts.emplace(code, characters);
         }

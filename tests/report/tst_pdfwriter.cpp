@@ -94,6 +94,8 @@ class PdfWriterTest : public QObject
 private slots:
     void extractsAsTyped_data();
     void extractsAsTyped();
+    void mixedLinesInVisualOrder_data();
+    void mixedLinesInVisualOrder();
     void styledLinesAsInThePreview_data();
     void styledLinesAsInThePreview();
     void namedInstanceAdvances_data();
@@ -117,6 +119,8 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::newRow("Cyrillic") << "DejaVu Sans" << "Кириллица и шрифты" << false;
     QTest::newRow("Arabic") << "DejaVu Sans" << "العربية" << false;
     QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false;
+    QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false;
+    QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false;
     QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true;
     QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false;
 }
@@ -157,7 +161,48 @@ void PdfWriterTest::extractsAsTyped()
     QString extracted = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     // pdftotext marks a right-to-left line with direction controls: not part of the text.
     extracted.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
-    QCOMPARE(extracted.trimmed(), text);
+    if (text.contains(QRegularExpression(QStringLiteral("[a-z]")))
+        && text.contains(QRegularExpression(QStringLiteral("[\\x{0590}-\\x{08FF}]")))) {
+        // Both directions: pdftotext puts each right-to-left run back in typed order, but takes
+        // the space after it into the run; every word and letter must stand in typed order.
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        QCOMPARE(extracted.remove(space), QString(text).remove(space));
+    } else {
+        QCOMPARE(extracted.trimmed(), text);
+    }
+}
+
+void PdfWriterTest::mixedLinesInVisualOrder_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("visual");   // the characters as they stand from left to right
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("Hebrew word in a left-to-right line") << "ab אבג cd" << "ab גבא cd" << false;
+    QTest::newRow("Latin word in a right-to-left line") << "אב cd גד" << "דג cd בא" << true;
+    QTest::newRow("digits in a right-to-left line") << "אב 123" << "123 בא" << true;
+    QTest::newRow("one direction") << "abc def" << "abc def" << false;
+}
+
+// Each run of a line holding both directions is shaped in its own direction and the runs
+// stand in the bidirectional algorithm's order: the preview and the PDF draw the same glyphs.
+void PdfWriterTest::mixedLinesInVisualOrder()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, visual);
+    QFETCH(bool, rightToLeft);
+    FontconfigFontSource faces;
+    const StyledFace drawn = faces.styledFace(QStringLiteral("DejaVu Sans"), {});
+    FaceLibrary library;
+    const auto face = library.face(drawn.file, drawn.index);
+    QVERIFY(face);
+    const ShapedLine line = face->shape(text);
+    QCOMPARE(line.rightToLeft, rightToLeft);
+    QString seen;
+    for (const ShapedGlyph &glyph : line.glyphs) {
+        QVERIFY(glyph.glyph != 0);
+        seen += text.at(glyph.cluster);
+    }
+    QCOMPARE(seen, visual);
 }
 
 void PdfWriterTest::styledLinesAsInThePreview_data()
