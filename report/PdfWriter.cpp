@@ -1,4 +1,4 @@
-// The report's PDF writer. Longer than most files here (about 700 lines) because the PDF objects
+// The report's PDF writer. Longer than most files here (about 900 lines) because the PDF objects
 // it writes (pages, fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong
 // together: no library offers writing page content and font dictionaries from shaped glyphs, so
 // this file holds only that; HarfBuzz shapes, subsets and reads the faces' facts (FaceLibrary),

@@ -20,10 +20,11 @@ struct PdfInfo
 // Writes recorded pages as a PDF to an open device, our own writer over HarfBuzz and libdeflate:
 // every text is shaped in the face file it was recorded with (DrawnText::drawFace) and shown
 // as glyphs of that face; each face is embedded once its last page is written (a subset made by
-// HarfBuzz's subsetter for OpenType faces, the whole font for Type 1 faces) and then closed, so
-// memory stays flat however many fonts the report holds. Every text carries its typed
-// characters (ToUnicode maps built from HarfBuzz's clusters, and the line's text as ActualText),
-// so it extracts and searches as typed. Synthetic bold is a stroked fill, synthetic italic a
+// HarfBuzz's subsetter for OpenType faces, a named instance of a variable font pinned at its
+// coordinates, the whole font for Type 1 faces) and then closed, so memory stays flat however
+// many fonts the report holds. Every text carries its typed characters (ToUnicode maps built
+// from HarfBuzz's clusters, and a left-to-right line's text as ActualText), so it extracts and
+// searches as typed. Synthetic bold is a stroked fill, synthetic italic a
 // skewed text matrix (SyntheticStyle.h). The outline holds one entry per bookmark of the
 // document. Page streams are deflated.
 //
