@@ -615,6 +615,17 @@ bool Writer::embedCid(Embedded &face)
         for (const quint32 glyph : face.glyphs)
             hb_set_add(glyphs, glyph);
         hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
+        // A TrueType program under a CIDFont is read by glyph id through the CIDToGIDMap: its
+        // character map, OS/2 and PostScript tables are never read (embedded TrueType subsets
+        // commonly leave them out), and subsetting the character map costs as much as a large
+        // font's is long. An OpenType CFF program keeps them, as OpenType wants.
+        hb_set_t *drop = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+        for (const char *tag : {"cmap", "OS/2", "post"}) {
+            if (cff)
+                hb_set_del(drop, hb_tag_from_string(tag, 4));
+            else
+                hb_set_add(drop, hb_tag_from_string(tag, 4));
+        }
         hb_subset_plan_t *made = !pin || pinInstance(input, f.hbFace(), f.namedInstance())
             ? hb_subset_plan_create_or_fail(f.hbFace(), input)
             : nullptr;
