@@ -317,6 +317,7 @@ void TFontsPrinterForm::createControls()
 
     m_controlsMade = true;
     fitColumnToColourNames();
+    updateMinimumSize();
 }
 
 void TFontsPrinterForm::FormCreate()

@@ -208,7 +208,7 @@ bool FontFace::readSfntFacts()
     if (m_ascender == 0 && m_descender == 0 && o && os2.data(78)) {
         m_ascender = s16(o + 68);
         m_descender = s16(o + 70);
-        if (m_ascender == 0 && m_descender == 0 && os2.data(78)) {
+        if (m_ascender == 0 && m_descender == 0) {
             m_ascender = s16(o + 74);
             m_descender = -s16(o + 76);
         }

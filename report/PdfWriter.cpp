@@ -89,11 +89,18 @@ void appendUtf16Hex(QByteArray &out, const QString &text)
 }
 
 // A text string in UTF-16BE with its byte-order mark, as a hex string.
+void appendTextString(QByteArray &out, const QString &text)
+{
+    out += "<FEFF";
+    appendUtf16Hex(out, text);
+    out += '>';
+}
+
 QByteArray textString(const QString &text)
 {
-    QByteArray hex = "<FEFF";
-    appendUtf16Hex(hex, text);
-    return hex + '>';
+    QByteArray hex;
+    appendTextString(hex, text);
+    return hex;
 }
 
 QByteArray hexCode(quint32 code, int digits)
@@ -415,7 +422,7 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     }
     auto entry = std::make_unique<Embedded>();
     entry->type1 = face->format() == FontFace::Format::Type1;
-    entry->cidKeyed = face->format() == FontFace::Format::Cff && face->isCidKeyed();
+    entry->cidKeyed = face->isCidKeyed();
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);
     entry->serial = m_fontCount;
@@ -481,9 +488,9 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     // included), the characters of a glyph of such a run stored reversed.
     const bool actualText = !line.rightToLeft;
     if (actualText) {
-        ops += "/Span <</ActualText <FEFF";
-        appendUtf16Hex(ops, text.text);
-        ops += ">>> BDC\n";
+        ops += "/Span <</ActualText ";
+        appendTextString(ops, text.text);
+        ops += ">> BDC\n";
     }
     ops += line.glyphArray;
     if (actualText)
