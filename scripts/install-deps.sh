@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Typeshelf need.
-# With --bench also the large font collections the benchmarks assume.
+# With --bench also the large font collections the benchmarks assume; with --wayland the
+# compositor and Qt plugin that scripts/wayland-check.sh runs the window on.
 set -euo pipefail
 
 packages=(
@@ -12,10 +13,14 @@ packages=(
   poppler-utils xvfb xauth
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
   fonts-wqy-microhei fonts-lohit-deva
+  desktop-file-utils appstream man-db dpkg-dev file
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-texgyre fonts-dejavu
              libcairo2-dev libpango1.0-dev python3-fonttools)
+fi
+if [[ "${1:-}" == "--wayland" ]]; then
+  packages+=(weston qt6-wayland)
 fi
 
 missing=()
