@@ -140,6 +140,8 @@ bool cffIsCidKeyed(const char *cff, unsigned length)
             *end = at + 2;
             return true;
         }
+        if (at + 3 > length)
+            return false;
         const unsigned size = uchar(cff[at + 2]);
         const unsigned offsets = at + 3, data = offsets + (count + 1) * size - 1;
         if (size < 1 || size > 4 || data + 1 > length)
@@ -282,7 +284,6 @@ void shapeRun(hb_font_t *font, double scale, const QString &text, int start, int
     unsigned count = 0;
     const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
-    line.glyphs.reserve(line.glyphs.size() + count);
     for (unsigned i = 0; i < count; ++i) {
         ShapedGlyph glyph;
         glyph.glyph = infos[i].codepoint;
@@ -304,6 +305,9 @@ ShapedLine FontFace::shape(const QString &text) const
     ShapedLine line;
     if (text.isEmpty())
         return line;
+    // Room for a glyph a character, once: growing it run by run to each run's exact end would
+    // copy the list for every run, quadratic in a line of many runs.
+    line.glyphs.reserve(text.size());
     // A line that may hold right-to-left characters (none lie below U+0590) and holds both
     // directions is shaped run by run, each in its own direction, the runs placed in visual order
     // (ICU's bidirectional algorithm); HarfBuzz shapes one direction at a time.

@@ -51,6 +51,34 @@ bool usesSeac(const QByteArray &encrypted, int lenIV)
     return false;
 }
 
+bool isSpace(char c) { return c == '\r' || c == '\n' || c == ' ' || c == '\t'; }
+
+// Where a PFA's encrypted part ends before the trailer's zeros (`end` is where "cleartomark"
+// stands). Only whole lines of zeros are the trailer's: the encrypted bytes may end in '0' or
+// white space themselves, and the first line of zeros often follows them on the same line. Of
+// that line as many zeros go as the trailer's other lines hold.
+qsizetype encryptedEnd(const QByteArray &file, qsizetype start, qsizetype end)
+{
+    qsizetype lineLength = 0;
+    for (;;) {
+        qsizetype text = end;
+        while (text > start && isSpace(file.at(text - 1)))
+            --text;
+        qsizetype zeros = text;
+        while (zeros > start && file.at(zeros - 1) == '0')
+            --zeros;
+        if (zeros == text)
+            return end;
+        if (zeros == start || file.at(zeros - 1) == '\r' || file.at(zeros - 1) == '\n') {
+            lineLength = text - zeros;   // a whole line of zeros
+            end = zeros;
+            continue;
+        }
+        // Encrypted bytes and zeros on one line.
+        return text - std::min(text - zeros, lineLength);
+    }
+}
+
 quint32 bigEndian(const QByteArray &data, qsizetype at, int bytes)
 {
     quint32 value = 0;
@@ -93,8 +121,7 @@ bool splitType1(const QByteArray &file, Type1Parts &parts)
     qsizetype end = file.lastIndexOf("cleartomark");
     if (end < eexec)
         return false;
-    while (end > eexec && QByteArrayView("0\r\n \t").contains(file.at(end - 1)))
-        --end;
+    end = encryptedEnd(file, eexec, end);
     QByteArray encrypted = file.mid(eexec, end - eexec);
     // PFA: the encrypted part as hexadecimal digits.
     const bool hex = std::all_of(encrypted.cbegin(), encrypted.cbegin() + std::min<qsizetype>(4, encrypted.size()),
@@ -111,7 +138,7 @@ bool splitType1(const QByteArray &file, Type1Parts &parts)
 // A Type 1 font with only the charstrings of the given glyphs (and .notdef) left. The private
 // part is decrypted, its CharStrings dictionary rebuilt, and encrypted again; anything this
 // cannot follow (an unusual layout, accented glyphs built from others) keeps the whole font.
-void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
+bool subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
 {
     const QByteArray plain = eexecDecrypt(parts.data.mid(parts.clear, parts.encrypted), 55665);
     static const QRegularExpression lenIVExpression(QStringLiteral("/lenIV\\s+(-?\\d+)"));
@@ -122,7 +149,7 @@ void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
     static const QRegularExpression startExpression(QStringLiteral("/CharStrings\\s+(\\d+)\\s+dict\\s+dup\\s+begin"));
     const QRegularExpressionMatch start = startExpression.match(QString::fromLatin1(plain));
     if (!start.hasMatch() || lenIV < 0)
-        return;
+        return false;
     qsizetype at = start.capturedEnd();
     QByteArray kept;
     int count = 0;
@@ -140,7 +167,7 @@ void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
     for (;;) {
         space();
         if (at >= plain.size())
-            return;
+            return false;
         if (plain.at(at) != '/')
             break;   // the dictionary's "end"
         const qsizetype entryStart = at;
@@ -150,13 +177,13 @@ void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
         token();   // RD or -|
         ++at;      // the single space before the binary data
         if (!ok || length < 0 || at + length > plain.size())
-            return;
+            return false;
         const QByteArray charString = plain.mid(at, length);
         at += length;
         token();   // ND or |-
         if (name == ".notdef" || keep.contains(name)) {
             if (usesSeac(charString, lenIV))
-                return;
+                return false;
             kept += plain.mid(entryStart, at - entryStart) + '\n';
             ++count;
         }
@@ -166,37 +193,49 @@ void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep)
     const QByteArray encrypted = eexecEncrypt(rebuilt, 55665);
     parts.data = parts.data.left(parts.clear) + encrypted + parts.data.mid(parts.clear + parts.encrypted);
     parts.encrypted = encrypted.size();
+    return true;
 }
 
 // Makes each glyph of a CID-keyed CFF inside an OpenType font its own CID (CID = glyph id), in
 // place: readers differ on whether a PDF code selects such a glyph by CID or by glyph id, and
-// with both equal every reader finds the same glyph. The new charset (one range) is never longer
-// than the old one. False when the font is not laid out as expected.
+// with both equal every reader finds the same glyph. The new charset takes the shortest of the
+// three formats, never longer than the old one. False when the font is not laid out as expected,
+// or any part of it would be read outside the CFF table.
 bool identityCharset(QByteArray &font)
 {
     if (font.size() < 12)
         return false;
     const int tables = int(bigEndian(font, 4, 2));
-    qsizetype cff = -1;
+    qsizetype cff = -1, tableEnd = -1;
     for (int i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
-        if (font.mid(12 + 16 * i, 4) == "CFF ")
+        if (font.mid(12 + 16 * i, 4) == "CFF ") {
             cff = qsizetype(bigEndian(font, 12 + 16 * i + 8, 4));
+            tableEnd = cff + qsizetype(bigEndian(font, 12 + 16 * i + 12, 4));
+        }
     }
-    if (cff < 0 || cff + 4 > font.size())
+    if (cff < 0 || cff + 4 > tableEnd || tableEnd > font.size())
         return false;
-    // An INDEX: count, offset size, offsets, data; returns where its data starts and its offsets.
+    // An INDEX: count, offset size, offsets, data; returns where its data starts (offsets count
+    // from the byte before it) and its offsets, every byte of it inside the table.
     const auto index = [&](qsizetype at, QList<qsizetype> &offsets) -> qsizetype {
-        if (at + 2 > font.size())
+        if (at + 2 > tableEnd)
             return -1;
         const int count = int(bigEndian(font, at, 2));
         if (count == 0)
             return at + 2;
-        const int size = uchar(font.at(at + 2));
-        if (size < 1 || size > 4 || at + 3 + qsizetype(count + 1) * size > font.size())
+        if (at + 3 > tableEnd)
             return -1;
-        for (int i = 0; i <= count; ++i)
-            offsets.append(qsizetype(bigEndian(font, at + 3 + qsizetype(i) * size, size)));
-        return at + 3 + qsizetype(count + 1) * size - 1;   // offsets count from the byte before the data
+        const int size = uchar(font.at(at + 2));
+        if (size < 1 || size > 4 || at + 3 + qsizetype(count + 1) * size > tableEnd)
+            return -1;
+        const qsizetype data = at + 3 + qsizetype(count + 1) * size - 1;
+        for (int i = 0; i <= count; ++i) {
+            const qsizetype offset = qsizetype(bigEndian(font, at + 3 + qsizetype(i) * size, size));
+            if (offset < 1 || (i > 0 && offset < offsets.last()) || data + offset > tableEnd)
+                return -1;
+            offsets.append(offset);
+        }
+        return data;
     };
     QList<qsizetype> names, tops;
     const qsizetype nameData = index(cff + uchar(font.at(cff + 2)), names);
@@ -207,10 +246,11 @@ bool identityCharset(QByteArray &font)
     if (topData < 0 || tops.size() < 2)
         return false;
     // The Top DICT's charset (operator 15) and CharStrings (17) offsets.
-    qsizetype at = topData + tops[0], end = topData + tops[1];
+    qsizetype at = topData + tops[0];
+    const qsizetype end = topData + tops[1];
     QList<qint64> operands;
     qint64 charset = -1, charStrings = -1;
-    while (at < end && end <= font.size()) {
+    while (at < end) {
         const uchar b = uchar(font.at(at));
         if (b == 28 && at + 2 < end) { operands.append(qint16(bigEndian(font, at + 1, 2))); at += 3; }
         else if (b == 29 && at + 4 < end) { operands.append(qint32(bigEndian(font, at + 1, 4))); at += 5; }
@@ -228,12 +268,14 @@ bool identityCharset(QByteArray &font)
             operands.clear();
         }
     }
-    if (charset <= 2 || charStrings <= 0 || cff + charStrings + 2 > font.size())
+    if (charset <= 2 || charStrings <= 0 || cff + charStrings + 2 > tableEnd)
         return false;
     const int glyphs = int(bigEndian(font, cff + charStrings, 2));
     const qsizetype start = cff + charset;
-    if (glyphs < 2 || start >= font.size())
+    if (glyphs < 2)
         return true;   // only .notdef: nothing to name
+    if (start >= tableEnd)
+        return false;
     const int format = uchar(font.at(start));
     // The old charset's length, to be sure the new one fits in its place.
     qsizetype length = 1;
@@ -242,7 +284,7 @@ bool identityCharset(QByteArray &font)
     } else if (format == 1 || format == 2) {
         for (int covered = 1; covered < glyphs;) {
             const qsizetype range = start + length;
-            if (range + (format == 1 ? 3 : 4) > font.size())
+            if (range + (format == 1 ? 3 : 4) > tableEnd)
                 return false;
             covered += 1 + int(bigEndian(font, range + 2, format == 1 ? 1 : 2));
             length += format == 1 ? 3 : 4;
@@ -250,15 +292,32 @@ bool identityCharset(QByteArray &font)
     } else {
         return false;
     }
-    QByteArray identity;
-    identity += char(2);
-    identity += char(0);
-    identity += char(1);   // first CID 1
-    identity += char((glyphs - 2) >> 8);
-    identity += char((glyphs - 2) & 0xff);
-    if (identity.size() > length || start + length > font.size())
+    if (start + length > tableEnd)
+        return false;
+    // CIDs 1 to glyphs - 1 in the shortest form: a list (format 0), ranges of up to 256 (1) or
+    // one range (2). The old charset names as many glyphs in no fewer bytes than the shortest.
+    const int named = glyphs - 1;
+    const qsizetype sizes[3] = {1 + qsizetype(named) * 2, 1 + qsizetype((named + 255) / 256) * 3, 5};
+    const int shortest = int(std::min_element(sizes, sizes + 3) - sizes);
+    QByteArray identity(1, char(shortest));
+    const auto append16 = [&](int value) {
+        identity += char(value >> 8);
+        identity += char(value & 0xff);
+    };
+    if (shortest == 0) {
+        for (int cid = 1; cid < glyphs; ++cid)
+            append16(cid);
+    } else if (shortest == 1) {
+        for (int first = 1; first < glyphs; first += 256) {
+            append16(first);
+            identity += char(std::min(255, glyphs - 1 - first));
+        }
+    } else {
+        append16(1);
+        append16(glyphs - 2);
+    }
+    if (identity.size() > length)
         return false;
     font.replace(start, identity.size(), identity);
     return true;
 }
-

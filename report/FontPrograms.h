@@ -17,7 +17,8 @@ bool splitType1(const QByteArray &file, Type1Parts &parts);
 
 // Leaves only the charstrings of the named glyphs (and .notdef) in a Type 1 font; anything it
 // cannot follow (an unusual layout, accented glyphs built from others) keeps the whole font.
-void subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep);
+// True when the font was made a subset.
+bool subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep);
 
 // Makes each glyph of a CID-keyed CFF inside an OpenType font its own CID (CID = glyph id), in
 // place: readers differ on whether a PDF code selects such a glyph by CID or by glyph id, and

@@ -279,6 +279,15 @@ bool pinInstance(hb_subset_input_t *input, hb_face_t *face, int instance)
     return true;
 }
 
+// A subset's name starts with a tag of six capital letters of its own and a plus sign.
+QByteArray subsetTag(int serial, int object)
+{
+    QByteArray tag;
+    for (int n = serial * 7919 + object, i = 0; i < 6; ++i, n /= 26)
+        tag += char('A' + n % 26);
+    return tag + '+';
+}
+
 QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
 {
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -706,11 +715,7 @@ bool Writer::embedCid(Embedded &face)
     if (program.isEmpty())
         return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
 
-    // A subset's name carries a tag of six capital letters of its own.
-    QByteArray tag;
-    for (int n = m_fontCount * 7919 + int(face.fontObject), i = 0; i < 6; ++i, n /= 26)
-        tag += char('A' + n % 26);
-    const QByteArray name = tag + '+' + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
+    const QByteArray name = subsetTag(face.serial, face.fontObject) + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
 
     const int programObject = m_file.reserve();
     const int descriptorObject = m_file.reserve();
@@ -756,8 +761,8 @@ bool Writer::embedType1(Embedded &face)
     QSet<QByteArray> used;
     for (const auto &[code, glyphName] : face.names)
         used.insert(glyphName);
-    subsetType1(parts, used);
-    const QByteArray name = pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
+    const QByteArray tag = subsetType1(parts, used) ? subsetTag(face.serial, face.fontObject) : QByteArray();
+    const QByteArray name = tag + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
     const int programObject = m_file.reserve();
     const int descriptorObject = m_file.reserve();
     const int toUnicodeObject = m_file.reserve();

@@ -10,13 +10,13 @@ packages=(
   libfontconfig-dev libfreetype-dev libcups2-dev
   libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev
   cups-daemon cups-client cups-filters
-  poppler-utils xvfb xauth
+  poppler-utils mupdf-tools qpdf xvfb xauth
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
-  fonts-wqy-microhei fonts-lohit-deva
+  fonts-wqy-microhei fonts-lohit-deva fonts-noto-cjk fonts-noto-color-emoji
   desktop-file-utils appstream man-db dpkg-dev file
 )
 if [[ "${1:-}" == "--bench" ]]; then
-  packages+=(fonts-noto-core fonts-noto-extra fonts-noto-cjk fonts-texgyre fonts-dejavu
+  packages+=(fonts-noto-core fonts-noto-extra fonts-texgyre fonts-dejavu
              libcairo2-dev libpango1.0-dev python3-fonttools)
 fi
 if [[ "${1:-}" == "--wayland" ]]; then

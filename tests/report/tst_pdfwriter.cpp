@@ -85,6 +85,47 @@ Ink inkOf(const QImage &image, const DrawnText &text, double dpi)
     return ink;
 }
 
+// What a PDF reader gives back of a file's text, and what it says of the file meanwhile.
+struct ReaderRun
+{
+    bool ok = false;
+    QString text;
+    QString errors;
+};
+
+struct Reader
+{
+    QString name;
+    QString program;
+    QStringList arguments;   // the file's path is added at the place of "%"
+
+    ReaderRun read(const QString &path) const
+    {
+        QStringList args = arguments;
+        args.replaceInStrings(QStringLiteral("%"), path);
+        QProcess process;
+        process.start(program, args);
+        ReaderRun run;
+        run.ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+        run.text = QString::fromUtf8(process.readAllStandardOutput());
+        // Debian's mupdf is built without colour management and says so on every run.
+        QStringList errors = QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        errors.removeAll(QStringLiteral("warning: ICC support is not available"));
+        run.errors = errors.join(QLatin1Char('\n'));
+        return run;
+    }
+};
+
+// poppler and mupdf, each reading a file's text as a user copies it.
+QList<Reader> readers()
+{
+    return {{QStringLiteral("poppler"), QStringLiteral("pdftotext"), {QStringLiteral("%"), QStringLiteral("-")}},
+            {QStringLiteral("mupdf"), QStringLiteral("mutool"),
+             {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+              QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("%")}}};
+}
+
 } // namespace
 
 class PdfWriterTest : public QObject
@@ -115,16 +156,28 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::newRow("Japanese") << "WenQuanYi Micro Hei" << "日本語のテキスト 日月木水火土金文" << false;
     QTest::newRow("Chinese") << "WenQuanYi Micro Hei" << "中文 漢字 汉字" << false;
     QTest::newRow("Korean") << "WenQuanYi Micro Hei" << "한국어 글자" << false;
+    // A CID-keyed CFF whose subset of one glyph, or of one run of glyphs, has a short charset.
+    QTest::newRow("CID-keyed CFF, one letter") << "Noto Sans CJK JP" << "A" << false;
+    QTest::newRow("CID-keyed CFF, one run") << "Noto Sans CJK JP" << "abc" << false;
+    QTest::newRow("CID-keyed CFF, one ideograph") << "Noto Sans CJK JP" << "中" << false;
+    QTest::newRow("CID-keyed CFF, Japanese") << "Noto Sans CJK JP" << "日本語のテキスト 한국어" << false;
     QTest::newRow("Greek") << "DejaVu Sans" << "Ελληνικά γράμματα" << false;
     QTest::newRow("Cyrillic") << "DejaVu Sans" << "Кириллица и шрифты" << false;
     QTest::newRow("Arabic") << "DejaVu Sans" << "العربية" << false;
     QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false;
+    // Clusters of several glyphs: a vowel split in two, marks stacked over a consonant.
+    QTest::newRow("Lao") << "Noto Sans Lao UI" << "ກຳ ແລ້ວ" << false;
+    QTest::newRow("Myanmar") << "Noto Sans Myanmar UI" << "မြန်မာ စာ" << false;
     QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false;
     QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false;
     QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true;
     QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false;
+    // Its encrypted part ends in a '0' byte, joined to the trailer's zeros on one line.
+    QTest::newRow("Type 1 face ending in a zero byte") << "Nimbus Mono PS" << "Aa Bb Cc" << false;
 }
 
+// Every line extracts as typed in poppler and mupdf alike, and both load each font of the file
+// without a word of complaint; every font is embedded, and a subset carries its subset tag.
 void PdfWriterTest::extractsAsTyped()
 {
     QFETCH(QString, family);
@@ -158,18 +211,41 @@ void PdfWriterTest::extractsAsTyped()
     const QString path = dir.filePath(QStringLiteral("scripts.pdf"));
     QString error;
     QVERIFY2(writePdf(document, path, &error), qPrintable(error));
-    QString extracted = runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    // pdftotext marks a right-to-left line with direction controls: not part of the text.
-    extracted.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
-    if (text.contains(QRegularExpression(QStringLiteral("[a-z]")))
-        && text.contains(QRegularExpression(QStringLiteral("[\\x{0590}-\\x{08FF}]")))) {
-        // Both directions: pdftotext puts each right-to-left run back in typed order, but takes
-        // the space after it into the run; every word and letter must stand in typed order.
-        static const QRegularExpression space(QStringLiteral("\\s+"));
-        QCOMPARE(extracted.remove(space), QString(text).remove(space));
-    } else {
-        QCOMPARE(extracted.trimmed(), text);
+    const bool mixed = text.contains(QRegularExpression(QStringLiteral("[a-z]")))
+        && text.contains(QRegularExpression(QStringLiteral("[\\x{0590}-\\x{08FF}]")));
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok, qPrintable(reader.name));
+        QVERIFY2(run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        if (reader.name != QLatin1String("poppler"))
+            continue;
+        QString extracted = run.text;
+        // Direction controls a reader marks a right-to-left line with are not part of the text.
+        extracted.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+        if (mixed) {
+            // Both directions: readers put each right-to-left run back in typed order, but take
+            // the space after it into the run; every word and letter must stand in typed order.
+            static const QRegularExpression space(QStringLiteral("\\s+"));
+            QCOMPARE(extracted.remove(space), QString(text).remove(space));
+        } else {
+            QCOMPARE(extracted.trimmed(), text);
+        }
     }
+    const QStringList fonts = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(fonts.size() > 2);
+    for (const QString &row : fonts.mid(2)) {
+        // name type encoding emb sub uni object generation
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() >= 7, qPrintable(row));
+        QCOMPARE(fields.at(fields.size() - 5), QStringLiteral("yes"));   // embedded
+        QCOMPARE(fields.at(fields.size() - 3), QStringLiteral("yes"));   // ToUnicode
+        const bool subset = fields.at(fields.size() - 4) == QLatin1String("yes");
+        QCOMPARE(subset, fields.first().contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+"))));
+    }
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
 }
 
 void PdfWriterTest::mixedLinesInVisualOrder_data()
