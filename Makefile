@@ -2,6 +2,10 @@
 # Both install what is missing first (Debian 12 packages), then build.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# ccache (when the build finds it) keys objects by paths relative to the checkout, so a fresh
+# clone reuses what an earlier build compiled.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: run test deps build bench clean
 
