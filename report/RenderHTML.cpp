@@ -4,11 +4,20 @@
 #include "OutputFile.h"
 #include "ReportDocument.h"
 #include "ReportSystem.h"
+#include "SyntheticStyle.h"
+#include "TextShaper.h"
+#include "WebFont.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QUrl>
+
+#include <cerrno>
+#include <cmath>
+#include <memory>
+#include <set>
 
 
 namespace {
@@ -36,57 +45,218 @@ QString cssString(const QString &text)
     return out;
 }
 
-QString linkTo(const QString &path, int pageNumber)
+QString percentEncoded(const QString &name)
 {
-    const QString name = QFileInfo(TRvRenderHTML::pageFileName(path, pageNumber)).fileName();
-    return QString::fromLatin1(QUrl::toPercentEncoding(name)).toHtmlEscaped();
+    return QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
-// Faces of the page's sample lines, each loaded from its own file: the lines hold only
-// characters of their face, so the browser finds every glyph there and never reaches a fallback
-// face of its own (no generic family is named for them). Frame and headers (Arial) may borrow.
+// Where page N is, as seen from the page `from` (both from 1): page 1 beside the folder, the
+// others inside it.
+QString linkTo(const QString &path, int from, int pageNumber)
+{
+    const QString folder = percentEncoded(QFileInfo(TRvRenderHTML::filesFolder(path)).fileName());
+    const QString target = percentEncoded(QFileInfo(TRvRenderHTML::pageFileName(path, pageNumber)).fileName());
+    if (from <= 1)
+        return pageNumber <= 1 ? target : folder + QLatin1Char('/') + target;
+    return pageNumber <= 1 ? QStringLiteral("../") + target : target;
+}
+
+// Headers and the frame (Arial) may hold characters of any script in a font's name: where
+// their face lacks one, the browser may borrow it. Sample lines hold only characters of their
+// face and name no generic family, so nothing else can stand in for it.
 bool borrowsGlyphs(const DrawnText &text)
 {
     return text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
 }
 
-// One @font-face per face file the page's sample lines draw with: a styled line names the
-// family's real bold or italic face where the other outputs draw it, and asks the browser to
-// synthesise only what they synthesise too.
 QString faceKey(const StyledFace &face)
 {
     return face.file + QLatin1Char('#') + QString::number(face.index);
 }
 
-QString fontFaceRules(const ReportPage &page, QHash<QString, QString> &webNames)
+// One face file (and index) the report draws with, and how the pages reach it: a web font of
+// the report's folder, or outlines drawn on the pages.
+struct ReportFace
+{
+    QString file;
+    int index = 0;
+    std::set<char32_t> characters;
+    int number = 0;                 // from 1, in the order of first use
+    QString webName;                // its @font-face name; empty when it has no web font
+    QString fileName;               // the web font's file in the report's folder
+    QString format;                 // its CSS format() hint
+    QString variation;              // font-variation-settings choosing a named instance
+    std::shared_ptr<FontFace> outlines;   // set when drawn as outlines
+};
+
+using ReportFaces = QHash<QString, ReportFace>;
+
+// A file name made of the face file's own name, in letters browsers and file systems all take.
+QString webFontName(const ReportFace &face, const QString &suffix, QSet<QString> &taken)
+{
+    QString base;
+    for (const QChar c : QFileInfo(face.file).completeBaseName()) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+            || c == u'-' || c == u'_';
+        base += plain ? c : QChar(u'_');
+    }
+    if (base.isEmpty() || base.startsWith(QLatin1String("page")))
+        base.prepend(QStringLiteral("font-"));
+    if (face.index != 0)
+        base += QStringLiteral("-%1").arg(face.index);
+    QString name = base + QLatin1Char('.') + suffix;
+    for (int n = 2; taken.contains(name.toLower()); ++n)
+        name = QStringLiteral("%1-%2.%3").arg(base).arg(n).arg(suffix);
+    taken.insert(name.toLower());
+    return name;
+}
+
+// Every face the pages draw with and the characters drawn in it.
+ReportFaces collectFaces(const ReportDocument &document)
+{
+    ReportFaces faces;
+    for (const ReportPage &page : document.pages) {
+        for (const DrawnText &text : page.texts) {
+            const StyledFace drawn = faceToDraw(text);
+            if (drawn.file.isEmpty())
+                continue;
+            ReportFace &face = faces[faceKey(drawn)];
+            if (face.number == 0) {
+                face.file = drawn.file;
+                face.index = drawn.index;
+                face.number = int(faces.size());
+            }
+            for (const char32_t c : text.text.toUcs4())
+                face.characters.insert(c);
+        }
+    }
+    return faces;
+}
+
+QString fontFaceRules(const ReportPage &page, const ReportFaces &faces, const QString &folderPrefix)
 {
     QString rules;
+    QSet<QString> done;
     for (const DrawnText &text : page.texts) {
-        if (borrowsGlyphs(text))
+        const QString key = faceKey(faceToDraw(text));
+        const auto it = faces.constFind(key);
+        if (it == faces.constEnd() || it->webName.isEmpty() || done.contains(key))
             continue;
-        const StyledFace face = faceToDraw(text);
-        const QString key = faceKey(face);
-        if (webNames.contains(key))
-            continue;
-        if (face.file.isEmpty()) {
-            webNames.insert(key, QString());
-            continue;
-        }
-        const QString webName = QStringLiteral("typeshelf-face-%1").arg(webNames.size() + 1);
-        webNames.insert(key, webName);
-        rules += QStringLiteral("@font-face { font-family: %1; src: url(%2); }\n")
-                     .arg(cssString(webName), cssString(QUrl::fromLocalFile(face.file).toString(QUrl::FullyEncoded)));
+        done.insert(key);
+        rules += QStringLiteral("@font-face { font-family: %1; src: url(%2) format(%3); }\n")
+                     .arg(cssString(it->webName), cssString(folderPrefix + percentEncoded(it->fileName)),
+                          cssString(it->format));
     }
     return rules;
 }
 
-QString pageHtml(const ReportDocument &document, int index, const QString &path)
+void number(QString &out, double value)
 {
-    QHash<QString, QString> webNames;   // face file -> its @font-face name, empty when none
+    const double rounded = std::round(value * 1000) / 1000;
+    out += QString::number(rounded == 0 ? 0.0 : rounded, 'g', 10);
+}
+
+// The glyphs of the page's outline faces, defined once per page: "g<face>-<glyph>", in
+// thousandths of an em, y down.
+QString outlineDefinitions(const ReportPage &page, const ReportFaces &faces, QHash<QString, ShapedLine> &shaped)
+{
+    QString defs;
+    QSet<quint64> done;
+    for (const DrawnText &text : page.texts) {
+        const StyledFace drawn = faceToDraw(text);
+        const auto it = faces.constFind(faceKey(drawn));
+        if (it == faces.constEnd() || !it->outlines)
+            continue;
+        const QString lineKey = faceKey(drawn) + QLatin1Char('\n') + text.text;
+        if (!shaped.contains(lineKey))
+            shaped.insert(lineKey, it->outlines->shape(text.text));
+        for (const ShapedGlyph &glyph : shaped.value(lineKey).glyphs) {
+            const quint64 id = (quint64(it->number) << 32) | glyph.glyph;
+            if (done.contains(id))
+                continue;
+            done.insert(id);
+            const QByteArray d = svgPathData(it->outlines->outline(glyph.glyph), 1000);
+            if (!d.isEmpty())
+                defs += QStringLiteral("<path id=\"g%1-%2\" d=\"%3\"/>\n").arg(it->number).arg(glyph.glyph)
+                            .arg(QString::fromLatin1(d));
+        }
+    }
+    return defs.isEmpty() ? QString()
+                          : QStringLiteral("<svg width=\"0\" height=\"0\" style=\"position: absolute;\"><defs>\n")
+            + defs + QStringLiteral("</defs></svg>\n");
+}
+
+// A line of a face browsers cannot load: its glyphs drawn from the page's outlines, the same
+// synthetic styles as on paper, and over them the text itself, invisible, stretched to the
+// drawn width so that it is selected, copied and found where it is seen.
+QString outlineLine(const DrawnText &text, const ReportFace &face, const ShapedLine &line, const StyledFace &drawn,
+                    const QString &families)
+{
+    const double size = text.size;            // points
+    const double width = std::max(line.width * size, 0.001);
+    const double above = 1.2 * size, below = 0.5 * size;
+    double left = text.x;
+    if (text.centred)
+        left -= width / 72.0 / 2;
+    QString svg;
+    svg.reserve(256 + int(line.glyphs.size()) * 80);
+    svg += QStringLiteral("<svg class=\"o\" style=\"left: %1; top: %2; width: ")
+               .arg(inches(left), inches(text.baseline - above / 72.0));
+    number(svg, width);
+    svg += QStringLiteral("pt; height: ");
+    number(svg, above + below);
+    svg += QStringLiteral("pt;\" viewBox=\"0 ");
+    number(svg, -above);
+    svg += QLatin1Char(' ');
+    number(svg, width);
+    svg += QLatin1Char(' ');
+    number(svg, above + below);
+    svg += QStringLiteral("\" preserveAspectRatio=\"none\"><g fill=\"%1\"").arg(text.colour.name(QColor::HexRgb));
+    // Fill and a stroke of the synthetic width, in the glyphs' thousandths of an em.
+    if (drawn.syntheticBold)
+        svg += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\" stroke-linejoin=\"round\"")
+                   .arg(text.colour.name(QColor::HexRgb)).arg(1000 * kSyntheticBoldStroke);
+    svg += QLatin1Char('>');
+    const double scale = size / 1000;
+    const double slant = drawn.syntheticItalic ? kSyntheticSlant : 0;
+    double pen = 0;
+    for (const ShapedGlyph &glyph : line.glyphs) {
+        const double x = (pen + glyph.xOffset) * size;
+        const double y = -glyph.yOffset * size;
+        pen += glyph.xAdvance;
+        if (face.outlines->outline(glyph.glyph).elementCount() < 2)
+            continue;
+        svg += QStringLiteral("<use href=\"#g%1-%2\" transform=\"matrix(").arg(face.number).arg(glyph.glyph);
+        number(svg, scale);
+        svg += QStringLiteral(" 0 ");
+        number(svg, -slant * scale);
+        svg += QLatin1Char(' ');
+        number(svg, scale);
+        svg += QLatin1Char(' ');
+        number(svg, x);
+        svg += QLatin1Char(' ');
+        number(svg, y);
+        svg += QStringLiteral(")\"/>");
+    }
+    svg += QStringLiteral("</g><text x=\"0\" y=\"0\" font-size=\"");
+    number(svg, size);
+    svg += QStringLiteral("\" textLength=\"");
+    number(svg, width);
+    svg += QStringLiteral("\" lengthAdjust=\"spacingAndGlyphs\" style=\"font-family: %1;\">%2</text></svg>\n")
+               .arg(families.toHtmlEscaped(), text.text.toHtmlEscaped());
+    return svg;
+}
+
+QString pageHtml(const ReportDocument &document, int index, const QString &path, const ReportFaces &faces)
+{
     const int count = int(document.pages.size());
     const int number = index + 1;
+    const ReportPage &page = document.pages.at(index);
+    const QString folderPrefix = number == 1
+        ? percentEncoded(QFileInfo(TRvRenderHTML::filesFolder(path)).fileName()) + QLatin1Char('/')
+        : QString();
     QString html;
-    html.reserve(4096 + int(document.pages.at(index).texts.size()) * 256);
+    html.reserve(4096 + int(page.texts.size()) * 256);
     html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
     html += document.title.toHtmlEscaped();
     html += QStringLiteral(" - Page %1 of %2</title>\n").arg(number).arg(count);
@@ -97,14 +267,16 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
         "nav a, nav span { margin-right: 1em; }\n"
         ".page { position: relative; background: #fff; box-shadow: 4px 4px 6px #888; }\n"
         ".page div { position: absolute; white-space: pre; margin: 0; padding: 0; }\n"
-        ".page div.c { transform: translateX(-50%); }\n");
-    html += fontFaceRules(document.pages.at(index), webNames);
+        ".page div.c { transform: translateX(-50%); }\n"
+        ".page svg.o { position: absolute; overflow: visible; }\n"
+        ".page svg.o text { fill: transparent; white-space: pre; }\n");
+    html += fontFaceRules(page, faces, folderPrefix);
     html += QStringLiteral("</style>\n</head>\n<body>\n<nav>");
     auto link = [&](int target, const QString &label) {
         if (target < 1 || target > count || target == number)
             html += QStringLiteral("<span>%1</span>").arg(label);
         else
-            html += QStringLiteral("<a href=\"%1\">%2</a>").arg(linkTo(path, target), label);
+            html += QStringLiteral("<a href=\"%1\">%2</a>").arg(linkTo(path, number, target).toHtmlEscaped(), label);
     };
     link(1, QStringLiteral("First"));
     link(number - 1, QStringLiteral("Previous"));
@@ -113,22 +285,33 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
     html += QStringLiteral("<span>Page %1 of %2</span></nav>\n").arg(number).arg(count);
     html += QStringLiteral("<div class=\"page\" style=\"width: %1; height: %2;\">\n")
                 .arg(inches(document.paperWidth), inches(document.paperHeight));
-    for (const DrawnText &text : document.pages.at(index).texts) {
-        // The line box ends at the font's descent below the baseline, as on the canvas.
-        const double lineHeight = text.size / 60.0;
-        const double top = text.baseline + text.descent - lineHeight;
+    QHash<QString, ShapedLine> shaped;   // outline lines, by face and text
+    html += outlineDefinitions(page, faces, shaped);
+    for (const DrawnText &text : page.texts) {
         // The face as asked, then the face that stood in for it here, then a generic family.
         QString families = cssString(text.face);
         if (text.family != text.face && !text.family.isEmpty())
             families += QStringLiteral(", ") + cssString(text.family);
-        bool bold = text.bold, italic = text.italic;
-        if (borrowsGlyphs(text)) {
+        if (borrowsGlyphs(text))
             families += QStringLiteral(", sans-serif");
-        } else if (const StyledFace face = faceToDraw(text); !webNames.value(faceKey(face)).isEmpty()) {
-            families = cssString(webNames.value(faceKey(face))) + QStringLiteral(", ") + families;
+        const StyledFace drawn = faceToDraw(text);
+        const auto face = faces.constFind(faceKey(drawn));
+        if (face != faces.constEnd() && face->outlines) {
+            html += outlineLine(text, *face, shaped.value(faceKey(drawn) + QLatin1Char('\n') + text.text), drawn,
+                                families);
+            continue;
+        }
+        // The line box ends at the font's descent below the baseline, as on the canvas.
+        const double lineHeight = text.size / 60.0;
+        const double top = text.baseline + text.descent - lineHeight;
+        bool bold = text.bold, italic = text.italic;
+        QString variation;
+        if (face != faces.constEnd() && !face->webName.isEmpty()) {
+            families = cssString(face->webName) + QStringLiteral(", ") + families;
             // The file is the style's own face already, unless the style is made synthetically.
-            bold = face.syntheticBold;
-            italic = face.syntheticItalic;
+            bold = drawn.syntheticBold;
+            italic = drawn.syntheticItalic;
+            variation = face->variation;
         }
         QString style = QStringLiteral("left: %1; top: %2; font-family: %3; "
                                        "font-size: %4pt; line-height: %5; color: %6;")
@@ -138,6 +321,8 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
             style += QStringLiteral(" font-weight: bold;");
         if (italic)
             style += QStringLiteral(" font-style: italic;");
+        if (!variation.isEmpty())
+            style += QStringLiteral(" font-variation-settings: %1;").arg(variation);
         html += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
                     .arg(text.centred ? QStringLiteral(" class=\"c\"") : QString(),
                          style.toHtmlEscaped(), text.text.toHtmlEscaped());
@@ -145,19 +330,24 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path)
     html += QStringLiteral("</div>\n</body>\n</html>\n");
     return html;
 }
-
 } // namespace
+
+QString TRvRenderHTML::filesFolder(const QString &path)
+{
+    // The whole file name: report.html and report.htm, or report and report.html, never share.
+    const QFileInfo info(path);
+    return info.dir().filePath(info.fileName() + QStringLiteral("_files"));
+}
 
 QString TRvRenderHTML::pageFileName(const QString &path, int pageNumber)
 {
     if (pageNumber <= 1)
         return path;
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    QString name = info.completeBaseName() + QString::number(pageNumber);
+    const QString suffix = QFileInfo(path).suffix();
+    QString name = QStringLiteral("page%1").arg(pageNumber);
     if (!suffix.isEmpty())
         name += QLatin1Char('.') + suffix;
-    return info.dir().filePath(name);
+    return QDir(filesFolder(path)).filePath(name);
 }
 
 bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
@@ -167,28 +357,84 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
         m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
         return false;
     }
-    // Every page goes into a temporary folder beside its target; only when all were written are
-    // they moved into place, and a failed move puts the old pages back.
-    const int count = int(document.pages.size());
-    QStringList paths;
-    for (int i = 0; i < count; ++i)
-        paths.append(pageFileName(path, i + 1));
-    OutputFileSet files(paths);
-    if (!files.open()) {
-        m_error = files.errorString();
+    if (const QString problem = outputPathProblem(path); !problem.isEmpty()) {
+        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, problem);
         return false;
     }
-    for (int i = 0; i < count; ++i) {
-        if (!files.write(i, pageHtml(document, i, path).toUtf8())) {
-            m_error = files.errorString();
+    // The report's folder: made when missing (and removed again should the writing fail);
+    // anything else of that name is not the report's own and stays untouched.
+    const QString folder = filesFolder(path);
+    const QFileInfo folderInfo(folder);
+    bool madeFolder = false;
+    if (folderInfo.exists() && !folderInfo.isDir()) {
+        m_error = QStringLiteral("Cannot write \"%1\": it is not a folder").arg(folder);
+        return false;
+    }
+    if (!folderInfo.exists()) {
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir() || !QDir().mkdir(folder)) {
+            m_error = QStringLiteral("Cannot write \"%1\": %2")
+                          .arg(path, QFileInfo(QFileInfo(path).absolutePath()).isDir()
+                                         ? QStringLiteral("the folder \"%1\" cannot be made").arg(folder)
+                                         : qt_error_string(ENOENT));
             return false;
         }
-        if (!pageWritten(i + 1, count, path))
-            return false;   // the set removes its temporary folder
+        madeFolder = true;
     }
-    if (!files.commit()) {
-        m_error = files.errorString();
+    const auto fail = [&](const QString &error) {
+        m_error = error;
+        if (madeFolder)
+            QDir().rmdir(folder);   // only when empty: a failed set leaves nothing in it
         return false;
+    };
+
+    // Every face as a web font of the report's folder, or as outlines for the pages.
+    FaceLibrary library(4);   // before the faces: it outlives those they keep open
+    ReportFaces faces = collectFaces(document);
+    QSet<QString> taken;
+    QStringList paths;
+    QList<QByteArray> fontData;
+    for (ReportFace &face : faces) {
+        std::shared_ptr<FontFace> opened = library.open(face.file, face.index);
+        if (!opened)
+            continue;   // named as before: the browser finds it by family where it is installed
+        if (drawnAsOutlines(*opened)) {
+            face.outlines = std::move(opened);
+            continue;
+        }
+        const WebFont web = makeWebFont(*opened, face.characters);
+        if (web.data.isEmpty())
+            continue;
+        face.webName = QStringLiteral("typeshelf-face-%1").arg(face.number);
+        face.fileName = webFontName(face, web.suffix, taken);
+        face.format = web.format;
+        face.variation = web.variation;
+        paths.append(QDir(folder).filePath(face.fileName));
+        fontData.append(web.data);
     }
+
+    // Every file goes into a temporary folder beside its target; only when all were written are
+    // they moved into place, and a failed move puts the old files back.
+    const int count = int(document.pages.size());
+    QStringList pagePaths;
+    for (int i = 0; i < count; ++i)
+        pagePaths.append(pageFileName(path, i + 1));
+    OutputFileSet files(pagePaths + paths);
+    if (!files.open())
+        return fail(files.errorString());
+    for (int i = 0; i < fontData.size(); ++i) {
+        if (!files.write(count + i, fontData.at(i)))
+            return fail(files.errorString());
+    }
+    fontData.clear();
+    for (int i = 0; i < count; ++i) {
+        if (!files.write(i, pageHtml(document, i, path, faces).toUtf8()))
+            return fail(files.errorString());
+        if (!pageWritten(i + 1, count, path)) {
+            files.discard();
+            return fail(m_error);
+        }
+    }
+    if (!files.commit())
+        return fail(files.errorString());
     return true;
 }

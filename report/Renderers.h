@@ -54,10 +54,13 @@ class TRvRenderHTML : public TRvRenderer
 public:
     using TRvRenderer::TRvRenderer;
     bool ServerMode = false;   // false: pages link to one another by file name
-    // One file per page: page 1 at path, page N beside it with N before the extension
-    // (report.html, report2.html, ...).
+    // One file per page: page 1 at path, the others and every face the pages draw with (as a
+    // web font, see WebFont.h) in the report's own folder beside it, named after the whole
+    // file name so that no two reports share one: report.html, report.html_files/page2.html,
+    // report.html_files/DejaVuSans.woff2, ... Files of that folder the run does not write stay.
     bool render(const ReportDocument &document, const QString &path) override;
     static QString pageFileName(const QString &path, int pageNumber);
+    static QString filesFolder(const QString &path);
 };
 
 class TRvRenderPDF : public TRvRenderer

@@ -8,9 +8,9 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
-  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev
+  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev libwoff-dev
   cups-daemon cups-client cups-filters
-  poppler-utils mupdf-tools qpdf xvfb xauth
+  poppler-utils mupdf-tools qpdf xvfb xauth opentype-sanitizer
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
   fonts-wqy-microhei fonts-lohit-deva fonts-noto-cjk fonts-noto-color-emoji
   desktop-file-utils appstream man-db dpkg-dev file

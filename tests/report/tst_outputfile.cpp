@@ -259,6 +259,7 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.html"));
     QVERIFY(writeBytes(path, "old page 1"));
+    QVERIFY(QDir().mkdir(TRvRenderHTML::filesFolder(path)));
     QVERIFY(writeBytes(TRvRenderHTML::pageFileName(path, 2), "old page 2"));
     Renderers renderers;
     moves = 0;
@@ -273,9 +274,10 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
     QVERIFY(!QFile::exists(TRvRenderHTML::pageFileName(path, 3)));
     QVERIFY(!QFile::exists(TRvRenderHTML::pageFileName(path, 4)));
     QCOMPARE(leftovers(dir.path()), QStringList());
+    QCOMPARE(leftovers(TRvRenderHTML::filesFolder(path)), QStringList());
 
     // A folder in the way of a later page: refused before any page is replaced.
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("report3.html")));
+    QVERIFY(QDir().mkdir(TRvRenderHTML::pageFileName(path, 3)));
     QVERIFY(!renderers.html.render(pagesOfText(4), path));
     QVERIFY(renderers.html.errorString().contains(QStringLiteral("folder")));
     QCOMPARE(readBytes(path), QByteArray("old page 1"));
@@ -368,7 +370,7 @@ int main(int argc, char **argv)
         // Half-written outputs of both kinds, then a wait for the test's signal.
         OutputFile file(QString::fromLocal8Bit(argv[2]));
         const QString html = QString::fromLocal8Bit(argv[3]);
-        OutputFileSet pages({html, TRvRenderHTML::pageFileName(html, 2)});
+        OutputFileSet pages({html, QFileInfo(html).dir().filePath(QStringLiteral("page2.html"))});
         if (!file.open() || !pages.open() || !pages.write(0, "page one"))
             return 3;
         file.device()->write("partial");

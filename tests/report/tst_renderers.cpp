@@ -10,6 +10,10 @@
 
 #include <QtTest>
 
+#include <hb-ot.h>
+#include <hb.h>
+#include <woff2/decode.h>
+
 namespace {
 
 struct Report
@@ -65,6 +69,54 @@ QString readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The family (name 16, else 1) and characters of a WOFF2 font, empty when it cannot be read.
+struct DecodedFont
+{
+    QString family;
+    QSet<uint> characters;
+};
+
+DecodedFont decodeWoff2(const QByteArray &woff2)
+{
+    const auto *data = reinterpret_cast<const uint8_t *>(woff2.constData());
+    QByteArray font(qsizetype(woff2::ComputeWOFF2FinalSize(data, size_t(woff2.size()))), '\0');
+    if (font.isEmpty() || !woff2::ConvertWOFF2ToTTF(reinterpret_cast<uint8_t *>(font.data()), size_t(font.size()),
+                                                    data, size_t(woff2.size())))
+        return {};
+    hb_blob_t *blob = hb_blob_create(font.constData(), unsigned(font.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t *face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    DecodedFont decoded;
+    for (const hb_ot_name_id_t id : {HB_OT_NAME_ID_TYPOGRAPHIC_FAMILY, HB_OT_NAME_ID_FONT_FAMILY}) {
+        char name[256] = {};
+        unsigned length = sizeof name;
+        if (hb_ot_name_get_utf8(face, id, hb_language_from_string("en", -1), &length, name) > 0) {
+            decoded.family = QString::fromUtf8(name);
+            break;
+        }
+    }
+    hb_set_t *unicodes = hb_set_create();
+    hb_face_collect_unicodes(face, unicodes);
+    for (hb_codepoint_t c = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &c);)
+        decoded.characters.insert(c);
+    hb_set_destroy(unicodes);
+    hb_face_destroy(face);
+    return decoded;
+}
+
+// Every file under a folder with its bytes, by path relative to it.
+QMap<QString, QByteArray> filesUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QFile f(file);
+        files.insert(QDir(folder).relativeFilePath(file), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return files;
+}
+
 } // namespace
 
 class RenderersTest : public QObject
@@ -80,6 +132,9 @@ private slots:
     void htmlEscapesNamesAndText();
     void htmlStyledLinesUseTheirFaces();
     void htmlToUnwritablePath();
+    void htmlFacesTravelWithTheReport_data();
+    void htmlFacesTravelWithTheReport();
+    void htmlReportsNeverShareFiles();
     void imageShowsTheDrawnTexts();
     void documentWithoutPagesIsRefused();
 };
@@ -136,9 +191,9 @@ void RenderersTest::htmlPageFileName_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("name");
     QTest::newRow("first page is the chosen file") << "/x/report.html" << 1 << "/x/report.html";
-    QTest::newRow("later page") << "/x/report.html" << 2 << "/x/report2.html";
-    QTest::newRow("two dots") << "/x/a.b.htm" << 12 << "/x/a.b12.htm";
-    QTest::newRow("no extension") << "/x/report" << 3 << "/x/report3";
+    QTest::newRow("later page") << "/x/report.html" << 2 << "/x/report.html_files/page2.html";
+    QTest::newRow("two dots") << "/x/a.b.htm" << 12 << "/x/a.b.htm_files/page12.htm";
+    QTest::newRow("no extension") << "/x/report" << 3 << "/x/report_files/page3";
 }
 
 void RenderersTest::htmlPageFileName()
@@ -160,18 +215,21 @@ void RenderersTest::htmlPagesAndLinks()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("my report.html"));
     QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             (QStringList{"my report.html", "my report2.html", "my report3.html"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"my report.html", "my report.html_files"}));
+    const QDir folder(dir.filePath(QStringLiteral("my report.html_files")));
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{"DejaVuSans.woff2", "LiberationSans-Regular.woff2", "page2.html", "page3.html"}));
 
     const QString first = readAll(path);
-    const QString second = readAll(dir.filePath(QStringLiteral("my report2.html")));
-    const QString third = readAll(dir.filePath(QStringLiteral("my report3.html")));
+    const QString second = readAll(folder.filePath(QStringLiteral("page2.html")));
+    const QString third = readAll(folder.filePath(QStringLiteral("page3.html")));
     // Page 2 links to the first/previous and the next/last page by file name.
-    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report.html\">First</a>")));
-    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report.html\">Previous</a>")));
-    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report3.html\">Next</a>")));
-    QVERIFY(second.contains(QStringLiteral("<a href=\"my%20report3.html\">Last</a>")));
-    QVERIFY(first.contains(QStringLiteral("<a href=\"my%20report3.html\">Last</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"../my%20report.html\">First</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"../my%20report.html\">Previous</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"page3.html\">Next</a>")));
+    QVERIFY(second.contains(QStringLiteral("<a href=\"page3.html\">Last</a>")));
+    QVERIFY(first.contains(QStringLiteral("<a href=\"my%20report.html_files/page3.html\">Last</a>")));
     QVERIFY(!first.contains(QStringLiteral(">Previous</a>")));
     QVERIFY(!third.contains(QStringLiteral(">Next</a>")));
     QVERIFY(third.contains(QStringLiteral("Page 3</div>")));
@@ -181,10 +239,15 @@ void RenderersTest::htmlPagesAndLinks()
     // family (nothing else may stand in), the frame and headers with one.
     QVERIFY(first.contains(QStringLiteral("width: 11.0000in; height: 8.5000in;")));
     QVERIFY(first.contains(QStringLiteral("left: 0.5000in;")));
-    QVERIFY(first.contains(QStringLiteral("@font-face { font-family: 'typeshelf-face-1'; "
-                                          "src: url('file:///usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'); }")));
-    QVERIFY(first.contains(QStringLiteral("font-family: 'typeshelf-face-1', 'DejaVu Sans'; font-size: 12pt;")));
-    QVERIFY(first.contains(QStringLiteral("font-family: 'Arial', 'Liberation Sans', sans-serif; font-size: 10pt;")));
+    const QRegularExpression dejaVu(QStringLiteral("@font-face \\{ font-family: '([^']+)'; src: "
+                                                   "url\\('my%20report.html_files/DejaVuSans.woff2'\\) format\\('woff2'\\); \\}"));
+    const QString dejaVuName = dejaVu.match(first).captured(1);
+    QVERIFY2(!dejaVuName.isEmpty(), qPrintable(first));
+    QVERIFY(first.contains(QStringLiteral("font-family: '%1', 'DejaVu Sans'; font-size: 12pt;").arg(dejaVuName)));
+    QVERIFY(QRegularExpression(QStringLiteral("font-family: '[^']+', 'Arial', 'Liberation Sans', sans-serif; font-size: 10pt;"))
+                .match(first).hasMatch());
+    // Later pages reach the same fonts beside them.
+    QVERIFY(second.contains(QStringLiteral("url('DejaVuSans.woff2') format('woff2')")));
 }
 
 void RenderersTest::htmlEscapesNamesAndText()
@@ -223,10 +286,10 @@ void RenderersTest::htmlStyledLinesUseTheirFaces()
     const QString html = readAll(path);
 
     QHash<QString, QString> webFile;   // @font-face name -> file
-    const QRegularExpression rule(QStringLiteral("@font-face \\{ font-family: '([^']+)'; src: url\\('file://([^']+)'\\); \\}"));
+    const QRegularExpression rule(QStringLiteral("@font-face \\{ font-family: '([^']+)'; src: url\\('([^']+)'\\)"));
     for (auto it = rule.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        webFile.insert(m.captured(1), QFileInfo(m.captured(2)).fileName());
+        webFile.insert(m.captured(1), QFileInfo(m.captured(2)).completeBaseName());
     }
     struct Line { QString file; bool bold; bool italic; };
     QList<Line> lines;   // the sample lines, in page order
@@ -240,10 +303,10 @@ void RenderersTest::htmlStyledLinesUseTheirFaces()
     }
     QCOMPARE(lines.size(), 8);
     const QList<std::tuple<QString, bool, bool>> expected{
-        {"LiberationSans-Regular.ttf", false, false}, {"LiberationSans-Bold.ttf", false, false},
-        {"LiberationSans-BoldItalic.ttf", false, false}, {"LiberationSans-Italic.ttf", false, false},
-        {"LiberationSerif-Regular.ttf", false, false}, {"LiberationSerif-Regular.ttf", true, false},
-        {"LiberationSerif-Regular.ttf", true, true}, {"LiberationSerif-Regular.ttf", false, true}};
+        {"LiberationSans-Regular", false, false}, {"LiberationSans-Bold", false, false},
+        {"LiberationSans-BoldItalic", false, false}, {"LiberationSans-Italic", false, false},
+        {"LiberationSerif-Regular", false, false}, {"LiberationSerif-Regular", true, false},
+        {"LiberationSerif-Regular", true, true}, {"LiberationSerif-Regular", false, true}};
     for (int i = 0; i < 8; ++i) {
         QCOMPARE(lines.at(i).file, std::get<0>(expected.at(i)));
         QCOMPARE(lines.at(i).bold, std::get<1>(expected.at(i)));
@@ -260,6 +323,131 @@ void RenderersTest::htmlToUnwritablePath()
     QVERIFY(!report.html.render(doc, path));
     QVERIFY2(report.html.errorString().contains(path), qPrintable(report.html.errorString()));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void RenderersTest::htmlFacesTravelWithTheReport_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("family");   // of the web font; empty: drawn as outlines
+    const QString latin = QStringLiteral("Hamburgefonstiv 0123");
+    QTest::newRow("TrueType") << "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" << 0 << latin << "DejaVu Sans";
+    QTest::newRow("CFF") << "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf" << 0 << latin
+                         << "Nimbus Roman";
+    QTest::newRow("collection, first face") << "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" << 0
+                                            << "Mono 中文字体" << "WenQuanYi Micro Hei";
+    QTest::newRow("collection, second face") << "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" << 1
+                                             << "Mono 中文字体" << "WenQuanYi Micro Hei Mono";
+    QTest::newRow("Type 1 (.t1)") << "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1" << 0 << latin << "";
+    QTest::newRow("Type 1 (.pfb)") << "/usr/share/fonts/X11/Type1/C059-Roman.pfb" << 0 << latin << "";
+}
+
+void RenderersTest::htmlFacesTravelWithTheReport()
+{
+    // Each face reaches the browser from the report's own folder, never from where it is
+    // installed: an OpenType face (each face of a collection its own) as a WOFF2 subset holding
+    // the drawn characters; a Type 1 face, which browsers refuse, as outlines on the page with
+    // the text over them to select.
+    QFETCH(QString, file);
+    QFETCH(int, index);
+    QFETCH(QString, text);
+    QFETCH(QString, family);
+    if (!QFile::exists(file))
+        QSKIP("the font package of this row is not installed");
+    Report report;
+    ReportDocument doc;
+    doc.title = QStringLiteral("Faces");
+    DrawnText line;
+    line.text = text;
+    line.face = line.family = QStringLiteral("Sample Face");
+    line.drawFace = StyledFace{file, index, false, false};
+    line.size = 24;
+    line.x = 0.5;
+    line.baseline = 1.5;
+    doc.pages = {ReportPage{{line}}, ReportPage{{line}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("faces.html"));
+    QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
+    const QString folder = TRvRenderHTML::filesFolder(path);
+
+    for (int page = 1; page <= 2; ++page) {
+        const QString pagePath = TRvRenderHTML::pageFileName(path, page);
+        const QString html = readAll(pagePath);
+        QVERIFY(!html.contains(QStringLiteral("file:")));
+        QStringList urls;
+        const QRegularExpression rule(QStringLiteral("@font-face \\{[^}]*src: url\\('([^']+)'\\) format\\('woff2'\\)"));
+        for (auto it = rule.globalMatch(html); it.hasNext();)
+            urls.append(it.next().captured(1));
+        if (family.isEmpty()) {
+            QCOMPARE(urls, QStringList());
+            // Every glyph drawn from the page's outlines; the text itself kept, to select.
+            QVERIFY2(QRegularExpression(QStringLiteral("<svg class=\"o\" style=\"left: 0.5000in; top: [0-9.]+in; "
+                                                       "width: [0-9.]+pt; height: [0-9.]+pt;\""))
+                         .match(html).hasMatch(),
+                     qPrintable(html));
+            QVERIFY(html.contains(QStringLiteral("<use href=\"#g")));
+            QVERIFY(html.contains(QStringLiteral(">%1</text></svg>").arg(text.toHtmlEscaped())));
+            QVERIFY(QRegularExpression(QStringLiteral("<path id=\"g[0-9-]+\" d=\"M[-0-9 .LCMZ]+Z\"/>")).match(html).hasMatch());
+            continue;
+        }
+        QCOMPARE(urls.size(), 1);
+        const QString fontPath = QFileInfo(QFileInfo(pagePath).dir(), QUrl::fromPercentEncoding(urls.first().toUtf8()))
+                                     .canonicalFilePath();
+        QVERIFY2(!fontPath.isEmpty(), qPrintable(urls.first()));
+        QCOMPARE(QFileInfo(fontPath).dir().canonicalPath(), QFileInfo(folder).canonicalFilePath());
+        QFile font(fontPath);
+        QVERIFY(font.open(QIODevice::ReadOnly));
+        const DecodedFont decoded = decodeWoff2(font.readAll());
+        QCOMPARE(decoded.family, family);
+        for (const uint c : text.toUcs4())
+            QVERIFY2(decoded.characters.contains(c), qPrintable(QString::number(c, 16)));
+        // What browsers run every web font through takes it.
+        const QString sanitizer = QStandardPaths::findExecutable(QStringLiteral("ots-sanitize"));
+        if (!sanitizer.isEmpty()) {
+            QProcess ots;
+            ots.start(sanitizer, {fontPath, QStringLiteral("/dev/null")});
+            QVERIFY(ots.waitForFinished(-1));
+            QVERIFY2(ots.exitCode() == 0, ots.readAllStandardError().constData());
+        }
+        QVERIFY(html.contains(QStringLiteral("font-family: 'typeshelf-face-1', 'Sample Face';")));
+    }
+}
+
+void RenderersTest::htmlReportsNeverShareFiles()
+{
+    // Page 2 of "week1.html" once was "week12.html", another report's first page.
+    Report report;
+    QStringList names;
+    for (int i = 0; i < 14; ++i)
+        names.append(i % 2 ? QStringLiteral("DejaVu Sans") : QStringLiteral("Nimbus Sans"));
+    const ReportDocument doc = report.generate(names);
+    QVERIFY(doc.pages.size() >= 3);
+    QTemporaryDir dir;
+    const QString week12 = dir.filePath(QStringLiteral("week12.html"));
+    const QString week1 = dir.filePath(QStringLiteral("week1.html"));
+    QVERIFY2(report.html.render(doc, week12), qPrintable(report.html.errorString()));
+    const QMap<QString, QByteArray> before = filesUnder(dir.path());
+    QVERIFY(before.contains(QStringLiteral("week12.html_files/page2.html")));
+
+    QVERIFY2(report.html.render(doc, week1), qPrintable(report.html.errorString()));
+    const QMap<QString, QByteArray> after = filesUnder(dir.path());
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+        QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+    for (int page = 1; page <= doc.pages.size(); ++page)
+        QVERIFY(after.contains(QDir(dir.path()).relativeFilePath(TRvRenderHTML::pageFileName(week1, page))));
+    QCOMPARE(after.size(), 2 * before.size());
+    QVERIFY(after.value(QStringLiteral("week1.html")).contains("href=\"week1.html_files/page2.html\""));
+
+    // A file of the folder's name is not the report's: refused, and nothing is written.
+    const QString other = dir.filePath(QStringLiteral("week2.html"));
+    QFile blocker(TRvRenderHTML::filesFolder(other));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QVERIFY(!report.html.render(doc, other));
+    QVERIFY2(report.html.errorString().contains(QStringLiteral("week2.html_files")), qPrintable(report.html.errorString()));
+    QVERIFY(!QFile::exists(other));
+    QCOMPARE(filesUnder(dir.path()).size(), after.size() + 1);
 }
 
 void RenderersTest::imageShowsTheDrawnTexts()
