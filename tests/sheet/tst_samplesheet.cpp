@@ -6,6 +6,7 @@
 #include "FontSheetView.h"
 #include "SampleSheet.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -452,6 +453,127 @@ private slots:
         QCOMPARE(headerAutomatic, (QList<bool>{false, false, true}));
         QCOMPARE(sampleLines, (QList<int>{1, 1, 4}));
         QVERIFY(sheet->plainText().contains(QLatin1String("-- Beta --\nSample\n\n-- Gamma --\nchanged\n")));
+    }
+
+    // Font by font with the keyboard; each block read through the accessibility interface as a
+    // screen reader reads it, the focused one announced, shown and framed.
+    void keyboardAndScreenReaderFontByFont()
+    {
+        QStringList names;
+        for (int i = 0; i < 12; ++i)
+            names.append(QStringLiteral("Font %1").arg(i, 2, 10, QLatin1Char('0')));
+        host.style = 0;   // four lines a font: the sheet is several screens long
+        host.text = QStringLiteral("Quick");
+        sheet->show();
+        buildFontSheet(*sheet, namesOf(names), host);
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+        sheet->setFocus();
+        QTRY_VERIFY(sheet->hasFocus());
+
+        QSignalSpy announced(sheet.get(), &FontSheetView::fontBlockFocused);
+        const auto announcements = [&announced] {
+            QList<int> blocks;
+            for (const QList<QVariant> &arguments : std::as_const(announced))
+                blocks.append(arguments.at(0).toInt());
+            return blocks;
+        };
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sheet.get());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), names.size());
+        const QString sample = QStringLiteral("Quick\nQuick\nQuick\nQuick");
+
+        // The caret starts before the first header: that block is the focused one.
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), names.first());
+        for (int i = 1; i < names.size() + 2; ++i) {
+            QTest::keyClick(sheet.get(), Qt::Key_Down, Qt::ControlModifier);
+            const int expected = std::min(i, int(names.size()) - 1);
+            QAccessibleInterface *focused = list->focusChild();
+            QVERIFY(focused);
+            QCOMPARE(focused->text(QAccessible::Name), names.at(expected));
+            QCOMPARE(focused->text(QAccessible::Description), sample);
+            QVERIFY(focused->state().focused);
+            QVERIFY(!focused->state().offscreen);
+            QCOMPARE(list->indexOfChild(focused), expected);
+            QVERIFY(sheet->viewport()->rect().contains(sheet->fontBlockRect(expected)));
+            QCOMPARE(sheet->document().lineText(sheet->document().lineOfPosition(sheet->caretPosition())),
+                     QStringLiteral("-- %1 --").arg(names.at(expected)));
+        }
+        // Each move announced once; none past the last font.
+        QList<int> forward;
+        for (int i = 1; i < names.size(); ++i)
+            forward.append(i);
+        QCOMPARE(announcements(), forward);
+
+        // Up from inside a block returns to its header first, then to the font before.
+        QTest::keyClick(sheet.get(), Qt::Key_Down);
+        QTest::keyClick(sheet.get(), Qt::Key_Right);
+        QTest::keyClick(sheet.get(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), names.last());
+        QTest::keyClick(sheet.get(), Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), names.at(names.size() - 2));
+        QCOMPARE(announcements().last(), int(names.size()) - 2);
+
+        // The focused block is framed; without focus the frame is gone.
+        const QRect frame = sheet->fontBlockRect(sheet->currentFontBlock());
+        QImage focusedImage(sheet->viewport()->size(), QImage::Format_RGB32);
+        sheet->viewport()->render(&focusedImage);
+        sheet->clearFocus();
+        QTRY_VERIFY(!sheet->hasFocus());
+        QVERIFY(!list->focusChild());
+        QImage plainImage(sheet->viewport()->size(), QImage::Format_RGB32);
+        sheet->viewport()->render(&plainImage);
+        const int x = frame.center().x();
+        QVERIFY(focusedImage.pixel(x, frame.top()) != plainImage.pixel(x, frame.top()));
+        QVERIFY(focusedImage.pixel(x, frame.bottom()) != plainImage.pixel(x, frame.bottom()));
+    }
+
+    // The blocks are the fonts shown, in order: the find text and "hide" leave the others out,
+    // and a new build replaces the items.
+    void blocksAreTheFontsShown_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QStringList>("covering");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif"), QStringLiteral("Gamma Sans")};
+        QTest::newRow("all") << QString() << all << all;
+        QTest::newRow("find") << QStringLiteral("sans") << all
+                              << QStringList{QStringLiteral("Alpha Sans"), QStringLiteral("Gamma Sans")};
+        QTest::newRow("hidden lacking") << QString() << QStringList{QStringLiteral("Beta Serif")}
+                                        << QStringList{QStringLiteral("Beta Serif")};
+        QTest::newRow("none") << QStringLiteral("mono") << all << QStringList{};
+    }
+
+    void blocksAreTheFontsShown()
+    {
+        QFETCH(QString, find);
+        QFETCH(QStringList, covering);
+        QFETCH(QStringList, expected);
+        const QStringList all{QStringLiteral("Alpha Sans"), QStringLiteral("Beta Serif"), QStringLiteral("Gamma Sans")};
+        const FaceCoverage full{true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}};
+        const FaceCoverage none{true, CharacterSet::fromCodes(codePoints("xyz")), {}};
+        for (const QString &name : all)
+            fonts.coverages.insert(name, covering.contains(name) ? full : none);
+        host.text = QStringLiteral("Sample");
+        host.style = 1;
+        host.missing = MissingGlyphs::Text;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sheet.get());
+        buildFontSheet(*sheet, namesOf(all), host);
+        QCOMPARE(list->childCount(), all.size());
+
+        host.find = find;
+        host.missing = MissingGlyphs::Hide;
+        buildFontSheet(*sheet, namesOf(all), host);
+
+        QStringList read;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QCOMPARE(list->child(i)->role(), QAccessible::ListItem);
+            read.append(list->child(i)->text(QAccessible::Name));
+            QCOMPARE(list->child(i)->text(QAccessible::Description), QStringLiteral("Sample"));
+        }
+        QCOMPARE(read, expected);
     }
 
     // After a build the view shows the first header: caret before it, nothing selected.

@@ -1,8 +1,10 @@
 #include "FontSheetView.h"
 
+#include "SheetAccessible.h"
 #include "SheetFonts.h"
 #include "SheetLayout.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -10,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,6 +50,15 @@ struct FontSheetView::Private
     bool dragging = false;
     QColor background;
     int paints = 0;
+
+    struct Block
+    {
+        int line = 0;       // the header's line
+        QString name;
+    };
+    std::vector<Block> blocks;   // in line order
+    int announcedBlock = -1;     // the focused block screen readers were last told of
+    quint64 blockGeneration = 0;
 
     int prefetchLines = 60;
     int prefetchNext = 0;          // next line to look at, counted from the view
@@ -101,6 +114,60 @@ struct FontSheetView::Private
             update();
         if (selectionChanged)
             emit q->selectionChanged();
+        announceBlock();
+    }
+
+    int blockOfLine(int line) const
+    {
+        const auto after = std::upper_bound(blocks.begin(), blocks.end(), line,
+                                            [](int l, const Block &b) { return l < b.line; });
+        return int(after - blocks.begin()) - 1;
+    }
+
+    int currentBlock() const { return blockOfLine(doc.lineOfPosition(doc.caret())); }
+
+    // The block's header up to its last line with text (the blank line between blocks is not
+    // part of it).
+    std::pair<int, int> blockLines(int index) const
+    {
+        const int first = blocks[size_t(index)].line;
+        int last = size_t(index) + 1 < blocks.size() ? blocks[size_t(index) + 1].line - 1 : doc.lineCount() - 1;
+        while (last > first && doc.lineAt(last).length == 0)
+            --last;
+        return {first, last};
+    }
+
+    // Tells screen readers which block has the focus, when the view has it and the block changed.
+    void announceBlock()
+    {
+        const int block = q->hasFocus() ? currentBlock() : -1;
+        if (block == announcedBlock)
+            return;
+        announcedBlock = block;
+        if (block < 0)
+            return;
+        QAccessibleEvent event(q, QAccessible::Focus);
+        event.setChild(block);
+        QAccessible::updateAccessibility(&event);
+        emit q->fontBlockFocused(block);
+    }
+
+    void paintBlockFocus(QPainter &p)
+    {
+        const int block = q->hasFocus() ? currentBlock() : -1;
+        if (block < 0)
+            return;
+        const QRect frame = q->fontBlockRect(block);
+        if (!frame.intersects(q->viewport()->rect()))
+            return;
+        QStyleOptionFocusRect option;
+        option.initFrom(q->viewport());
+        option.rect = frame;
+        option.backgroundColor = background;
+        // Shown whenever the sheet has the focus, not only after a focus change by key, so
+        // the block a screen reader speaks of is always the one framed.
+        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+        q->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, q->viewport());
     }
 
     // Measures lines first..last; lines above the view that change height move the view with
@@ -251,6 +318,10 @@ FontSheetView::FontSheetView(QWidget *parent)
     d->prefetchTimer.setInterval(0);
     connect(&d->prefetchTimer, &QTimer::timeout, this, [this] { d->prefetchSlice(); });
     d->updateScrollBars();
+    installSheetAccessibility();
+    setToolTip(tr("Ctrl+Down / Ctrl+Up: next / previous font"));
+    setAccessibleName(tr("Font samples"));
+    setAccessibleDescription(toolTip());
 }
 
 FontSheetView::~FontSheetView() = default;
@@ -270,6 +341,11 @@ SheetAttributes FontSheetView::defaultAttributes()
 void FontSheetView::clear()
 {
     d->doc.clear();
+    d->blocks.clear();
+    d->announcedBlock = -1;
+    ++d->blockGeneration;
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
     d->layout.reset();
     d->firstScreenShown = false;
     verticalScrollBar()->setValue(0);
@@ -395,6 +471,79 @@ int FontSheetView::paintCount() const { return d->paints; }
 const SheetDocument &FontSheetView::document() const { return d->doc; }
 const SheetLayout &FontSheetView::layout() const { return d->layout; }
 
+void FontSheetView::beginFontBlock(const QString &name)
+{
+    const int line = d->doc.lineCount() - 1;
+    if (!d->blocks.empty() && d->blocks.back().line == line)
+        d->blocks.back().name = name;
+    else
+        d->blocks.push_back({line, name});
+}
+
+int FontSheetView::fontBlockCount() const { return int(d->blocks.size()); }
+
+QString FontSheetView::fontBlockName(int index) const
+{
+    return index >= 0 && index < fontBlockCount() ? d->blocks[size_t(index)].name : QString();
+}
+
+QString FontSheetView::fontBlockSample(int index) const
+{
+    if (index < 0 || index >= fontBlockCount())
+        return {};
+    const auto [first, last] = d->blockLines(index);
+    QStringList lines;
+    for (int i = first + 1; i <= last; ++i)
+        lines.append(d->doc.lineText(i));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QRect FontSheetView::fontBlockRect(int index) const
+{
+    if (index < 0 || index >= fontBlockCount())
+        return {};
+    const auto [first, last] = d->blockLines(index);
+    const qint64 top = d->layout.lineTop(first) - d->viewTop();
+    const qint64 bottom = d->layout.lineTop(last) + d->layout.lineHeight(last) - d->viewTop();
+    // Far blocks keep their side of the view without overflowing the rectangle.
+    const auto y = [](qint64 v) { return int(std::clamp<qint64>(v, INT_MIN / 4, INT_MAX / 4)); };
+    return QRect(QPoint(1, y(top)), QPoint(viewport()->width() - 2, y(bottom - 1)));
+}
+
+int FontSheetView::currentFontBlock() const { return d->currentBlock(); }
+
+int FontSheetView::fontBlockAt(QPoint viewportPos) const
+{
+    if (!viewport()->rect().contains(viewportPos))
+        return -1;
+    const int line = d->layout.lineAtY(d->viewTop() + viewportPos.y());
+    const int block = d->blockOfLine(line);
+    return block >= 0 && line <= d->blockLines(block).second ? block : -1;
+}
+
+void FontSheetView::moveToFontBlock(int index)
+{
+    if (index < 0 || index >= fontBlockCount())
+        return;
+    const auto [first, last] = d->blockLines(index);
+    d->moveCaret(d->doc.lineAt(first).start, false);
+    // The whole block in view when it fits, else its header at the top.
+    if (d->scrollBarsDirty)
+        d->updateScrollBars();
+    d->measure(first, last);
+    QScrollBar *v = verticalScrollBar();
+    const qint64 top = d->layout.lineTop(first);
+    const qint64 bottom = d->layout.lineTop(last) + d->layout.lineHeight(last);
+    const qint64 view = viewport()->height();
+    if (bottom > v->value() + view)
+        v->setValue(clampToInt(bottom - view));
+    if (top < v->value())
+        v->setValue(clampToInt(top));
+    horizontalScrollBar()->setValue(0);
+}
+
+quint64 FontSheetView::fontBlockGeneration() const { return d->blockGeneration; }
+
 void FontSheetView::setPrefetchLines(int lines)
 {
     d->prefetchLines = std::max(0, lines);
@@ -422,6 +571,7 @@ void FontSheetView::paintEvent(QPaintEvent *event)
     const int x0 = horizontalScrollBar()->value();
     for (int i = first; i <= last && i < lineCount(); ++i)
         d->paintLine(p, i, area, x0, y0);
+    d->paintBlockFocus(p);
     ++d->paints;
     if (!d->suspended && d->layout.takeWidthChanged()) {
         // Scroll bar ranges are not changed while painting.
@@ -491,6 +641,15 @@ void FontSheetView::keyPressEvent(QKeyEvent *event)
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl && !extend && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+        // Font by font, as paragraph keys go: up first returns to the start of the current block.
+        const int block = d->currentBlock();
+        const bool atStart = block >= 0
+            && d->doc.caret() == d->doc.lineAt(d->blocks[size_t(block)].line).start;
+        const int target = event->key() == Qt::Key_Down ? block + 1 : (atStart || block < 0 ? block - 1 : block);
+        moveToFontBlock(target);
+        return;
+    }
     const SheetDocument &doc = d->doc;
     const int caret = doc.caret();
     const int index = doc.lineOfPosition(caret);
@@ -517,12 +676,14 @@ void FontSheetView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     d->update();
+    d->announceBlock();
 }
 
 void FontSheetView::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     d->update();
+    d->announcedBlock = -1;
 }
 
 void FontSheetView::changeEvent(QEvent *event)

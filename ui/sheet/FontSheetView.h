@@ -92,6 +92,19 @@ public:
     const SheetDocument &document() const;
     const SheetLayout &layout() const;
 
+    // Font blocks: the lines from a font's header to the next font's, for the keyboard (Ctrl+Down
+    // and Ctrl+Up move the caret to the next and previous block) and for screen readers (each
+    // block is an item named after its font; the block holding the caret is the focused one).
+    void beginFontBlock(const QString &name);   // the next text added starts the block
+    int fontBlockCount() const;
+    QString fontBlockName(int index) const;
+    QString fontBlockSample(int index) const;   // the lines after the header, joined by '\n'
+    QRect fontBlockRect(int index) const;       // in viewport pixels; may lie outside the view
+    int currentFontBlock() const;               // the block holding the caret, -1 for none
+    int fontBlockAt(QPoint viewportPos) const;  // -1 for none
+    void moveToFontBlock(int index);            // caret to the block's start, the block shown
+    quint64 fontBlockGeneration() const;        // changes whenever the blocks are cleared
+
     // Fonts of lines near the view are loaded into Qt at idle time, so that scrolling to them
     // paints at once. Lines on either side of the view (0 turns it off).
     void setPrefetchLines(int lines);
@@ -99,6 +112,7 @@ public:
 signals:
     void painted();                      // after each paint of the viewport
     void selectionChanged();
+    void fontBlockFocused(int index);    // told to screen readers as the focused item
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -26,6 +26,7 @@ void addSampleLine(FontSheetView &sheet, SheetHost &host, const FontSample &samp
 void addFontBlock(FontSheetView &sheet, SheetHost &host, const QString &name, const ProbeResult &probe,
                   const FontSample &sample)
 {
+    sheet.beginFontBlock(name);
     sheet.addText(fontHeaderText(name, probe, sample));
     sheet.setFace(name);
     sheet.setCharSet(probe.charSet);
