@@ -333,9 +333,21 @@ struct Embedded
     std::set<quint32> glyphs;             // glyph ids drawn
     std::map<quint32, int> widths;        // code -> width in 1/1000 em
     std::map<quint32, QString> texts;     // code -> characters
-    // Type 1: one byte per glyph, codes given in order of first use.
-    QHash<quint32, quint32> codes;        // glyph -> code
-    std::map<quint32, QByteArray> names;  // code -> glyph name
+    // A glyph drawn for other characters than its code stands for gets a code of its own
+    // (Type 1: every code is given so, one byte each, in order of first use; TrueType: codes
+    // from the glyph count up, led to the glyph by the CIDToGIDMap).
+    struct Variant
+    {
+        quint32 glyph;
+        QString characters;
+        bool operator==(const Variant &) const = default;
+        friend size_t qHash(const Variant &v, size_t seed = 0) { return qHashMulti(seed, v.glyph, v.characters); }
+    };
+    QHash<Variant, quint32> variants;     // glyph and characters -> code
+    std::map<quint32, quint32> glyphOf;   // code -> glyph, where they differ
+    quint32 nextCode = 0;
+    std::map<quint32, QByteArray> names;  // Type 1: code -> glyph name
+    QHash<quint32, QByteArray> outlines;  // glyph -> its outline as path operators, 1000 units an em
     // The last line drawn with the face, as the glyph array of its TJ operator: a font's sample
     // is drawn in several styles that share one face (synthetic bold and slant), and is shaped
     // and written once.
@@ -347,6 +359,16 @@ struct Embedded
         bool rightToLeft = false; // a right-to-left line, or one of both directions
         bool empty = true;        // no glyphs
         QByteArray glyphArray;    // "[...] TJ" and what goes with it
+        // Glyphs drawn as their outlines instead of text: those standing for no characters of
+        // their own (further glyphs of a cluster, the missing glyph), which a reader would
+        // otherwise give back as some character. Positions in ems from the line's start.
+        struct Outline
+        {
+            quint32 glyph = 0;
+            double x = 0, y = 0;
+        };
+        QList<Outline> outlines;
+        bool carriers = false;    // the glyph array holds "\x03" for the line's text mode
     } line;
 };
 
@@ -388,6 +410,7 @@ private:
     bool embedCid(Embedded &face);
     bool embedType1(Embedded &face);
     QByteArray descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const;
+    const QByteArray &outlineOps(Embedded &face, quint32 glyph);
 
     const ReportDocument &m_document;
     PdfFile m_file;
@@ -501,11 +524,75 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         appendTextString(ops, text.text);
         ops += ">> BDC\n";
     }
-    ops += line.glyphArray;
+    if (line.carriers) {
+        QByteArray glyphArray = line.glyphArray;
+        ops += glyphArray.replace('\x03', drawn.syntheticBold ? QByteArrayView("2 Tr") : QByteArrayView("0 Tr"));
+    } else {
+        ops += line.glyphArray;
+    }
     if (actualText)
         ops += "EMC\n";
     ops += "ET\n";
+    // Outlines in the text's place: its size, slant and colour, filled (and stroked as
+    // synthetic bold strokes its text) in the glyph's units of 1000 an em.
+    const double slant = drawn.syntheticItalic ? kSyntheticSlant : 0.0;
+    for (const Embedded::Line::Outline &glyph : line.outlines) {
+        const QByteArray &path = outlineOps(*face, glyph.glyph);
+        if (path.isEmpty())
+            continue;
+        const double scale = size / 1000.0;
+        ops += "q ";
+        appendNum(ops, scale);
+        ops += " 0 ";
+        appendNum(ops, slant * scale);
+        ops += ' ';
+        appendNum(ops, scale);
+        ops += ' ';
+        appendNum(ops, x + (glyph.x + slant * glyph.y) * size);
+        ops += ' ';
+        appendNum(ops, y + glyph.y * size);
+        ops += " cm\n";
+        ops += path;
+        if (drawn.syntheticBold) {
+            appendNum(ops, kSyntheticBoldStroke * 1000.0);
+            ops += " w B Q\n";
+        } else {
+            ops += "f Q\n";
+        }
+    }
     return true;
+}
+
+// A glyph's outline as path operators, 1000 units an em, y up; empty for a glyph without one.
+const QByteArray &Writer::outlineOps(Embedded &face, quint32 glyph)
+{
+    if (const auto known = face.outlines.constFind(glyph); known != face.outlines.constEnd())
+        return *known;
+    QByteArray ops;
+    const QPainterPath &path = face.face->outline(glyph);
+    const auto point = [&](const QPointF &p) {
+        appendNum(ops, p.x() * 1000.0);
+        ops += ' ';
+        appendNum(ops, -p.y() * 1000.0);
+        ops += ' ';
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            point(e);
+            ops += "m\n";
+        } else if (e.isLineTo()) {
+            point(e);
+            ops += "l\n";
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            point(e);
+            point(path.elementAt(i + 1));
+            point(path.elementAt(i + 2));
+            ops += "c\n";
+            i += 2;
+        }
+    }
+    return *face.outlines.insert(glyph, ops);
 }
 
 // Shapes a line with the face, takes note of its glyphs (codes, widths, characters) and writes
@@ -522,51 +609,128 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     out.glyphArray.clear();
     if (out.empty)
         return;
+    out.outlines.clear();
     const QList<GlyphText> texts = glyphTexts(text, line);
+    // Pen positions in visual order; glyphs are written in typed order (a right-to-left run from
+    // its right end), as readers that do not reorder runs take them.
+    QList<double> pens(line.glyphs.size());
+    double pen = 0;
+    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
+        pens[i] = pen;
+        pen += line.glyphs.at(i).xAdvance;
+    }
+    QList<qsizetype> order;
+    order.reserve(line.glyphs.size());
+    for (qsizetype first = 0; first < line.glyphs.size();) {
+        qsizetype end = first;
+        while (end < line.glyphs.size() && line.glyphs.at(end).rightToLeft == line.glyphs.at(first).rightToLeft)
+            ++end;
+        for (qsizetype k = first; k < end; ++k)
+            order.append(line.glyphs.at(first).rightToLeft ? end - 1 - (k - first) : k);
+        first = end;
+    }
+    // A left-to-right cluster of several glyphs (a split vowel, a consonant with its marks)
+    // is read back from one glyph, the others drawn as outlines: readers that find a glyph
+    // standing for nothing give it some character, and one that finds a gap between glyphs (an
+    // advance not drawn as text) a space. Where only one glyph of the cluster advances, it
+    // carries the cluster's characters; where several do, all are drawn as outlines and the
+    // widest glyph carries the characters as invisible text stretched over the cluster.
+    QList<QString> characters(line.glyphs.size());
+    QHash<qsizetype, double> carriers;   // first glyph of a cluster -> carrier's stretch
+    QList<qsizetype> carrierGlyph(line.glyphs.size(), -1);
+    for (qsizetype i = 0; i < line.glyphs.size(); ++i)
+        characters[i] = text.mid(texts.at(i).from, texts.at(i).length);
+    for (qsizetype first = 0; first < line.glyphs.size();) {
+        qsizetype end = first + 1;
+        while (end < line.glyphs.size() && line.glyphs.at(end).cluster == line.glyphs.at(first).cluster
+               && line.glyphs.at(end).rightToLeft == line.glyphs.at(first).rightToLeft)
+            ++end;
+        if (end - first > 1 && !line.glyphs.at(first).rightToLeft) {
+            QString clusterText;
+            qsizetype widest = first, advancing = 0;
+            for (qsizetype k = first; k < end; ++k) {
+                clusterText += characters[k];
+                characters[k].clear();
+                if (line.glyphs.at(k).xAdvance > 1e-6)
+                    ++advancing;
+                if (line.glyphs.at(k).xAdvance > line.glyphs.at(widest).xAdvance)
+                    widest = k;
+            }
+            const double own = face.face->advance(line.glyphs.at(widest).glyph);
+            const double span = pens[end - 1] + line.glyphs.at(end - 1).xAdvance - pens[first];
+            if (advancing <= 1) {
+                characters[widest] = clusterText;
+            } else if (own > 1e-6 && span > 1e-6) {
+                characters[first] = clusterText;   // read at the cluster's start...
+                carrierGlyph[first] = widest;      // ...from the widest glyph, stretched
+                carriers.insert(first, span / own);
+            }
+        }
+        first = end;
+    }
     QByteArray &ops = out.glyphArray;
     ops += '[';
     const int digits = face.type1 ? 2 : 4;
-    double pen = 0, at = 0, rise = 0;
-    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
-        const ShapedGlyph &glyph = line.glyphs.at(i);
+    const bool trueType = !face.type1 && face.face->format() == FontFace::Format::TrueType;
+    if (trueType && face.nextCode == 0)
+        face.nextCode = quint32(std::max(1, face.face->glyphCount()));
+    double at = 0, rise = 0;
+    out.carriers = !carriers.isEmpty();
+    for (const qsizetype i : order) {
+        const ShapedGlyph &drawnGlyph = line.glyphs.at(i);
+        const QString &glyphCharacters = characters.at(i);
+        const double stretch = carriers.value(i, 0.0);
+        const bool asText = !glyphCharacters.isEmpty();
+        if (!asText || stretch > 0)
+            out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
+        if (!asText)
+            continue;
+        // A stretched carrier stands at the cluster's start on the baseline.
+        const ShapedGlyph &glyph = stretch > 0 ? line.glyphs.at(carrierGlyph.at(i)) : drawnGlyph;
+        const double target = stretch > 0 ? pens[i] : pens[i] + glyph.xOffset;
+        const double yOffset = stretch > 0 ? rise : glyph.yOffset;
+        const int width = int(std::lround(face.face->advance(glyph.glyph) * 1000));
+        // The glyph's code: its glyph id unless that already stands for other characters.
         quint32 code = glyph.glyph;
-        face.glyphs.insert(glyph.glyph);
-        if (face.type1) {
-            auto found = face.codes.constFind(glyph.glyph);
-            if (found == face.codes.constEnd()) {
-                // 255 codes per simple font: glyphs past them show as the missing glyph.
-                const quint32 next = quint32(face.codes.size()) + 1;
-                code = next <= 255 ? next : 0;
-                if (code) {
-                    face.codes.insert(glyph.glyph, code);
+        const auto known = face.texts.find(code);
+        if (face.type1 || (known != face.texts.end() && known->second != glyphCharacters)) {
+            const Embedded::Variant key{glyph.glyph, glyphCharacters};
+            code = face.variants.value(key);
+            if (code == 0) {
+                if (face.type1 ? face.variants.size() >= 255 : !trueType || face.nextCode > 0xFFFF) {
+                    // No code left to give it (a simple font has one byte a code).
+                    if (stretch == 0)
+                        out.outlines.append({glyph.glyph, target, glyph.yOffset});
+                    continue;
+                }
+                code = face.type1 ? quint32(face.variants.size()) + 1 : face.nextCode++;
+                face.variants.insert(key, code);
+                if (face.type1) {
                     QByteArray name = face.face->glyphName(glyph.glyph);
                     face.names[code] = name.isEmpty() ? QByteArray(".notdef") : name;
+                } else {
+                    face.glyphOf.emplace(code, glyph.glyph);
                 }
-            } else {
-                code = *found;
             }
         }
-        auto width = face.widths.find(code);
-        if (width == face.widths.end())
-            width = face.widths.emplace(code, int(std::lround(face.face->advance(glyph.glyph) * 1000))).first;
-        if (texts.at(i).length > 0 && face.texts.find(code) == face.texts.end()) {
-            QString characters = text.mid(texts.at(i).from, texts.at(i).length);
-            // Read right to left, a glyph's characters come out reversed: store them so.
-            if (glyph.rightToLeft)
-                std::reverse(characters.begin(), characters.end());
-            face.texts.emplace(code, characters);
-        }
-        if (std::abs(glyph.yOffset - rise) > 1e-6) {
-            rise = glyph.yOffset;
+        face.texts.emplace(code, glyphCharacters);
+        face.widths.emplace(code, width);
+        face.glyphs.insert(glyph.glyph);
+        if (std::abs(yOffset - rise) > 1e-6) {
+            rise = yOffset;
             ops += "] TJ ";
             appendNum(ops, rise * size);
             ops += " Ts [";
         }
-        const double target = pen + glyph.xOffset;
         const double shift = (at - target) * 1000.0;
         if (std::abs(shift) >= 0.05) {
             appendNum(ops, shift);
             ops += ' ';
+        }
+        if (stretch > 0) {   // invisible, stretched; "\x03" stands for the line's own mode
+            ops += "] TJ 3 Tr ";
+            appendNum(ops, stretch * 100.0);
+            ops += " Tz [";
         }
         if (face.cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
             ops += '\x01';
@@ -579,8 +743,12 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             appendHex(ops, code, digits);
             ops += "> ";
         }
-        at = target + width->second / 1000.0;
-        pen += glyph.xAdvance;
+        if (stretch > 0) {
+            ops += "] TJ 100 Tz \x03 [";
+            at = target + width * stretch / 1000.0;
+        } else {
+            at = target + width / 1000.0;
+        }
     }
     ops += "] TJ\n";
     if (rise != 0)
@@ -675,12 +843,13 @@ bool Writer::embedCid(Embedded &face)
         const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
         const quint32 last = face.widths.empty() ? 0 : face.widths.rbegin()->first;
         map.fill('\0', qsizetype(last + 1) * 2);
-        for (const auto &[glyph, width] : face.widths) {
-            const hb_codepoint_t mapped = hb_map_get(oldToNew, glyph);
+        for (const auto &[code, width] : face.widths) {
+            const auto variant = face.glyphOf.find(code);
+            const hb_codepoint_t mapped = hb_map_get(oldToNew, variant == face.glyphOf.end() ? code : variant->second);
             if (mapped == HB_MAP_VALUE_INVALID)
                 continue;
-            map[qsizetype(glyph) * 2] = char(mapped >> 8);
-            map[qsizetype(glyph) * 2 + 1] = char(mapped & 0xff);
+            map[qsizetype(code) * 2] = char(mapped >> 8);
+            map[qsizetype(code) * 2 + 1] = char(mapped & 0xff);
         }
     }
     hb_blob_t *blob = hb_face_reference_blob(subset);

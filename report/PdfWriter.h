@@ -22,9 +22,13 @@ struct PdfInfo
 // as glyphs of that face; each face is embedded once its last page is written (a subset made by
 // HarfBuzz's subsetter for OpenType faces, a named instance of a variable font pinned at its
 // coordinates, the whole font for Type 1 faces) and then closed, so memory stays flat however
-// many fonts the report holds. Every text carries its typed characters (ToUnicode maps built
-// from HarfBuzz's clusters, and a left-to-right line's text as ActualText), so it extracts and
-// searches as typed. Synthetic bold is a stroked fill, synthetic italic a
+// many fonts the report holds. Every text carries its typed characters, so it extracts and
+// searches as typed in readers that reorder nothing as in those that do: glyphs are written in
+// typed order (a right-to-left run from its right end), each code's ToUnicode characters come
+// from HarfBuzz's clusters (a glyph drawn for other characters, the missing glyph included,
+// gets a code of its own where the font allows one), glyphs standing for no characters are
+// drawn as their outlines, and a left-to-right line's text is its ActualText too. Synthetic
+// bold is a stroked fill, synthetic italic a
 // skewed text matrix (SyntheticStyle.h). The outline holds one entry per bookmark of the
 // document. Page streams are deflated.
 //

@@ -135,6 +135,8 @@ class PdfWriterTest : public QObject
 private slots:
     void extractsAsTyped_data();
     void extractsAsTyped();
+    void missingGlyphsExtractAsTheirCharacters_data();
+    void missingGlyphsExtractAsTheirCharacters();
     void mixedLinesInVisualOrder_data();
     void mixedLinesInVisualOrder();
     void styledLinesAsInThePreview_data();
@@ -217,8 +219,6 @@ void PdfWriterTest::extractsAsTyped()
         const ReaderRun run = reader.read(path);
         QVERIFY2(run.ok, qPrintable(reader.name));
         QVERIFY2(run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
-        if (reader.name != QLatin1String("poppler"))
-            continue;
         QString extracted = run.text;
         // Direction controls a reader marks a right-to-left line with are not part of the text.
         extracted.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
@@ -246,6 +246,65 @@ void PdfWriterTest::extractsAsTyped()
     check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     QVERIFY(check.waitForFinished(60000));
     QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+}
+
+void PdfWriterTest::missingGlyphsExtractAsTheirCharacters_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("missing");   // the characters the face lacks
+    QTest::addColumn<bool>("exact");        // read back as typed; else those may be left out
+    QTest::newRow("TrueType") << "DejaVu Sans" << "Aa 한국어 日本 Bb 한" << "한국어日本" << true;
+    QTest::newRow("Type 1") << "Nimbus Sans" << "Aa 日本 Bb 日" << "日本" << true;
+    QTest::newRow("CFF") << "Nimbus Roman" << "Aa 日本 Bb" << "日本" << false;
+}
+
+// A face's missing glyph drawn for several characters is read back as the character each one
+// stands for, or as nothing, never as another missing character.
+void PdfWriterTest::missingGlyphsExtractAsTheirCharacters()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(QString, missing);
+    QFETCH(bool, exact);
+    FontconfigFontSource faces;
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.face = drawn.family = family;
+    drawn.size = 14;
+    drawn.x = 1;
+    drawn.baseline = 2;
+    drawn.drawFace = faces.styledFace(family, {});
+    {
+        FaceLibrary library;
+        const auto face = library.face(drawn.drawFace.file, drawn.drawFace.index);
+        QVERIFY(face);
+        const ShapedLine line = face->shape(text);
+        QVERIFY(std::count_if(line.glyphs.cbegin(), line.glyphs.cend(),
+                              [](const ShapedGlyph &glyph) { return glyph.glyph == 0; }) >= 2);
+    }
+    ReportDocument document;
+    document.pages.append(ReportPage{{drawn}});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing.pdf"));
+    QString error;
+    QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    const QString typed = QString(text).remove(space);
+    // Each missing character in its place, or left out.
+    QString pattern;
+    for (const QChar c : typed)
+        pattern += QRegularExpression::escape(QString(c)) + (missing.contains(c) ? QStringLiteral("?") : QString());
+    const QRegularExpression allowed(QRegularExpression::anchoredPattern(pattern));
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        const QString extracted = QString(run.text).remove(space);
+        if (exact)
+            QCOMPARE(extracted, typed);
+        else
+            QVERIFY2(allowed.match(extracted).hasMatch(), qPrintable(reader.name + QLatin1String(": ") + extracted));
+    }
 }
 
 void PdfWriterTest::mixedLinesInVisualOrder_data()
