@@ -209,6 +209,31 @@ bool isGenericFamily(const QString &family)
     return generics.contains(family.toLower());
 }
 
+struct BoundFamily
+{
+    QString name;
+    FcValueBinding binding = FcValueBindingWeak;
+};
+
+// A substituted pattern's families in order, each with its binding.
+QList<BoundFamily> substitutedFamilies(FcPattern *pattern)
+{
+    QList<BoundFamily> families;
+    FcPatternIter iter;
+    if (!FcPatternFindIter(pattern, &iter, FC_FAMILY))
+        return families;
+    const int count = FcPatternIterValueCount(pattern, &iter);
+    for (int k = 0; k < count; ++k) {
+        FcValue value;
+        FcValueBinding binding = FcValueBindingWeak;
+        if (FcPatternIterGetValue(pattern, &iter, k, &value, &binding) != FcResultMatch
+            || value.type != FcTypeString)
+            continue;
+        families.append({QString::fromUtf8(reinterpret_cast<const char *>(value.u.s)), binding});
+    }
+    return families;
+}
+
 } // namespace
 
 struct FontconfigFontSource::Private
@@ -239,6 +264,11 @@ struct FontconfigFontSource::Private
     // else -1); similar tells whether it is the family itself or one of its aliases.
     IndexEntry match(const QString &family, int weight = -1, int slant = -1, int width = -1,
                      bool *similar = nullptr);
+    // The families the configuration adds to a name it knows nothing of, in order (after the
+    // name itself): the generic fallbacks.
+    const QStringList &fallbackFamilies();
+    bool fallbacksRead = false;
+    QStringList fallbacks;
     IndexEntry postScriptFace(const QString &name);
     FileFacts readFile(const QString &file, int faceIndex);
     FaceInfo resolve(const QString &name);
@@ -304,6 +334,23 @@ void FontconfigFontSource::Private::buildIndex()
         FcPatternDestroy(pattern);
 }
 
+const QStringList &FontconfigFontSource::Private::fallbackFamilies()
+{
+    if (fallbacksRead)
+        return fallbacks;
+    fallbacksRead = true;
+    if (FcPattern *pattern = FcPatternCreate()) {
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("Typeshelf No Such Family"));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        const QList<BoundFamily> families = substitutedFamilies(pattern);
+        for (qsizetype k = 1; k < families.size(); ++k)
+            fallbacks.append(families.at(k).name);
+        FcPatternDestroy(pattern);
+    }
+    return fallbacks;
+}
+
 IndexEntry FontconfigFontSource::Private::match(const QString &family, int weight, int slant, int width,
                                                 bool *similar)
 {
@@ -321,23 +368,26 @@ IndexEntry FontconfigFontSource::Private::match(const QString &family, int weigh
         FcPatternAddInteger(pattern, FC_WIDTH, width);
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
-    // The family and the aliases the configuration binds to it as equals (strong or "same"
-    // bindings: metric-compatible stand-ins); the weak ones are mere preferences, such as the
-    // faces preferred for the generic family every name falls back to.
+    // The family and the aliases the configuration offers for it: those bound as equals
+    // (strong or "same" bindings: metric-compatible stand-ins), and the weakly bound ones that
+    // come before the fallbacks every name gets (the aliases of the name's own family, as the
+    // URW clones bind "Avant Garde" or "Zapf Chancery"); the fallbacks, the faces preferred for
+    // a generic family, are mere preferences.
     QSet<QString> standIns;
-    FcPatternIter iter;
-    if (FcPatternFindIter(pattern, &iter, FC_FAMILY)) {
-        const int count = FcPatternIterValueCount(pattern, &iter);
-        for (int k = 0; k < count; ++k) {
-            FcValue value;
-            FcValueBinding binding = FcValueBindingWeak;
-            if (FcPatternIterGetValue(pattern, &iter, k, &value, &binding) != FcResultMatch
-                || value.type != FcTypeString)
-                continue;
-            const QString family = QString::fromUtf8(reinterpret_cast<const char *>(value.u.s));
-            if (binding != FcValueBindingWeak && !isGenericFamily(family))
-                standIns.insert(family.toCaseFolded());
+    const QList<BoundFamily> families = substitutedFamilies(pattern);
+    const QStringList &fallbacks = fallbackFamilies();
+    const qsizetype run = std::min<qsizetype>(3, fallbacks.size());
+    bool ownAliases = true;
+    for (qsizetype k = 0; k < families.size(); ++k) {
+        if (ownAliases && k > 0 && run > 0 && k + run <= families.size()) {
+            bool fallbacksStart = true;
+            for (qsizetype i = 0; i < run && fallbacksStart; ++i)
+                fallbacksStart = families.at(k + i).name.compare(fallbacks.at(i), Qt::CaseInsensitive) == 0;
+            ownAliases = !fallbacksStart;
         }
+        const BoundFamily &family = families.at(k);
+        if ((ownAliases || family.binding != FcValueBindingWeak) && !isGenericFamily(family.name))
+            standIns.insert(family.name.toCaseFolded());
     }
     QString name;
     FcResult result = FcResultNoMatch;

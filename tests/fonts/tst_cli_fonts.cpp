@@ -1,6 +1,9 @@
 // typeshelf-cli's font and printer commands, run as a program on the tests' font
 // configuration and the private print server.
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -18,7 +21,7 @@ struct Run
     QStringList err;
 };
 
-Run runCli(const QStringList &args, const QString &cupsServer = {})
+Run runCli(const QStringList &args, const QString &cupsServer = {}, const QString &fontconfigFile = {})
 {
     static QTemporaryDir runtime;   // keeps Qt from warning about a missing runtime folder
     QProcess process;
@@ -26,6 +29,8 @@ Run runCli(const QStringList &args, const QString &cupsServer = {})
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     if (!cupsServer.isEmpty())
         env.insert("CUPS_SERVER", cupsServer);
+    if (!fontconfigFile.isEmpty())
+        env.insert("FONTCONFIG_FILE", fontconfigFile);
     process.setProcessEnvironment(env);
     process.start(TYPESHELF_CLI, args);
     Run run;
@@ -95,6 +100,48 @@ QStringList fcFamiliesCovering(const QString &text)
     FcPatternDestroy(pattern);
     FcCharSetDestroy(chars);
     return families;
+}
+
+// The face file each font of an HTML report draws its first sample line with, and its header,
+// by the name in the header ("-- Times-Roman --").
+struct DrawnFont
+{
+    QString header;
+    QString file;
+};
+
+QHash<QString, DrawnFont> drawnFonts(const QString &reportPath)
+{
+    QHash<QString, DrawnFont> fonts;
+    QStringList pages{reportPath};
+    QDirIterator more(reportPath + "_files", {"page*.html"});
+    while (more.hasNext())
+        pages << more.next();
+    const QRegularExpression rule("@font-face \\{ font-family: '([^']+)'; src: url\\('([^']+)'\\)");
+    const QRegularExpression header(">-- (.+) --(.*)</div>$");
+    const QRegularExpression family("font-family: '([^']+)'");
+    for (const QString &path : pages) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString html = QString::fromUtf8(file.readAll());
+        QHash<QString, QString> webFiles;
+        for (auto it = rule.globalMatch(html); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            webFiles.insert(m.captured(1), QFileInfo(m.captured(2)).completeBaseName());
+        }
+        QString name;
+        for (const QString &line : html.split('\n')) {
+            if (const QRegularExpressionMatch m = header.match(line); m.hasMatch()) {
+                name = m.captured(1);
+                fonts[name].header = m.captured(0);
+            } else if (!name.isEmpty() && line.startsWith("<div")) {
+                fonts[name].file = webFiles.value(family.match(line).captured(1));
+                name.clear();
+            }
+        }
+    }
+    return fonts;
 }
 
 QStringList lpstatNames()
@@ -300,6 +347,79 @@ private slots:
         QCOMPARE(run.err.size(), 1);
         QVERIFY2(run.err.first().contains(message), qPrintable(run.err.first()));
         QVERIFY(run.err.first().contains(path));
+    }
+
+    // A PostScript printer's 35 resident fonts are drawn in the clones the system's rules offer
+    // for them, the weakly bound ones too; a name with no such face says what stands in.
+    void printerFontsInTheirClones_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("face");   // the file drawn, without its suffix
+        const QList<std::pair<const char *, const char *>> clones{
+            {"AvantGarde-Book", "URWGothic-Book"}, {"AvantGarde-BookOblique", "URWGothic-BookOblique"},
+            {"AvantGarde-Demi", "URWGothic-Demi"}, {"AvantGarde-DemiOblique", "URWGothic-DemiOblique"},
+            {"Bookman-Demi", "URWBookman-Demi"}, {"Bookman-DemiItalic", "URWBookman-DemiItalic"},
+            {"Bookman-Light", "URWBookman-Light"}, {"Bookman-LightItalic", "URWBookman-LightItalic"},
+            {"Courier", "NimbusMonoPS-Regular"}, {"Courier-Bold", "NimbusMonoPS-Bold"},
+            {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"}, {"Courier-Oblique", "NimbusMonoPS-Italic"},
+            {"Helvetica", "NimbusSans-Regular"}, {"Helvetica-Bold", "NimbusSans-Bold"},
+            {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"}, {"Helvetica-Oblique", "NimbusSans-Italic"},
+            {"Helvetica-Narrow", "NimbusSansNarrow-Regular"}, {"Helvetica-Narrow-Bold", "NimbusSansNarrow-Bold"},
+            {"Helvetica-Narrow-BoldOblique", "NimbusSansNarrow-BoldOblique"},
+            {"Helvetica-Narrow-Oblique", "NimbusSansNarrow-Oblique"},
+            {"NewCenturySchlbk-Bold", "C059-Bold"}, {"NewCenturySchlbk-BoldItalic", "C059-BdIta"},
+            {"NewCenturySchlbk-Italic", "C059-Italic"}, {"NewCenturySchlbk-Roman", "C059-Roman"},
+            {"Palatino-Bold", "P052-Bold"}, {"Palatino-BoldItalic", "P052-BoldItalic"},
+            {"Palatino-Italic", "P052-Italic"}, {"Palatino-Roman", "P052-Roman"},
+            {"Symbol", "StandardSymbolsPS"}, {"Times-Bold", "NimbusRoman-Bold"},
+            {"Times-BoldItalic", "NimbusRoman-BoldItalic"}, {"Times-Italic", "NimbusRoman-Italic"},
+            {"Times-Roman", "NimbusRoman-Regular"}, {"ZapfChancery-MediumItalic", "Z003-MediumItalic"},
+            {"ZapfDingbats", "D050000L"}};
+        for (const auto &[name, face] : clones)
+            QTest::newRow(name) << QString(name) << QString(face);
+    }
+
+    void printerFontsInTheirClones()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, face);
+        if (!QFile::exists("/usr/share/fonts/opentype/urw-base35/URWGothic-Book.otf"))
+            QSKIP("fonts-urw-base35 is not installed");
+        static QTemporaryDir dir;
+        static QHash<QString, DrawnFont> drawn;
+        if (drawn.isEmpty()) {   // one report for every row
+            const int office = int(lpstatNames().indexOf("Typeshelf_Office"));
+            QVERIFY(office >= 0);
+            const QString path = dir.filePath("printer.html");
+            const Run run = runCli({"report", "--html", path, "--printer", QString::number(office), "--style", "regular"},
+                                   {}, TYPESHELF_URW_FONTCONFIG);
+            QVERIFY2(run.status == 0, qPrintable(run.err.join('\n')));
+            drawn = drawnFonts(path);
+            QVERIFY(!drawn.isEmpty());
+        }
+        QVERIFY2(drawn.contains(name), qPrintable(QStringList(drawn.keys()).join(", ")));
+        QVERIFY2(!drawn.value(name).header.contains("not installed"), qPrintable(drawn.value(name).header));
+        QCOMPARE(drawn.value(name).file, face);
+    }
+
+    void nameWithoutCloneKeepsItsNote()
+    {
+        // Without Z003, "Zapf Chancery" has no face of its own family: the generic family's
+        // preferences (URW Gothic among them) do not count as its clone.
+        if (!QFile::exists("/usr/share/fonts/opentype/urw-base35/URWGothic-Book.otf"))
+            QSKIP("fonts-urw-base35 is not installed");
+        const int office = int(lpstatNames().indexOf("Typeshelf_Office"));
+        QVERIFY(office >= 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("printer.html");
+        const Run run = runCli({"report", "--html", path, "--printer", QString::number(office), "--style", "regular"},
+                               {}, TYPESHELF_URW_NO_Z003_FONTCONFIG);
+        QVERIFY2(run.status == 0, qPrintable(run.err.join('\n')));
+        const QHash<QString, DrawnFont> drawn = drawnFonts(path);
+        const DrawnFont chancery = drawn.value("ZapfChancery-MediumItalic");
+        QVERIFY2(chancery.header.contains("[not installed: drawn in DejaVu Sans]"), qPrintable(chancery.header));
+        QCOMPARE(chancery.file, QString("DejaVuSans"));
+        QCOMPARE(drawn.value("AvantGarde-Book").file, QString("URWGothic-Book"));
     }
 
     void helpExplainsTheCommands()
