@@ -85,9 +85,9 @@ QList<double> SheetGlyphs::columnOffsets(const Run &run, const QString &text)
     return offsets;
 }
 
-const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, quint32 id, QRgb colour)
+const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, quint32 id, QRgb colour, int pixels)
 {
-    const GlyphKey key{faceId(run), run.pixelSize, id, quint8((run.bold ? 1 : 0) | (run.italic ? 2 : 0)), colour};
+    const GlyphKey key{faceId(run), pixels, id, quint8((run.bold ? 1 : 0) | (run.italic ? 2 : 0)), colour};
     auto it = m_glyphs.constFind(key);
     if (it != m_glyphs.constEnd())
         return *it;
@@ -101,13 +101,13 @@ const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, qui
     FT_Size size = nullptr;
     if (ft && FT_New_Size(ft, &size) == 0) {
         FT_Activate_Size(size);
-        if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(run.pixelSize)) == 0) {
+        if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(pixels)) == 0) {
             FT_Matrix slant{0x10000, run.italic ? FT_Fixed(kSyntheticSlant * 0x10000) : 0, 0, 0x10000};
             FT_Set_Transform(ft, run.italic ? &slant : nullptr, nullptr);
             if (FT_Load_Glyph(ft, id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0) {
                 FT_GlyphSlot slot = ft->glyph;
                 if (run.bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
-                    FT_Outline_Embolden(&slot->outline, FT_Pos(std::lround(kSyntheticBoldStroke * run.pixelSize * 64)));
+                    FT_Outline_Embolden(&slot->outline, FT_Pos(std::lround(kSyntheticBoldStroke * pixels * 64)));
                 if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0
                     && slot->bitmap.rows > 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                     const FT_Bitmap &bm = slot->bitmap;
@@ -142,12 +142,17 @@ double SheetGlyphs::draw(QPainter &painter, QPointF origin, const Run &run, cons
     const QRgb rgb = colour.rgb();
     double x = origin.x();
     const double px = run.pixelSize;
+    // Glyphs are rendered at the screen's own pixels (a scale of 1.5 or 2 draws them sharp,
+    // not enlarged) and placed on whole device pixels.
+    const double scale = painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+    const int pixels = std::max(1, int(std::lround(run.pixelSize * scale)));
     for (const ShapedGlyph &g : line->glyphs) {
-        const Glyph &image = glyph(*face, run, g.glyph, rgb);
+        const Glyph &image = glyph(*face, run, g.glyph, rgb, pixels);
         if (!image.image.isNull()) {
-            const double gx = x + g.xOffset * px;
-            const double gy = origin.y() - g.yOffset * px;
-            painter.drawImage(QPointF(std::round(gx) + image.offset.x(), std::round(gy) + image.offset.y()), image.image);
+            const double gx = std::round((x + g.xOffset * px) * scale) + image.offset.x();
+            const double gy = std::round((origin.y() - g.yOffset * px) * scale) + image.offset.y();
+            painter.drawImage(QRectF(gx / scale, gy / scale, image.image.width() / scale, image.image.height() / scale),
+                              image.image);
         }
         x += g.xAdvance * px;
     }

@@ -45,7 +45,7 @@ public:
     struct GlyphKey
     {
         int face = 0;
-        int pixelSize = 0;
+        int pixelSize = 0;   // device pixels
         quint32 glyph = 0;
         quint8 flags = 0;    // 1 bold, 2 italic
         QRgb colour = 0;
@@ -61,7 +61,8 @@ private:
     using ShapedKey = std::pair<int, QString>;
     int faceId(const Run &run);
     const ShapedLine *shaped(const Run &run, const QString &text, std::shared_ptr<FontFace> &face);
-    const Glyph &glyph(FontFace &face, const Run &run, quint32 id, QRgb colour);
+    // Rendered at `pixels` device pixels to the em (the run's size times the screen's scale).
+    const Glyph &glyph(FontFace &face, const Run &run, quint32 id, QRgb colour, int pixels);
 
     FaceLibrary m_faces{64};
     QHash<QString, int> m_faceIds;          // "index:file" -> a small number for the keys
