@@ -305,14 +305,21 @@ void TFontsPrinterForm::createControls()
     auto *clearKey = new QShortcut(QKeySequence(Qt::Key_Escape), FindEdit, nullptr, nullptr, Qt::WidgetShortcut);
     connect(clearKey, &QShortcut::activated, FindEdit, &QLineEdit::clear);
 
-    // The window menu, offered on the window's own surfaces and on Alt+Space.
+    // The window menu, offered on the window's own surfaces, the sheet and on Alt+Space.
     for (QWidget *surface : {PanelTop, PanelLeft, Panel1}) {
         surface->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(surface, &QWidget::customContextMenuRequested, this,
                 [this, surface](const QPoint &pos) { showWindowMenu(surface->mapToGlobal(pos)); });
     }
+    // On the sheet too, the larger part of the window, where a right click is first tried.
+    FontsRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FontsRichEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showWindowMenu(FontsRichEdit->viewport()->mapToGlobal(pos)); });
     auto *menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(menuKey, &QShortcut::activated, this, [this] { showWindowMenu(mapToGlobal(QPoint(0, 0))); });
+    // F1, the desktops' help key, opens the About window: the program's only help.
+    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, AbouTButton, &QPushButton::click);
     SystemMenu = TWindowMenu::standard();
 
     m_controlsMade = true;

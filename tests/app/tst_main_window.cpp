@@ -1014,9 +1014,10 @@ void MainWindowTest::windowMenu()
     w->findChild<QMenu *>()->close();
     QTRY_VERIFY(!w->findChild<QMenu *>());
 
-    // Offered on the top strip, the settings column (also over its labels) and the status line.
+    // Offered on the top strip, the settings column (also over its labels), the status line and
+    // the sheet.
     for (QWidget *surface : {static_cast<QWidget *>(w->PanelTop), static_cast<QWidget *>(w->Label1),
-                             static_cast<QWidget *>(w->PanelFontCount)}) {
+                             static_cast<QWidget *>(w->PanelFontCount), w->FontsRichEdit->viewport()}) {
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), surface->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(surface, &request);
         QMenu *menu = nullptr;
@@ -1051,6 +1052,12 @@ void MainWindowTest::windowMenuCommands()
     menu->actions().last()->trigger();
     QCOMPARE(clicks.count(), 2);
     menu->close();
+    // F1 from anywhere in the window, the sheet included.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->FontsRichEdit->setFocus();
+    QTest::keyClick(w->FontsRichEdit, Qt::Key_F1);
+    QCOMPARE(clicks.count(), 3);
 
     w->SystemCommand(SC_MAXIMIZE);
     QTRY_VERIFY(w->isMaximized());
