@@ -5,8 +5,12 @@
 #include "ReportSystem.h"
 #include "TextShaper.h"
 
+#include "SyntheticStyle.h"
+
 #include <QFont>
 #include <QFontMetricsF>
+
+#include <hb.h>
 
 #include <cmath>
 
@@ -16,13 +20,15 @@ namespace {
 constexpr double kSlack = 1e-9;
 // Fonts are measured at this many pixels per em and scaled, so every output sees one width.
 constexpr int kMeasurePixels = 1000;
+// A report line is 1.2 times the point size: size / 60 inches.
+constexpr double kLineEms = 1.2;
 
 } // namespace
 
 TBaseReport::TBaseReport(const PaperGeometry &paper, FontSource *faces, GenerationMonitor *monitor,
                          Frame frame)
     : m_paper(paper), m_faces(faces), m_monitor(monitor), m_frame(std::move(frame)),
-      m_library(std::make_unique<FaceLibrary>(2))
+      m_library(std::make_unique<FaceLibrary>(4))
 {
     refreshLine();
     m_y = m_paper.marginTop + m_h - m_d;
@@ -88,10 +94,74 @@ double TBaseReport::nextTabStop(double origin, double end)
     return origin + k * step;
 }
 
+TBaseReport::Ink TBaseReport::inkOf(const Font &font, const QString &text)
+{
+    Ink ink;
+    const StyledFace styled = drawFace(font);
+    const std::shared_ptr<FontFace> face = m_library->face(styled.file, styled.index);
+    if (!face || text.isEmpty())
+        return ink;
+    const double perUnit = 1.0 / face->unitsPerEm();
+    const double stroke = styled.syntheticBold ? kSyntheticBoldStroke / 2 : 0.0;   // beyond the outline
+    // No glyph of the face reaches past its bounding box: one that fits the line needs no shaping.
+    const std::array<int, 4> &box = face->boundingBox();
+    if (box[3] > box[1] && box[3] * perUnit + stroke <= kLineEms - faceData(font.face).descentPerEm
+        && (box[3] - box[1]) * perUnit + 2 * stroke <= kLineEms)
+        return ink;
+    const ShapedLine line = face->shape(text);
+    // HarfBuzz's glyph boxes where it reads the face as stored; the outlines otherwise.
+    hb_font_t *hbFont = face->hbFace() && face->namedInstance() < 0 ? hb_font_create(face->hbFace()) : nullptr;
+    for (const ShapedGlyph &glyph : line.glyphs) {
+        double top = 0, bottom = 0;
+        hb_glyph_extents_t extents;
+        if (hbFont && hb_font_get_glyph_extents(hbFont, glyph.glyph, &extents)) {
+            top = extents.y_bearing * perUnit;
+            bottom = -(extents.y_bearing + extents.height) * perUnit;
+        } else {
+            const QRectF bounds = face->outline(glyph.glyph).boundingRect();
+            top = -bounds.top();
+            bottom = bounds.bottom();
+        }
+        ink.ascent = std::max(ink.ascent, top + glyph.yOffset + stroke);
+        ink.descent = std::max(ink.descent, bottom - glyph.yOffset + stroke);
+    }
+    if (hbFont)
+        hb_font_destroy(hbFont);
+    return ink;
+}
+
+void TBaseReport::MeasureLineInk(const QString &text, const QList<StyleSet> &styles)
+{
+    Font font = m_font;
+    for (const StyleSet &style : styles) {
+        font.bold = style.bold;
+        font.italic = style.italic;
+        const Ink ink = inkOf(font, text);
+        m_ink.ascent = std::max(m_ink.ascent, ink.ascent);
+        m_ink.descent = std::max(m_ink.descent, ink.descent);
+    }
+}
+
+std::pair<double, double> TBaseReport::lineBox()
+{
+    double h = m_font.size / 60.0;
+    double d = descentOf(m_font.face, m_font.size);
+    // Glyphs that reach past the line's top, or that would meet those of the next line of the
+    // same font (tall scripts: Kufi and Nastaliq Arabic, stacked marks), would strike through
+    // their neighbours: the line grows to hold them. A line whose glyphs fit keeps the model's
+    // h and d exactly (a descender a little past d overprints nothing).
+    const double above = m_ink.ascent * m_font.size / 72.0, below = m_ink.descent * m_font.size / 72.0;
+    if (above > h - d || above + below > h) {
+        const double room = std::max(h - d, above);
+        d = std::max(d, below);
+        h = room + d;
+    }
+    return {h, d};
+}
+
 void TBaseReport::refreshLine()
 {
-    m_h = m_font.size / 60.0;
-    m_d = descentOf(m_font.face, m_font.size);
+    std::tie(m_h, m_d) = lineBox();
 }
 
 void TBaseReport::UseFont(const QString &face, double size)
@@ -101,6 +171,7 @@ void TBaseReport::UseFont(const QString &face, double size)
     m_font = Font{};
     m_font.face = face;
     m_font.size = size;
+    m_ink = Ink{};
 }
 
 void TBaseReport::UseBold(bool on) { m_font.bold = on; }
@@ -164,7 +235,9 @@ void TBaseReport::record(const QString &text, double x, bool centred)
     drawn.x = x;
     drawn.baseline = m_y;
     drawn.centred = centred;
-    drawn.descent = face.descentPerEm * m_font.size / 72.0;
+    const auto [lineHeight, lineDescent] = lineBox();
+    drawn.descent = lineDescent;
+    drawn.lineHeight = lineHeight;
     m_pages.last().texts.append(std::move(drawn));
 }
 

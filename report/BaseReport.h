@@ -44,7 +44,10 @@ struct ReportFrame
 };
 
 // The report canvas that the three handlers draw on. Inches throughout; the line model:
-//   h = size / 60 (1.2 × the point size), d = the font's descent at that size;
+//   h = size / 60 (1.2 × the point size), d = the font's descent at that size; where the
+//   glyphs of the current font's lines (MeasureLineInk) reach above h − d or below d, the line
+//   grows to hold them, so no line overprints another (and the page break counts in those
+//   taller lines);
 //   the current line's top is y + d − h, its bottom y + d; text stands on the baseline y;
 //   each page starts with y = top margin + h − d, h and d from the font current then.
 // The canvas records each page as a list of drawn texts (ReportDocument).
@@ -68,6 +71,10 @@ public:
     void AdvanceLine();                                // never begins a new page
     int RemainingLines() const;
     void DrawLeftAligned(const QString &text, double x);
+    // The lines to come in the current font show this text in these styles: where their glyphs
+    // reach beyond the line model's line, the lines refreshed from now on are tall enough to
+    // hold them. UseFont forgets it.
+    void MeasureLineInk(const QString &text, const QList<StyleSet> &styles);
     void DrawCentred(const QString &text, double x);
     void BreakPage();
     // Marks the current line as a place a reader can jump to (the PDF's outline), under a title.
@@ -111,6 +118,11 @@ public:
     struct Cancelled {};
 
 private:
+    // How far glyphs reach above and below the baseline, ems.
+    struct Ink { double ascent = 0, descent = 0; };
+    Ink inkOf(const Font &font, const QString &text);
+    // h and d of a line of the current font, its measured ink included.
+    std::pair<double, double> lineBox();
     void refreshLine();
     void startPage();
     void checkCancelled() const;
@@ -126,6 +138,7 @@ private:
     Frame m_frame;
     Font m_font;
     double m_y = 0, m_h = 0, m_d = 0;
+    Ink m_ink;
     int m_pageNumber = 0;
     QList<ReportPage> m_pages;
     QList<ReportBookmark> m_bookmarks;

@@ -36,9 +36,11 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const ShownFont &
     canvas.AdvanceLine();
 
     canvas.UseFont(font.name, window.sampleSettings().size);
+    const int styleChoice = window.sampleSettings().styleChoice;
+    // Lines whose glyphs reach past the line model's line (tall scripts) are spaced by them.
+    canvas.MeasureLineInk(font.sample.lineText(window.sampleSettings().text), styleVariants(styleChoice));
     canvas.FitLineToFont();
 
-    const int styleChoice = window.sampleSettings().styleChoice;
     bool first = true;
     for (const StyleSet &style : styleVariants(styleChoice)) {
         if (!first)

@@ -302,7 +302,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
             continue;
         }
         // The line box ends at the font's descent below the baseline, as on the canvas.
-        const double lineHeight = text.size / 60.0;
+        const double lineHeight = text.lineHeight > 0 ? text.lineHeight : text.size / 60.0;
         const double top = text.baseline + text.descent - lineHeight;
         bool bold = text.bold, italic = text.italic;
         QString variation;

@@ -25,6 +25,7 @@ struct DrawnText
     double baseline = 0;     // baseline y
     bool centred = false;    // DrawCentred: each output centres the run on x with its own metrics
     double descent = 0;      // the font's descent at this size (inches), for outputs placing lines by box
+    double lineHeight = 0;   // the canvas's line height for this font (inches); 0: size / 60
 };
 
 // The face a painted output draws a text with: its recorded face, or for a text recorded without

@@ -1,4 +1,4 @@
-// The canvas's line model, with a fake face whose descent is known exactly.
+// The canvas's line model, with fake faces whose ascent and descent are known exactly.
 #include "BaseReport.h"
 #include "Fakes.h"
 
@@ -15,6 +15,12 @@ FakeFontSource facesWithDescent(double descentPerEm)
         face.descent = descentPerEm;
         faces.faces.insert(QString::fromLatin1(name), face);
     }
+    // Glyphs taller than a line of 1.2 em, as Kufi and Nastaliq Arabic have: H, I, O and T reach
+    // 1.46 em above the baseline and 0.66 em below it (tests/data/make-tall-font.py).
+    FaceInfo tall;
+    tall.file = QStringLiteral(TYPESHELF_TEST_DATA "/TypeshelfTall.ttf");
+    tall.descent = descentPerEm;
+    faces.faces.insert(QStringLiteral("Tall"), tall);
     return faces;
 }
 
@@ -26,7 +32,8 @@ PaperGeometry letter(double height = 8.5)
     return paper;
 }
 
-// Runs a small script: "font NAME SIZE", "fit", "advance", "bold 0|1".
+// Runs a small script: "font NAME SIZE", "fit", "advance", "bold 0|1", "ink TEXT" (the lines to
+// come show TEXT, regular).
 void run(TBaseReport &canvas, const QString &script)
 {
     for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -39,6 +46,8 @@ void run(TBaseReport &canvas, const QString &script)
             canvas.AdvanceLine();
         else if (words[0] == QLatin1String("bold"))
             canvas.UseBold(words[1] == QLatin1String("1"));
+        else if (words[0] == QLatin1String("ink"))
+            canvas.MeasureLineInk(words[1], {StyleSet{false, false}});
         else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
@@ -87,6 +96,21 @@ void CanvasTest::lineModel_data()
     QTest::newRow("size -3 keeps 12 pt in force") << 0.2 << "font F 12; fit; font G -3; fit"
                                                   << 0.5 + 0.2 - 0.2 * 12 / 72 << 0.2 << 0.2 * 12 / 72;
     QTest::newRow("no descent") << 0.0 << "font F 12; fit; advance; advance" << 0.5 + 0.2 + 0.4 << 0.2 << 0.0;
+    // Glyphs taller than the line: it grows to hold them, its top kept by the refit (20 pt:
+    // 1.46 em above is 0.40556 in, past h - d; 0.66 em below is 0.18333 in, past d).
+    const double above = 1.46 * 20 / 72, below = 0.66 * 20 / 72;
+    QTest::newRow("taller glyphs refit") << 0.25 << "font Tall 20; ink HIT; fit" << 0.5 + above << above + below
+                                         << below;
+    QTest::newRow("taller glyphs advance by their extent") << 0.25 << "font Tall 20; ink HIT; fit; advance; advance"
+                                                           << 0.5 + above + 2 * (above + below) << above + below << below;
+    QTest::newRow("the font's deeper descent stays") << 0.7 << "font Tall 20; ink HIT; fit" << 0.5 + above
+                                                     << above + 0.7 * 20 / 72 << 0.7 * 20 / 72;
+    QTest::newRow("glyphs within the line keep the model") << 0.25 << "font Tall 20; ink x; fit"
+                                                           << 0.5 + 20.0 / 60 - 0.25 * 20 / 72 << 20.0 / 60 << 0.25 * 20 / 72;
+    QTest::newRow("selecting a font forgets the ink") << 0.25 << "font Tall 20; ink HIT; font Tall 20; fit"
+                                                      << 0.5 + 20.0 / 60 - 0.25 * 20 / 72 << 20.0 / 60 << 0.25 * 20 / 72;
+    QTest::newRow("back to the model below taller glyphs") << 0.25 << "font Tall 20; ink HIT; fit; font F 12; fit"
+                                                           << 0.5 + 0.2 - 0.25 * 12 / 72 << 0.2 << 0.25 * 12 / 72;
 }
 
 void CanvasTest::lineModel()

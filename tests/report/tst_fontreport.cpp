@@ -14,7 +14,8 @@
 
 namespace {
 
-// Descent 0.2 em for every face, so positions are exact.
+// Descent 0.2 em for every face, so positions are exact; a face named "Tall..." is the tests'
+// tall font, whose H, I, O and T reach 1.46 em above the baseline and 0.66 em below it.
 class Faces : public FakeFontSource
 {
 public:
@@ -22,6 +23,8 @@ public:
     {
         FaceInfo face = FakeFontSource::faceInfo(name);
         face.descent = 0.2;
+        if (name.startsWith(QLatin1String("Tall")))
+            face.file = QStringLiteral(TYPESHELF_TEST_DATA "/TypeshelfTall.ttf");
         face.qtFamily = QStringLiteral("DejaVu Sans");
         return face;
     }
@@ -274,13 +277,19 @@ void FontReportTest::pageBreakThreshold_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("threshold");
-    QTest::newRow("All, 12 pt") << 0 << 12 << 5;
-    QTest::newRow("All, 30 pt") << 0 << 30 << 5;
-    QTest::newRow("Regular") << 1 << 12 << 2;
-    QTest::newRow("Bold") << 2 << 9 << 2;
-    QTest::newRow("Bold Italic") << 3 << 12 << 2;
-    QTest::newRow("Italic") << 4 << 20 << 2;
-    QTest::newRow("no selection") << 7 << 12 << 4;
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<double>("lineEms");
+    QTest::newRow("All, 12 pt") << 0 << 12 << 5 << "F" << 1.2;
+    QTest::newRow("All, 30 pt") << 0 << 30 << 5 << "F" << 1.2;
+    QTest::newRow("Regular") << 1 << 12 << 2 << "F" << 1.2;
+    QTest::newRow("Bold") << 2 << 9 << 2 << "F" << 1.2;
+    QTest::newRow("Bold Italic") << 3 << 12 << 2 << "F" << 1.2;
+    QTest::newRow("Italic") << 4 << 20 << 2 << "F" << 1.2;
+    QTest::newRow("no selection") << 7 << 12 << 4 << "F" << 1.2;
+    // Counted in the lines grown to hold the glyphs: 1.46 em above and 0.66 em below, and with
+    // "All" the synthetic bold's stroke of 1/30 em around them.
+    QTest::newRow("All, glyphs taller than the line") << 0 << 20 << 5 << "Tall" << 2.12 + 1.0 / 30;
+    QTest::newRow("Regular, glyphs taller than the line") << 1 << 12 << 2 << "Tall" << 2.12;
 }
 
 void FontReportTest::pageBreakThreshold()
@@ -288,6 +297,8 @@ void FontReportTest::pageBreakThreshold()
     QFETCH(int, style);
     QFETCH(int, size);
     QFETCH(int, threshold);
+    QFETCH(QString, face);
+    QFETCH(double, lineEms);
 
     double y = 0, h = 0, d = 0;
     {
@@ -295,10 +306,11 @@ void FontReportTest::pageBreakThreshold()
         probe.paper.height = 100;
         probe.window.settings.styleChoice = style;
         probe.window.settings.size = size;
-        probe.window.names = QStringList{"F"};
+        probe.window.names = QStringList{face};
+        probe.window.settings.text = QStringLiteral("HIT OH");
         probe.beforeFooter = [&](TBaseReport &c) { y = c.y(), h = c.lineHeight(), d = c.lineDescent(); };
         QVERIFY(probe.generate());
-        QCOMPARE(h, size / 60.0);
+        QVERIFY(qAbs(h - lineEms * size / 72.0) < 1e-12);
     }
     for (int remaining : {threshold, threshold + 1}) {
         Run run;
@@ -306,7 +318,8 @@ void FontReportTest::pageBreakThreshold()
         run.paper.height = y + d + (remaining - 0.5) * h + run.paper.marginBottom;
         run.window.settings.styleChoice = style;
         run.window.settings.size = size;
-        run.window.names = QStringList{"F", "G"};
+        run.window.names = QStringList{face, face + QLatin1Char('2')};
+        run.window.settings.text = QStringLiteral("HIT OH");
         int remainingSeen = -1;
         run.beforeFooter = [&](TBaseReport &c) {
             if (c.PageNumber() == 1)
