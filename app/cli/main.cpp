@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 
@@ -24,8 +24,8 @@ int main(int argc, char *argv[])
     // Qt would take options such as --style out of the command line for itself; the
     // subcommands' options are read from argv as given.
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Typeshelf"));
+    QGuiApplication app(qtArgc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Typeshelf"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
