@@ -8,6 +8,7 @@
 #include "Anchors.h"
 #include "Catalogue.h"
 #include "Defaults.h"
+#include "DialogRun.h"
 #include "ColorBox.h"
 #include "FontFilter.h"
 #include "FontNameList.h"
@@ -364,6 +365,7 @@ void TFontsPrinterForm::FormCreate()
     // they are registered, HTML first. It prints on the window's print server and measures
     // through the same faces as the sheet, so the report's lines match what the sheet shows.
     RptSys = new TRvSystem(m_printServer, m_faces, this);
+    RptSys->setRun(std::make_unique<TDialogRun>());
     RenderHTML = new TRvRenderHTML(*RptSys, this);
     RenderPDF = new TRvRenderPDF(*RptSys, this);
     setUpReportSystem(*RptSys, *RenderHTML, *RenderPDF);

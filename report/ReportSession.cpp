@@ -1,31 +1,29 @@
 #include "ReportSession.h"
 
 #include "PrintServer.h"
-#include "ReportSystem.h"
 
 namespace {
 const QSizeF letter(8.5, 11.0);
 }
 
-ReportSession::ReportSession(TRvSystem &system, PrintServer &server, FontSource &fonts)
-    : m_system(system), m_server(server), m_fonts(fonts)
+ReportSession::ReportSession(PrintServer &server, FontSource &fonts)
+    : m_server(server), m_fonts(fonts)
 {
 }
 
 QString ReportSession::currentPrinter()
 {
-    if (m_system.currentPrinter().isEmpty()) {
-        QString name = m_server.defaultPrinterName();
-        if (name.isEmpty())
-            name = m_server.printerNames().value(0);
-        m_system.setCurrentPrinter(name);
+    if (m_currentPrinter.isEmpty()) {
+        m_currentPrinter = m_server.defaultPrinterName();
+        if (m_currentPrinter.isEmpty())
+            m_currentPrinter = m_server.printerNames().value(0);
     }
-    return m_system.currentPrinter();
+    return m_currentPrinter;
 }
 
 void ReportSession::choosePrinter(const QString &printer, const QString &paperName)
 {
-    m_system.setCurrentPrinter(printer);
+    m_currentPrinter = printer;
     m_paperPrinter = printer;
     m_paperName = paperName;
 }

@@ -7,11 +7,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FontSource;
 class PrintServer;
 class TBaseReport;
 class TRvRenderer;
+class TRvSystem;
 
 enum TReportDest { rdPrinter, rdPreview, rdFile };
 enum TSystemSetup {
@@ -32,8 +34,11 @@ enum TLineHeightMethod { lhmLinesPerInch, lhmFont, lhmUser };
 
 struct TSystemFiler
 {
+    // Kept as set, read by nothing: every output draws each text as one run at its natural
+    // width, which is amAppearance's behaviour.
     TAccuracyMethod AccuracyMethod = amPositioning;
     QString StatusFormat;
+    // Kept as set, read by nothing: the recorded pages are always held in memory (smMemory).
     TStreamMode StreamMode = smMemory;
 };
 
@@ -46,6 +51,7 @@ struct TSystemPreview
     double ZoomInc = 10;
     int ShadowDepth = 0;
     double MarginPercent = 0;
+    // Kept as set, read by nothing: the preview's margin is always a fixed share (mmFixed).
     TMarginMethod MarginMethod = mmFixed;
 };
 
@@ -53,6 +59,8 @@ struct TSystemPrinter
 {
     double MarginLeft = 0, MarginRight = 0, MarginTop = 0, MarginBottom = 0;   // inches
     TOrientation Orientation = poPortrait;
+    // Kept as set, read by nothing: the canvas never scales (100 %), works in inches (1) and
+    // takes the line height from the current font (lhmFont).
     double ScaleX = 100, ScaleY = 100;
     double UnitsFactor = 1;
     TLineHeightMethod LineHeightMethod = lhmFont;
@@ -61,20 +69,32 @@ struct TSystemPrinter
     int Copies = 1;
 };
 
+// How a run meets the user: its set-up, what is shown while the pages are generated, and the
+// output. The dialog-driven run is made of widgets and lives in ui/ (TDialogRun); tests may
+// give a report system another.
+class ReportRun
+{
+public:
+    virtual ~ReportRun() = default;
+    virtual void run(TRvSystem &system) = 0;
+};
+
 // The report system: its settings, the three callbacks, and RunReport (set-up dialog,
-// generation with the status window, output to printer, preview or file).
+// generation with the status window, output to printer, preview or file, through its run).
 class TRvSystem : public QObject
 {
 public:
     // The print server and the font source serve every run; they are not owned and must
     // outlive the report system.
     TRvSystem(PrintServer &server, FontSource &fonts, QObject *owner = nullptr)
-        : QObject(owner), m_session(*this, server, fonts) {}
+        : QObject(owner), m_session(server, fonts) {}
+    ~TRvSystem() override;
 
     QString TitleSetup, TitleStatus, TitlePreview;
     int SystemSetups = ssAllowSetup | ssAllowCopies | ssAllowCollate | ssAllowDuplex
         | ssAllowDestPreview | ssAllowDestPrinter | ssAllowDestFile | ssAllowPrinterSetup
         | ssAllowPreviewSetup;
+    // soPreviewModal is kept as set and read by nothing: the preview is always modal.
     int SystemOptions = soShowStatus | soAllowPrintFromPreview | soAllowSaveFromPreview | soPreviewModal;
     TReportDest DefaultDest = rdPreview;
     TSystemFiler SystemFiler;
@@ -88,20 +108,18 @@ public:
     void registerRenderer(TRvRenderer *renderer);
     void unregisterRenderer(TRvRenderer *renderer);
 
-    // The report system's current printer: the system's default at first; the set-up
-    // dialog's printer set-up changes it for the rest of the program's run.
-    QString currentPrinter() const { return m_currentPrinter; }
-    void setCurrentPrinter(const QString &name) { m_currentPrinter = name; }
-
-    // The print server, the font source the canvas measures with, the printer set-up's
-    // choice and whether a run is under way.
+    // The print server, the font source the canvas measures with, the current printer and
+    // its paper (the printer set-up's choice) and whether a run is under way.
     ReportSession &session() { return m_session; }
     const ReportSession &session() const { return m_session; }
 
+    // Runs the report through the run given (one run at a time: a call while a run is under
+    // way, or without a run, does nothing).
     void RunReport();
+    void setRun(std::unique_ptr<ReportRun> run);
 
 private:
     ReportSession m_session;
     QList<TRvRenderer *> m_renderers;
-    QString m_currentPrinter;
+    std::unique_ptr<ReportRun> m_run;
 };

@@ -87,7 +87,7 @@ int runPrintCommand(const QStringList &options, CliStreams io)
                    << '\n';
             return 1;
         }
-        system.setCurrentPrinter(printer);
+        session.choosePrinter(printer, QString());
     }
     printer = session.currentPrinter();
     if (printer.isEmpty()) {

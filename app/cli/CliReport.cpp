@@ -102,7 +102,7 @@ int runReportCommand(const QStringList &options, CliStreams io)
     // run and the print command take theirs; without a printer, letter.
     std::optional<QSizeF> paper;
     if (printerGiven) {
-        system.setCurrentPrinter(window.settings.printerName);
+        system.session().choosePrinter(window.settings.printerName, QString());
         paper = system.session().paperInches();
     }
 

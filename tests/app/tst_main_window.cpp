@@ -834,10 +834,11 @@ void MainWindowTest::failedFontReadEmptiesList()
     QCOMPARE(w->PrinterFontList->count(), 0);
     QCOMPARE(headers(w->FontsRichEdit), shown);
     QVERIFY(!QApplication::overrideCursor());
-    // Printing from an empty printer list does nothing.
+    // Printing from an empty printer list does nothing. The click runs the command to its end,
+    // so any box it opened would already have been seen (and closed) by the watcher.
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
-    QTest::qWait(100);
     QCOMPARE(watcher.seen.size(), 1);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void MainWindowTest::failedBuildRestoresStatus()
@@ -952,15 +953,15 @@ void MainWindowTest::printCommand()
     QCOMPARE(w->PrinterFontList->count(), 0);
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 Fonts"));
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
-    QTest::qWait(100);
     QCOMPARE(watcher.seen.size(), 0);
+    QVERIFY(!QApplication::activeModalWidget());
     // With fonts, the report system runs: its set-up dialog comes first.
     pick(w->PrinterComboBox, 0);
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
     QTRY_COMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Report Setup"));
     // The report system's printer came from the print server the window was given.
-    QCOMPARE(w->RptSys->currentPrinter(), QStringLiteral("Lab"));
+    QCOMPARE(w->RptSys->session().currentPrinter(), QStringLiteral("Lab"));
     // The report reads the window: the chosen printer's name and a copy of its list.
     QVERIFY(w->printerMode());
     QCOMPARE(w->fontNames(), (QStringList{"Courier", "Helvetica", "Times"}));

@@ -1,6 +1,7 @@
 // The interactive report run: set-up dialog, status window, preview and output, with the
 // print server replaced by a fake.
 #include "BaseReport.h"
+#include "DialogRun.h"
 #include "FakePrintServer.h"
 #include "Fakes.h"
 #include "FontReport.h"
@@ -76,6 +77,7 @@ struct Harness
     Harness()
     {
         setUpReportSystem(sys, html, pdf);
+        sys.setRun(std::make_unique<TDialogRun>());
         server.names = {QStringLiteral("Office"), QStringLiteral("Lab")};
         server.defaultName = QStringLiteral("Lab");
         sys.OnPrintHeader = [](TBaseReport &canvas) {
@@ -429,7 +431,7 @@ void TestReportRun::printerSetupChangesPrinterAndPaper()
         child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
         child<QPushButton>(dialog, "OkButton")->click();
     });
-    QCOMPARE(h.sys.currentPrinter(), QStringLiteral("Office"));
+    QCOMPARE(h.sys.session().currentPrinter(), QStringLiteral("Office"));
     QCOMPARE(h.paperWidth, 11.69);
     QCOMPARE(h.paperHeight, 8.27);
     QCOMPARE(h.server.jobs.size(), 1);
@@ -441,7 +443,7 @@ void TestReportRun::printerSetupChangesPrinterAndPaper()
         QCOMPARE(child<QLabel>(dialog, "PrinterName")->text(), QStringLiteral("Office"));
         dialog->reject();
     });
-    QCOMPARE(h.sys.currentPrinter(), QStringLiteral("Office"));
+    QCOMPARE(h.sys.session().currentPrinter(), QStringLiteral("Office"));
 }
 
 void TestReportRun::noPrinterAllowsOnlyPreview()

@@ -1,4 +1,4 @@
-#include "ReportSystem.h"
+#include "DialogRun.h"
 
 #include "BackgroundOutput.h"
 #include "BaseReport.h"
@@ -25,17 +25,6 @@ QWidget *ownerWindow(TRvSystem &system)
     return QApplication::activeWindow();
 }
 
-// Marks the run as under way for as long as it lives, whatever way it ends.
-class RunningRun
-{
-public:
-    explicit RunningRun(ReportSession &session) : m_session(session) { m_session.setRunning(true); }
-    ~RunningRun() { m_session.setRunning(false); }
-
-private:
-    ReportSession &m_session;
-};
-
 // The choice when the set-up dialog is not shown: the default destination, if it can be used.
 SetupChoice choiceWithoutSetup(TRvSystem &system, ReportSession &session)
 {
@@ -48,40 +37,35 @@ SetupChoice choiceWithoutSetup(TRvSystem &system, ReportSession &session)
 
 } // namespace
 
-void TRvSystem::RunReport()
+void TDialogRun::run(TRvSystem &system)
 {
-    ReportSession &session = this->session();
-    // Generation lets the windows run, so "Print" may be clicked again meanwhile: one run
-    // at a time.
-    if (session.running())
-        return;
-    RunningRun run(session);
-    QWidget *owner = ownerWindow(*this);
+    ReportSession &session = system.session();
+    QWidget *owner = ownerWindow(system);
 
     SetupChoice choice;
-    if (SystemSetups & ssAllowSetup) {
-        TSetupDialog setup(*this, session, owner);
+    if (system.SystemSetups & ssAllowSetup) {
+        TSetupDialog setup(system, session, owner);
         if (setup.exec() != QDialog::Accepted)
             return;
         choice = setup.choice();
     } else {
-        choice = choiceWithoutSetup(*this, session);
+        choice = choiceWithoutSetup(system, session);
     }
 
-    const PaperGeometry paper = reportPaper(*this, session.paperInches());
+    const PaperGeometry paper = reportPaper(system, session.paperInches());
     // Generation stays on the window's thread: it reads the window's settings as they are at
     // each drawn text and lets events run after each one (well under a second for thousands of
     // fonts). The writing of the output, which takes far longer, runs on a worker thread while
     // the status window shows its pages and keeps its Cancel.
     std::unique_ptr<TStatusWindow> status;
     std::optional<ReportDocument> document;
-    if (SystemOptions & soShowStatus) {
-        status = std::make_unique<TStatusWindow>(TitleStatus, owner);
+    if (system.SystemOptions & soShowStatus) {
+        status = std::make_unique<TStatusWindow>(system.TitleStatus, owner);
         status->show();
-        document = generateReport(*this, paper, *status);
+        document = generateReport(system, paper, *status);
     } else {
         GenerationMonitor quiet;
-        document = generateReport(*this, paper, quiet);
+        document = generateReport(system, paper, quiet);
     }
     if (!document)
         return;   // "Cancel": nothing output, no message
@@ -89,10 +73,10 @@ void TRvSystem::RunReport()
     switch (choice.dest) {
     case rdPrinter: {
         const ReportDocument &pages = *document;
-        QString printFormat = SystemPrinter.StatusFormat;
-        runOutputInBackground(status.get(), printFormat, [this, &pages, &status](const RenderProgress &progress) {
+        runOutputInBackground(status.get(), system.SystemPrinter.StatusFormat,
+                              [&system, &pages, &status](const RenderProgress &progress) {
             QPointer<TStatusWindow> shown = status.get();
-            return printReport(*this, pages, progress, [shown](const QString &printer) {
+            return printReport(system, pages, progress, [shown](const QString &printer) {
                 QMetaObject::invokeMethod(qApp, [shown, printer] {
                     if (shown)
                         shown->setStatusText(QStringLiteral("Sending the job to %1").arg(printer));
@@ -103,12 +87,12 @@ void TRvSystem::RunReport()
     }
     case rdPreview: {
         status.reset();   // the preview follows the status window, not beside it
-        TPreviewWindow preview(*this, *document, owner);
+        TPreviewWindow preview(system, *document, owner);
         preview.exec();
         break;
     }
     case rdFile: {
-        TRvRenderer *renderer = renderers().value(choice.rendererIndex);
+        TRvRenderer *renderer = system.renderers().value(choice.rendererIndex);
         if (!renderer)
             throw Failure(QStringLiteral("Cannot write %1: no file format is registered").arg(choice.fileName));
         const QString path = completeFileName(choice.fileName, renderer->FileExtension);

@@ -135,12 +135,13 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
 void TSetupDialog::showPrinter()
 {
     const QString printer = m_session.currentPrinter();
+    m_hasPrinter = !printer.isEmpty();
     m_printerName->setText(printer.isEmpty() ? QStringLiteral("No printers installed!") : printer);
 }
 
 void TSetupDialog::updateStates()
 {
-    const bool hasPrinter = !m_system.currentPrinter().isEmpty();
+    const bool hasPrinter = m_hasPrinter;
     m_printerDest->setEnabled(hasPrinter && allowed(ssAllowDestPrinter));
     m_fileDest->setEnabled(hasPrinter && allowed(ssAllowDestFile) && m_format->count() > 0);
     // Preview stays possible when nothing else is.

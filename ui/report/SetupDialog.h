@@ -48,6 +48,7 @@ private:
     QLineEdit *m_copies;
     QCheckBox *m_collate, *m_duplex;
     QPushButton *m_okButton, *m_cancelButton;
+    bool m_hasPrinter = false;   // as last shown
 };
 
 // The printer set-up: a printer among the print server's and one of its papers.
