@@ -1,13 +1,15 @@
 // Sample sheet build, scrolling and find in the real main window, offscreen, on synthetic font
 // sets of 1,500, 5,000 and 10,000 fonts (bench/fonts/make-font-set.py). One line per set:
-//   fonts=N first_paint_ms=A build_ms=B scroll_ms=C scroll_worst_ms=D page_ms=E filter_ms=F
-//   filter_worst_ms=G peak_rss_mb=H missing_glyph_lines=I
+//   fonts=N window_ms=W window_cpu_ms=U first_paint_ms=A build_ms=B scroll_ms=C scroll_worst_ms=D
+//   page_ms=E filter_ms=F filter_worst_ms=G peak_rss_mb=H missing_glyph_lines=I
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
 // build: until the build has returned; scroll: median and worst of 20 random jumps in the
 // finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
 // idle time; filter: median and worst time from a keystroke in the find field (typing "sans
 // mono" letter by letter, then clearing it) to the sheet painted with its first screenful of
 // the narrowed fonts. Each set runs in a fresh process, so peaks do not add up.
+// window: from the child process's start (the time the benchmark started it) until the window's
+// first paint, in wall time and in the child's CPU time (user and system).
 // missing_glyph_lines: sample lines of the finished sheet holding a character their face has
 // no glyph for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide
 // picks the choice.
@@ -15,6 +17,7 @@
 //   typeshelf-bench-sheet                 1,500, 5,000 and 10,000 synthetic fonts
 //   typeshelf-bench-sheet N...            these counts of synthetic fonts
 //   typeshelf-bench-sheet --system        the machine's own fonts
+//   typeshelf-bench-sheet --window [N...] only fonts= window_ms= window_cpu_ms= per set
 //   typeshelf-bench-sheet --one [picture.png]
 //                                         one run with the fonts fontconfig is configured for;
 //                                         the picture shows the window after the last jump
@@ -36,6 +39,7 @@
 #include <QScrollBar>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +84,45 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
 }
 
+qint64 monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Notes the first paint of any widget of the window: the moment the window is on the screen.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget *window) : m_window(window) {}
+    double wallMs = -1;
+    double cpu = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (wallMs < 0 && event->type() == QEvent::Paint && object->isWidgetType()
+            && static_cast<QWidget *>(object)->window() == m_window) {
+            const qint64 started = qEnvironmentVariable("TYPESHELF_BENCH_STARTED_NS").toLongLong();
+            wallMs = started > 0 ? (monotonicNs() - started) / 1e6 : 0;
+            cpu = cpuMs();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 double worst(const std::vector<double> &v)
 {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
@@ -104,6 +147,8 @@ int runOne(int argc, char **argv)
     CupsClient cups;
     CupsPrintServer server(cups);
     TimedForm form(fonts, printers, server, fonts);
+    FirstPaint window(&form);
+    app.installEventFilter(&window);
     if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))
         form.MissingComboBox->setCurrentIndex(int(*missing));
     FontSheetView *sheet = form.FontsRichEdit;
@@ -115,8 +160,19 @@ int runOne(int argc, char **argv)
             form.firstPaint = form.clock.elapsed();
     });
 
+    // As on a desktop: the window is shown and painted, then activated (which starts the build).
     form.show();
+    QElapsedTimer shown;
+    shown.start();
+    while (window.wallMs < 0 && shown.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::setActiveWindow(&form);
+    if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_WINDOW_ONLY")) {
+        std::printf("fonts=%d window_ms=%.0f window_cpu_ms=%.0f\n", form.ScreenFontList->count(), window.wallMs,
+                    window.cpu);
+        std::fflush(stdout);
+        return 0;
+    }
     QElapsedTimer guard;
     guard.start();
     while ((form.finished < 0 || form.firstPaint < 0) && guard.elapsed() < 600000)
@@ -210,9 +266,11 @@ int runOne(int argc, char **argv)
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("fonts=%d first_paint_ms=%lld build_ms=%lld scroll_ms=%.1f scroll_worst_ms=%.1f page_ms=%.1f "
-                "filter_ms=%.1f filter_worst_ms=%.1f peak_rss_mb=%.0f missing_glyph_lines=%d\n",
-                form.ScreenFontList->count(), form.firstPaint, form.finished, median(jumps), worst(jumps),
+    std::printf("fonts=%d window_ms=%.0f window_cpu_ms=%.0f first_paint_ms=%lld build_ms=%lld scroll_ms=%.1f "
+                "scroll_worst_ms=%.1f page_ms=%.1f filter_ms=%.1f filter_worst_ms=%.1f peak_rss_mb=%.0f "
+                "missing_glyph_lines=%d\n",
+                form.ScreenFontList->count(), window.wallMs, window.cpu, form.firstPaint, form.finished, median(jumps),
+                worst(jumps),
                 median(pages), median(filters), worst(filters), usage.ru_maxrss / 1024.0, missingGlyphLines);
     std::fflush(stdout);
     return 0;
@@ -220,6 +278,8 @@ int runOne(int argc, char **argv)
 
 // Runs one measurement in a child process with the given fontconfig configuration (empty: the
 // system's).
+bool windowOnly = false;
+
 int runChild(const char *self, const QString &fontsConf)
 {
     QProcess child;
@@ -227,6 +287,9 @@ int runChild(const char *self, const QString &fontsConf)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!fontsConf.isEmpty())
         env.insert(QStringLiteral("FONTCONFIG_FILE"), fontsConf);
+    if (windowOnly)
+        env.insert(QStringLiteral("TYPESHELF_BENCH_WINDOW_ONLY"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TYPESHELF_BENCH_STARTED_NS"), QString::number(monotonicNs()));
     child.setProcessEnvironment(env);
     child.start(QString::fromLocal8Bit(self), {QStringLiteral("--one")});
     const bool ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
@@ -256,8 +319,12 @@ int main(int argc, char **argv)
         return runChild(argv[0], QString());
 
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << std::atoi(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0)
+            windowOnly = true;
+        else
+            counts << std::atoi(argv[i]);
+    }
     if (counts.isEmpty())
         counts = {1500, 5000, 10000};
     int status = 0;
