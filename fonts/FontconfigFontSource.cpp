@@ -3,6 +3,7 @@
 // index and its caches, which splitting would have to pass around.
 #include "FontconfigFontSource.h"
 
+#include "FontFilePath.h"
 #include "FontconfigNames.h"
 #include "PostScriptName.h"
 
@@ -34,6 +35,15 @@ QString fcString(FcPattern *pattern, const char *object, int n = 0)
     if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
         return {};
     return QString::fromUtf8(reinterpret_cast<const char *>(value));
+}
+
+// A face's file: its bytes kept whole, whatever their encoding.
+QString fcFile(FcPattern *pattern)
+{
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &value) != FcResultMatch || !value)
+        return {};
+    return fontPathFromBytes(reinterpret_cast<const char *>(value));
 }
 
 int fcInt(FcPattern *pattern, const char *object, int fallback)
@@ -295,7 +305,7 @@ void FontconfigFontSource::Private::buildIndex()
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern *face = set->fonts[i];
         IndexEntry entry;
-        entry.file = fcString(face, FC_FILE);
+        entry.file = fcFile(face);
         if (entry.file.isEmpty())
             continue;
         entry.index = fcInt(face, FC_INDEX, 0);
@@ -394,7 +404,7 @@ IndexEntry FontconfigFontSource::Private::match(const QString &family, int weigh
     FcPattern *font = FcFontMatch(config, pattern, &result);
     bool isSimilar = false;
     if (font) {
-        entry.file = fcString(font, FC_FILE);
+        entry.file = fcFile(font);
         entry.index = fcInt(font, FC_INDEX, 0);
         entry.trueType = fcString(font, FC_FONTFORMAT) == QLatin1String("TrueType");
         entry.qtFamily = qtName(fcString(font, FC_FAMILY, 0), fcString(font, FC_FOUNDRY));
@@ -425,7 +435,7 @@ IndexEntry FontconfigFontSource::Private::postScriptFace(const QString &name)
         FcFontSet *set = objects ? FcFontList(config, pattern, objects) : nullptr;
         if (set && set->nfont > 0) {
             FcPattern *face = set->fonts[0];
-            entry.file = fcString(face, FC_FILE);
+            entry.file = fcFile(face);
             entry.index = fcInt(face, FC_INDEX, 0);
             entry.trueType = fcString(face, FC_FONTFORMAT) == QLatin1String("TrueType");
             entry.qtFamily = qtName(fcString(face, FC_FAMILY, 0), fcString(face, FC_FOUNDRY));
@@ -461,11 +471,11 @@ FileFacts FontconfigFontSource::Private::readFile(const QString &file, int faceI
         return *it;
 
     FileFacts facts;
-    const int fd = library ? ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC) : -1;
-    struct stat st{};
-    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    qint64 size = 0;
+    const int fd = library ? openFontFile(file, &size) : -1;
+    if (fd >= 0) {
         FT_StreamRec stream{};
-        stream.size = static_cast<unsigned long>(st.st_size);
+        stream.size = static_cast<unsigned long>(size);
         stream.descriptor.value = fd;
         stream.read = preadStream;
         FT_Open_Args args{};
@@ -536,7 +546,7 @@ FaceCoverage FontconfigFontSource::coverage(const QString &name)
             for (int i = 0; i < set->nfont; ++i) {
                 FcPattern *pattern = set->fonts[i];
                 d->systemFaces.insert(QString::number(fcInt(pattern, FC_INDEX, 0)) + QLatin1Char(':')
-                                          + fcString(pattern, FC_FILE),
+                                          + fcFile(pattern),
                                       pattern);
             }
         }
@@ -697,7 +707,7 @@ StyledFace matchStyledFace(const QString &name, StyleSet style)
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
     if (FcPattern *font = FcFontMatch(nullptr, pattern, &result)) {
-        face.file = fcString(font, FC_FILE);
+        face.file = fcFile(font);
         face.index = fcInt(font, FC_INDEX, 0);
         face.syntheticBold = style.bold && fcInt(font, FC_WEIGHT, FC_WEIGHT_REGULAR) < FC_WEIGHT_DEMIBOLD;
         face.syntheticItalic = style.italic && fcInt(font, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN;

@@ -1,5 +1,7 @@
 #include "TextShaper.h"
 
+#include "FontFilePath.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -433,17 +435,14 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
     // One mapping of the file serves FreeType and HarfBuzz; the descriptor is not kept. Plain
     // system calls: a report opens thousands of faces, and QFile's own bookkeeping for each
     // cost more than the mapping.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    qint64 size = 0;
+    const int fd = openFontFile(file, &size);
     if (fd < 0)
         return nullptr;
-    struct stat info;
-    void *mapping = ::fstat(fd, &info) == 0 && info.st_size > 0
-        ? ::mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
-        : MAP_FAILED;
+    void *mapping = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
     ::close(fd);
     if (mapping == MAP_FAILED)
         return nullptr;
-    const qint64 size = info.st_size;
     const auto *bytes = static_cast<const uchar *>(mapping);
     std::unique_ptr<FontFace> face(new FontFace);
     face->m_path = file;

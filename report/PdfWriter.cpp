@@ -5,6 +5,7 @@
 // libdeflate compresses, FontPrograms.h prepares the font files.
 #include "PdfWriter.h"
 
+#include "FontFilePath.h"
 #include "FontPrograms.h"
 #include "FontconfigFontSource.h"
 #include "ReportDocument.h"
@@ -31,6 +32,8 @@
 #include <set>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -923,9 +926,14 @@ bool Writer::embedCid(Embedded &face)
 bool Writer::embedType1(Embedded &face)
 {
     const FontFace &f = *face.face;
-    QFile file(f.file());
+    // The file by its own bytes, and only a regular file.
+    QFile file;
+    const int fd = openFontFile(f.file(), nullptr);
+    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (fd >= 0 && !opened)
+        ::close(fd);
     Type1Parts parts;
-    if (!file.open(QIODevice::ReadOnly) || !splitType1(file.readAll(), parts))
+    if (!opened || !splitType1(file.readAll(), parts))
         return m_file.fail(QStringLiteral("the font file \"%1\" cannot be read").arg(f.file()));
     QSet<QByteArray> used;
     for (const auto &[code, glyphName] : face.names)

@@ -1,7 +1,10 @@
 // Font files that fontconfig listed but that cannot be read any more (cut short, overwritten
-// with noise, removed) must give a plain answer: no crash, no exception, nothing left open.
+// with noise, removed, a FIFO put in the file's place) must give a plain answer: no crash, no
+// exception, no wait, nothing left open. A file whose name is not UTF-8 is read as itself.
 #include "Catalogue.h"
+#include "FontFilePath.h"
 #include "FontconfigFontSource.h"
+#include "TextShaper.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,8 @@
 #include <QTest>
 
 #include <fontconfig/fontconfig.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,6 +46,21 @@ private slots:
         };
         for (const auto &copy : copies)
             QVERIFY2(QFile::copy(copy.from, fonts + '/' + copy.to), copy.from);
+        // A name in Latin-1 ("Mono-é.ttf"), and beside it another font under the name that a
+        // decoding with U+FFFD in place of the é would give.
+        auto copyBytes = [&](const char *from, const QByteArray &name) {
+            QFile source(QString::fromLatin1(from));
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            const QByteArray path = QFile::encodeName(fonts) + '/' + name;
+            FILE *file = std::fopen(path.constData(), "wb");
+            QVERIFY(file);
+            const QByteArray bytes = source.readAll();
+            QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file), size_t(bytes.size()));
+            std::fclose(file);
+        };
+        copyBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "Mono-\xe9.ttf");
+        copyBytes("/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf", "Mono-\xef\xbf\xbd.ttf");
+        QVERIFY(QFile::copy("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", fonts + "/Fifo.ttf"));
 
         QFile conf(m_dir.filePath("fonts.conf"));
         QVERIFY(conf.open(QIODevice::WriteOnly));
@@ -76,6 +96,9 @@ private slots:
         rewrite("Truncated.t1", type1.read(5000));
         type1.close();
         QVERIFY(QFile::remove(fonts + "/Removed.otf"));
+        // A FIFO in the font file's place: opening it to read would wait for a writer for ever.
+        QVERIFY(QFile::remove(fonts + "/Fifo.ttf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fonts + "/Fifo.ttf").constData(), 0600), 0);
     }
 
     void probesAnswerPlainly_data()
@@ -86,6 +109,7 @@ private slots:
         QTest::newRow("TrueType overwritten with noise") << "OpenSymbol" << true;
         QTest::newRow("Type 1 cut short") << "Standard Symbols PS" << false;
         QTest::newRow("file removed") << "Nimbus Roman" << false;
+        QTest::newRow("a FIFO in the file's place") << "Liberation Mono" << true;
         QTest::newRow("unknown name, damaged substitutes") << "No Such Font" << true;
         QTest::newRow("Default") << "Default" << true;
     }
@@ -111,6 +135,49 @@ private slots:
         QVERIFY(face.lineGap >= 0 && face.lineGap < 2);
         QVERIFY(!face.qtFamily.isEmpty());
         QCOMPARE(openFileCount(), openBefore);
+        // Nor does the shaper's library open what fontconfig still lists.
+        FaceLibrary library;
+        if (name == QLatin1String("Liberation Mono"))
+            QVERIFY(!library.face(face.file, face.index));
+    }
+
+    void pathBytesKeptWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("path");   // as the string holds it
+        QTest::newRow("ASCII") << QByteArray("/f/a.ttf") << QStringLiteral("/f/a.ttf");
+        QTest::newRow("UTF-8") << QByteArray("/f/\xc3\xa9\xe6\x97\xa5.ttf") << QStringLiteral("/f/é日.ttf");
+        QTest::newRow("beyond the first plane") << QByteArray("/\xf0\x9f\x98\x80") << QStringLiteral("/\U0001F600");
+        QTest::newRow("Latin-1") << QByteArray("/f/caf\xe9") << QStringLiteral("/f/caf") + QChar(0xDCE9);
+        QTest::newRow("U+FFFD itself") << QByteArray("/\xef\xbf\xbd") << QStringLiteral("/\uFFFD");
+        QTest::newRow("overlong slash") << QByteArray("/\xc0\xaf") << QStringLiteral("/") + QChar(0xDCC0) + QChar(0xDCAF);
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xb3\xa9")
+                                           << QString(QChar(0xDCED)) + QChar(0xDCB3) + QChar(0xDCA9);
+        QTest::newRow("cut short at the end") << QByteArray("a\xe6\x97") << QStringLiteral("a") + QChar(0xDCE6) + QChar(0xDC97);
+        QTest::newRow("0xFF") << QByteArray("\xff") << QString(QChar(0xDCFF));
+    }
+
+    void pathBytesKeptWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, path);
+        QCOMPARE(fontPathFromBytes(bytes), path);
+        QCOMPARE(fontPathBytes(path), bytes);
+    }
+
+    // The face in the file named in Latin-1 is that file's own, for the probe and for drawing.
+    void nonUtf8FileNameReadsItsOwnFile()
+    {
+        FontconfigFontSource fonts;
+        const FaceInfo face = fonts.faceInfo(QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(fontPathBytes(face.file), QFile::encodeName(m_dir.filePath("fonts")) + "/Mono-\xe9.ttf");
+        // DejaVu Sans Mono's vertical metrics, not Liberation Serif's (0.891, 0.216).
+        QVERIFY2(qAbs(face.ascent - 0.928) < 0.001 && qAbs(face.descent - 0.236) < 0.001,
+                 qPrintable(QStringLiteral("%1 %2").arg(face.ascent).arg(face.descent)));
+        FaceLibrary library;
+        const auto opened = library.face(face.file, face.index);
+        QVERIFY(opened);
+        QCOMPARE(opened->postScriptName(), QByteArray("DejaVuSansMono"));
     }
 
     void theListStillFills()
@@ -118,7 +185,8 @@ private slots:
         FontconfigFontSource fonts;
         FontNameList list;
         fillScreenFontList(list, fonts);
-        QCOMPARE(list.names(), (QStringList{"Default", "DejaVu Sans", "Nimbus Roman", "OpenSymbol",
+        QCOMPARE(list.names(), (QStringList{"Default", "DejaVu Sans", "DejaVu Sans Mono", "Liberation Mono",
+                                            "Liberation Serif", "Nimbus Roman", "OpenSymbol",
                                             "Standard Symbols PS"}));
         for (const QString &name : list.names())
             fonts.probe(name);
