@@ -404,6 +404,12 @@ const QPainterPath &FontFace::outline(quint32 glyph) const
     return *m_outlines.insert(glyph, path);
 }
 
+bool FontFace::hasInk(quint32 glyph) const
+{
+    hb_glyph_extents_t extents = {};
+    return m_hbFont && hb_font_get_glyph_extents(m_hbFont, glyph, &extents) && extents.width != 0 && extents.height != 0;
+}
+
 QByteArray FontFace::glyphName(quint32 glyph) const
 {
     const FT_Face ft = ftFace();

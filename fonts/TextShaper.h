@@ -86,6 +86,8 @@ public:
     double advance(quint32 glyph) const;
     // The glyph's outline in ems, y down (Qt's orientation), origin on the baseline.
     const QPainterPath &outline(quint32 glyph) const;
+    // Whether the glyph has ink (HarfBuzz's extents of it are not empty).
+    bool hasInk(quint32 glyph) const;
     // The PostScript glyph name (Type 1 faces), empty when the face has none.
     QByteArray glyphName(quint32 glyph) const;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -320,4 +321,167 @@ bool identityCharset(QByteArray &font)
         return false;
     font.replace(start, identity.size(), identity);
     return true;
+}
+
+namespace {
+
+// A CFF number operand: the shortest of the integer forms.
+void cffInteger(QByteArray &out, int value)
+{
+    if (value >= -107 && value <= 107) {
+        out += char(value + 139);
+    } else if (value >= 108 && value <= 1131) {
+        out += char((value - 108) / 256 + 247);
+        out += char((value - 108) % 256);
+    } else if (value >= -1131 && value <= -108) {
+        out += char((-value - 108) / 256 + 251);
+        out += char((-value - 108) % 256);
+    } else if (value >= -32768 && value <= 32767) {
+        out += char(28);
+        out += char((value >> 8) & 0xff);
+        out += char(value & 0xff);
+    } else {
+        out += char(29);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char((quint32(value) >> shift) & 0xff);
+    }
+}
+
+// A DICT operand of fixed length (five bytes), for offsets known only once laid out.
+void cffOffset(QByteArray &out, qsizetype value)
+{
+    out += char(29);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((quint32(value) >> shift) & 0xff);
+}
+
+QByteArray cffIndex(const QList<QByteArray> &items)
+{
+    QByteArray out;
+    out += char(items.size() >> 8);
+    out += char(items.size() & 0xff);
+    if (items.isEmpty())
+        return out;
+    qsizetype total = 1;
+    for (const QByteArray &item : items)
+        total += item.size();
+    const int size = total < 0x100 ? 1 : total < 0x10000 ? 2 : total < 0x1000000 ? 3 : 4;
+    out += char(size);
+    qsizetype offset = 1;
+    const auto put = [&](qsizetype value) {
+        for (int b = size - 1; b >= 0; --b)
+            out += char((value >> (8 * b)) & 0xff);
+    };
+    put(offset);
+    for (const QByteArray &item : items)
+        put(offset += item.size());
+    for (const QByteArray &item : items)
+        out += item;
+    return out;
+}
+
+// A Type 2 charstring drawing the outline (ems, y down) at 1000 units an em, with its advance
+// (readers measure a glyph's place by the program's advance, whatever the PDF's widths say).
+QByteArray charString(const QPainterPath &path, int width)
+{
+    QByteArray out;
+    cffInteger(out, width);   // against a nominal width of 0
+    int x = 0, y = 0;
+    const auto to = [&](const QPointF &p) {
+        const int px = int(std::lround(p.x() * 1000.0)), py = int(std::lround(-p.y() * 1000.0));
+        cffInteger(out, px - x);
+        cffInteger(out, py - y);
+        x = px;
+        y = py;
+    };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            to(e);
+            out += char(21);   // rmoveto
+        } else if (e.isLineTo()) {
+            to(e);
+            out += char(5);    // rlineto
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            to(e);
+            to(path.elementAt(i + 1));
+            to(path.elementAt(i + 2));
+            out += char(8);    // rrcurveto
+            i += 2;
+        }
+    }
+    out += char(14);   // endchar
+    return out;
+}
+
+} // namespace
+
+QByteArray outlineFont(const QByteArray &name, const std::map<quint32, OutlineGlyph> &glyphs)
+{
+    // CID 0 is the first glyph, .notdef: blank unless given.
+    std::map<quint32, QByteArray> strings;
+    strings[0] = charString(QPainterPath(), 0);
+    for (const auto &[cid, glyph] : glyphs)
+        strings[cid] = charString(glyph.path, glyph.width);
+    const QByteArray header("\x01\x00\x04\x04", 4);
+    const QByteArray names = cffIndex({name});
+    const QByteArray stringIndex = cffIndex({"Adobe", "Identity"});
+    const QByteArray globalSubrs = cffIndex({});
+    QByteArray charset(1, '\0');   // format 0: the CID of every glyph after the first
+    QList<QByteArray> charStrings;
+    for (const auto &[cid, string] : strings) {
+        if (cid != 0) {
+            charset += char(cid >> 8);
+            charset += char(cid & 0xff);
+        }
+        charStrings.append(string);
+    }
+    const int count = int(strings.size());
+    QByteArray fdSelect;   // format 3: one range, every glyph in font DICT 0
+    fdSelect += char(3);
+    fdSelect += char(0);
+    fdSelect += char(1);
+    fdSelect += char(0);
+    fdSelect += char(0);
+    fdSelect += char(0);
+    fdSelect += char(count >> 8);
+    fdSelect += char(count & 0xff);
+    const QByteArray charStringIndex = cffIndex(charStrings);
+    QByteArray privateDict;
+    cffInteger(privateDict, 0);
+    privateDict += char(20);   // defaultWidthX
+    cffInteger(privateDict, 0);
+    privateDict += char(21);   // nominalWidthX
+
+    // The Top DICT has a fixed length; its offsets follow from it.
+    const auto topDict = [&](qsizetype charsetAt, qsizetype fdSelectAt, qsizetype charStringsAt, qsizetype fdArrayAt) {
+        QByteArray top;
+        cffOffset(top, 391);   // "Adobe"
+        cffOffset(top, 392);   // "Identity"
+        cffOffset(top, 0);
+        top += "\x0c\x1e";     // ROS
+        cffOffset(top, qsizetype(strings.rbegin()->first) + 1);
+        top += "\x0c\x22";     // CIDCount
+        cffOffset(top, charsetAt);
+        top += char(15);       // charset
+        cffOffset(top, fdSelectAt);
+        top += "\x0c\x25";     // FDSelect
+        cffOffset(top, charStringsAt);
+        top += char(17);       // CharStrings
+        cffOffset(top, fdArrayAt);
+        top += "\x0c\x24";     // FDArray
+        return top;
+    };
+    const qsizetype topSize = cffIndex({topDict(0, 0, 0, 0)}).size();
+    const qsizetype charsetAt = header.size() + names.size() + topSize + stringIndex.size() + globalSubrs.size();
+    const qsizetype fdSelectAt = charsetAt + charset.size();
+    const qsizetype charStringsAt = fdSelectAt + fdSelect.size();
+    const qsizetype fdArrayAt = charStringsAt + charStringIndex.size();
+    QByteArray fontDict;
+    cffOffset(fontDict, privateDict.size());
+    const qsizetype fdArraySize = cffIndex({fontDict + QByteArray(6, '\0')}).size();
+    cffOffset(fontDict, fdArrayAt + fdArraySize);
+    fontDict += char(18);   // Private: size and offset
+    return header + names + cffIndex({topDict(charsetAt, fdSelectAt, charStringsAt, fdArrayAt)}) + stringIndex
+        + globalSubrs + charset + fdSelect + charStringIndex + cffIndex({fontDict}) + privateDict;
 }

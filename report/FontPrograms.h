@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPainterPath>
 #include <QSet>
+
+#include <map>
 
 // Font files made ready for embedding in a PDF, where no library does it.
 
@@ -25,3 +28,13 @@ bool subsetType1(Type1Parts &parts, const QSet<QByteArray> &keep);
 // with both equal every reader finds the same glyph. False when the font is not laid out as
 // expected.
 bool identityCharset(QByteArray &font);
+
+// A CID-keyed bare CFF font (a PDF's CIDFontType0C) drawing the given outlines (ems, y down, as
+// FontFace::outline gives them) at the given CIDs, at 1000 units an em; CID 0 is blank unless
+// given. For a face whose own program cannot be embedded: its glyphs drawn as they are.
+struct OutlineGlyph
+{
+    QPainterPath path;
+    int width = 0;   // advance, 1000 units an em
+};
+QByteArray outlineFont(const QByteArray &name, const std::map<quint32, OutlineGlyph> &glyphs);

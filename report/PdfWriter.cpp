@@ -21,6 +21,9 @@
 #include <QSet>
 
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
@@ -333,6 +336,9 @@ struct Embedded
     // A CID-keyed CFF: its codes are the subset's glyph ids (named as CIDs too), known only once
     // it is subset, so the pages drawing with it wait until it is written.
     bool cidKeyed = false;
+    // A face whose own program is not embedded (a format no subset is made of): its glyphs go
+    // into a font program of their outlines.
+    bool outlinesOnly = false;
     std::set<quint32> glyphs;             // glyph ids drawn
     std::map<quint32, int> widths;        // code -> width in 1/1000 em
     std::map<quint32, QString> texts;     // code -> characters
@@ -387,6 +393,8 @@ public:
     {
         if (m_subsetInput)
             hb_subset_input_destroy(m_subsetInput);
+        if (m_freeType)
+            FT_Done_FreeType(m_freeType);
     }
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
@@ -412,6 +420,11 @@ private:
     bool embed(Embedded &face);
     bool embedCid(Embedded &face);
     bool embedType1(Embedded &face);
+    bool embedOutlines(Embedded &face);
+    bool embedType3(Embedded &face);
+    bool type1Draws(const QByteArray &program, const Embedded &face);
+    bool programDraws(const QByteArray &program, int index, const Embedded &face,
+                      const QList<QPair<quint32, quint32>> &glyphs);
     QByteArray descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const;
     const QByteArray &outlineOps(Embedded &face, quint32 glyph);
 
@@ -419,11 +432,13 @@ private:
     PdfFile m_file;
     const PdfInfo &m_info;
     FaceLibrary m_library;
+    FT_Library m_freeType = nullptr;   // loads each font program back before it is written
     hb_subset_input_t *m_subsetInput = newSubsetInput();
     QHash<QString, int> m_lastPage;                        // face key -> last page drawing with it
     QHash<QString, QString> m_substitutes;                 // unusable face key -> face drawn instead
     std::map<QString, std::unique_ptr<Embedded>> m_open;   // face key -> face being written
     int m_fontCount = 0;
+    int m_facesAsOutlines = 0;   // faces whose own program could not be embedded
     int m_pagesObject = 0;
     QByteArray m_mediaBox;
     std::vector<int> m_pageObjects;
@@ -439,8 +454,8 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     if (auto it = m_open.find(key); it != m_open.end())
         return it->second.get();
     std::unique_ptr<FontFace> face = m_library.open(drawn.file, drawn.index);
-    if (!face || face->format() == FontFace::Format::Other) {
-        // A face this writer cannot embed (a bitmap font): the generic sans-serif face instead.
+    if (!face) {
+        // A face FreeType cannot draw (a bitmap font): the generic sans-serif face instead.
         const StyledFace substitute = matchStyledFace(QStringLiteral("sans-serif"), {text.bold, text.italic});
         const QString subKey = faceKey(substitute);
         m_substitutes.insert(key, subKey);
@@ -458,6 +473,7 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     auto entry = std::make_unique<Embedded>();
     entry->type1 = face->format() == FontFace::Format::Type1;
     entry->cidKeyed = face->isCidKeyed();
+    entry->outlinesOnly = face->format() == FontFace::Format::Other;
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);
     entry->serial = m_fontCount;
@@ -779,7 +795,152 @@ QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, cons
 
 bool Writer::embed(Embedded &face)
 {
+    if (face.outlinesOnly)
+        return embedOutlines(face);
     return face.type1 ? embedType1(face) : embedCid(face);
+}
+
+// Whether FreeType reads a font program and finds each glyph in it (subset glyph id, and the
+// glyph of the face it stands for): its outline where the face's glyph has one.
+bool Writer::programDraws(const QByteArray &program, int index, const Embedded &face,
+                          const QList<QPair<quint32, quint32>> &glyphs)
+{
+    if (!m_freeType && FT_Init_FreeType(&m_freeType) != 0) {
+        m_freeType = nullptr;
+        return true;   // nothing to check with: as HarfBuzz made it
+    }
+    FT_Face ft = nullptr;
+    if (FT_New_Memory_Face(m_freeType, reinterpret_cast<const FT_Byte *>(program.constData()), FT_Long(program.size()),
+                           index, &ft) != 0)
+        return false;
+    bool ok = true;
+    for (const auto &[inProgram, inFace] : glyphs) {
+        if (FT_Load_Glyph(ft, inProgram, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0
+            || (ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points == 0
+                && face.face->hasInk(inFace))) {
+            ok = false;
+            break;
+        }
+    }
+    FT_Done_Face(ft);
+    return ok;
+}
+
+// Whether FreeType reads a Type 1 program and finds every glyph drawn in it by its name.
+bool Writer::type1Draws(const QByteArray &program, const Embedded &face)
+{
+    if (!m_freeType && FT_Init_FreeType(&m_freeType) != 0) {
+        m_freeType = nullptr;
+        return true;
+    }
+    FT_Face ft = nullptr;
+    if (FT_New_Memory_Face(m_freeType, reinterpret_cast<const FT_Byte *>(program.constData()), FT_Long(program.size()),
+                           0, &ft) != 0)
+        return false;
+    bool ok = true;
+    for (const auto &[code, name] : face.names) {
+        const FT_UInt glyph = FT_Get_Name_Index(ft, name.constData());
+        const auto variant = std::find_if(face.variants.cbegin(), face.variants.cend(),
+                                          [code = code](quint32 c) { return c == code; });
+        const quint32 inFace = variant == face.variants.cend() ? 0 : variant.key().glyph;
+        if ((glyph == 0 && name != ".notdef")
+            || FT_Load_Glyph(ft, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0
+            || (ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points == 0
+                && face.face->hasInk(inFace))) {
+            ok = false;
+            break;
+        }
+    }
+    FT_Done_Face(ft);
+    return ok;
+}
+
+// A Type 1 face whose program cannot be embedded: a Type 3 font of its glyphs' outlines under
+// the same one-byte codes.
+bool Writer::embedType3(Embedded &face)
+{
+    const FontFace &f = *face.face;
+    ++m_facesAsOutlines;
+    const int toUnicodeObject = m_file.reserve();
+    std::map<quint32, int> procs;   // code -> its glyph's procedure
+    for (const auto &[code, name] : face.names)
+        procs.emplace(code, m_file.reserve());
+    const quint32 last = face.names.empty() ? 1 : face.names.rbegin()->first;
+    QByteArray widths = "[";
+    QByteArray differences = "[1";
+    for (quint32 code = 1; code <= last; ++code) {
+        const auto width = face.widths.find(code);
+        widths += QByteArray::number(width == face.widths.end() ? 0 : width->second) + ' ';
+        differences += " /g" + QByteArray::number(code);
+    }
+    widths += ']';
+    differences += ']';
+    QByteArray charProcs;
+    const double unit = 1000.0 / f.unitsPerEm();
+    QByteArray box;
+    for (int i = 0; i < 4; ++i)
+        box += num(f.boundingBox()[i] * unit) + ' ';
+    for (const auto &[code, object] : procs) {
+        charProcs += " /g" + QByteArray::number(code) + ' ' + ref(object);
+        quint32 glyph = 0;
+        for (auto it = face.variants.cbegin(); it != face.variants.cend(); ++it) {
+            if (it.value() == code)
+                glyph = it.key().glyph;
+        }
+        const QByteArray body = QByteArray::number(face.widths.count(code) ? face.widths.at(code) : 0) + " 0 " + box
+            + "d1\n" + outlineOps(face, glyph) + "f\n";
+        if (!m_file.stream(object, body))
+            return false;
+    }
+    return m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
+        && m_file.object(face.fontObject,
+                         "<< /Type /Font /Subtype /Type3 /FontBBox [" + box + "] /FontMatrix [0.001 0 0 0.001 0 0]"
+                             + " /CharProcs <<" + charProcs + " >> /Encoding << /Type /Encoding /Differences "
+                             + differences + " >> /FirstChar 1 /LastChar " + QByteArray::number(last) + " /Widths "
+                             + widths + " /Resources << >> /ToUnicode " + ref(toUnicodeObject) + " >>");
+}
+
+// A face's glyphs in a font program of their own outlines, read by FreeType from the face: for a
+// face whose own program cannot be subset, or fails the check. Codes stay as drawn (a CID-keyed
+// face's glyph ids become its CIDs).
+bool Writer::embedOutlines(Embedded &face)
+{
+    const FontFace &f = *face.face;
+    std::map<quint32, OutlineGlyph> outlines;
+    std::map<quint32, int> widths = face.widths;
+    std::map<quint32, QString> texts = face.texts;
+    if (face.cidKeyed) {
+        QHash<quint32, quint32> &cids = m_cids[face.serial];
+        cids.clear();
+        for (const quint32 glyph : face.glyphs)
+            cids.insert(glyph, glyph);
+    }
+    for (const auto &[code, width] : widths) {
+        const auto variant = face.glyphOf.find(code);
+        outlines.emplace(code, OutlineGlyph{f.outline(variant == face.glyphOf.end() ? code : variant->second), width});
+    }
+    const QByteArray name = subsetTag(face.serial, face.fontObject) + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
+    const QByteArray program = outlineFont(name, outlines);
+    ++m_facesAsOutlines;
+    const int programObject = m_file.reserve();
+    const int descriptorObject = m_file.reserve();
+    const int cidObject = m_file.reserve();
+    const int toUnicodeObject = m_file.reserve();
+    QByteArray widthArray = "[";
+    for (const auto &[code, width] : widths)
+        widthArray += QByteArray::number(code) + " [" + QByteArray::number(width) + "] ";
+    widthArray += ']';
+    return m_file.stream(programObject, program, " /Subtype /CIDFontType0C")
+        && m_file.object(descriptorObject, descriptor(face, name, "/FontFile3 " + ref(programObject)))
+        && m_file.object(cidObject,
+                         "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + name
+                             + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                             + " /FontDescriptor " + ref(descriptorObject) + " /DW 1000 /W " + widthArray + " >>")
+        && m_file.stream(toUnicodeObject, toUnicodeCMap(texts, 4))
+        && m_file.object(face.fontObject,
+                         "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+                             + " /Encoding /Identity-H /DescendantFonts [" + ref(cidObject) + "] /ToUnicode "
+                             + ref(toUnicodeObject) + " >>");
 }
 
 bool Writer::embedCid(Embedded &face)
@@ -839,7 +1000,7 @@ bool Writer::embedCid(Embedded &face)
     if (!subset) {
         if (plan)
             hb_subset_plan_destroy(plan);
-        return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
+        return embedOutlines(face);
     }
     QByteArray map;   // CID -> glyph of the subset, two bytes each
     if (!cff) {
@@ -862,13 +1023,25 @@ bool Writer::embedCid(Embedded &face)
     hb_blob_destroy(blob);
     std::map<quint32, int> widths = face.widths;
     std::map<quint32, QString> texts = face.texts;
-    if (face.cidKeyed) {
-        // The codes become the subset's glyph ids, which its charset is made to name as CIDs.
-        if (!identityCharset(program)) {
-            hb_face_destroy(subset);
-            hb_subset_plan_destroy(plan);
-            return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
+    // Each glyph drawn, as the program holds it and as the face does, to check the program.
+    QList<QPair<quint32, quint32>> drawn;
+    {
+        const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
+        for (const auto &[code, width] : face.widths) {
+            const auto variant = face.glyphOf.find(code);
+            const quint32 glyph = variant == face.glyphOf.end() ? code : variant->second;
+            const hb_codepoint_t mapped = retainIds ? glyph : hb_map_get(oldToNew, glyph);
+            drawn.append({mapped == HB_MAP_VALUE_INVALID ? 0xFFFFFFFFu : quint32(mapped), glyph});
         }
+    }
+    // The codes of a CID-keyed face become the subset's glyph ids, which its charset is made to
+    // name as CIDs.
+    if (program.isEmpty() || (face.cidKeyed && !identityCharset(program)) || !programDraws(program, 0, face, drawn)) {
+        hb_face_destroy(subset);
+        hb_subset_plan_destroy(plan);
+        return embedOutlines(face);
+    }
+    if (face.cidKeyed) {
         const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
         QHash<quint32, quint32> &cids = m_cids[face.serial];
         widths.clear();
@@ -884,8 +1057,6 @@ bool Writer::embedCid(Embedded &face)
     }
     hb_face_destroy(subset);
     hb_subset_plan_destroy(plan);
-    if (program.isEmpty())
-        return m_file.fail(QStringLiteral("the font \"%1\" could not be subset").arg(f.file()));
 
     const QByteArray name = subsetTag(face.serial, face.fontObject) + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
 
@@ -934,11 +1105,13 @@ bool Writer::embedType1(Embedded &face)
         ::close(fd);
     Type1Parts parts;
     if (!opened || !splitType1(file.readAll(), parts))
-        return m_file.fail(QStringLiteral("the font file \"%1\" cannot be read").arg(f.file()));
+        return embedType3(face);
     QSet<QByteArray> used;
     for (const auto &[code, glyphName] : face.names)
         used.insert(glyphName);
     const QByteArray tag = subsetType1(parts, used) ? subsetTag(face.serial, face.fontObject) : QByteArray();
+    if (!type1Draws(parts.data, face))
+        return embedType3(face);
     const QByteArray name = tag + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
     const int programObject = m_file.reserve();
     const int descriptorObject = m_file.reserve();

@@ -145,6 +145,8 @@ private slots:
     void namedInstanceAdvances();
     void namedInstancesDrawnAsThemselves_data();
     void namedInstancesDrawnAsThemselves();
+    void damagedFaceDrawnFromItsOutlines_data();
+    void damagedFaceDrawnFromItsOutlines();
     void outlineEntryPerFont();
     void failingDeviceGivesItsReason();
 };
@@ -485,6 +487,88 @@ void PdfWriterTest::namedInstancesDrawnAsThemselves()
         const double width = 5 * (0.48 + 2 * s) + 2 * (0.12 + s) + 3 * (0.48 + s) + (0.25 + s);
         const double expected = (0.5 + (width - 0.06) * 36 / 72.0) * dpi;
         QVERIFY2(qAbs(right[i] - expected) < 3, qPrintable(figures + QStringLiteral(" expected %1").arg(expected)));
+    }
+}
+
+void PdfWriterTest::damagedFaceDrawnFromItsOutlines_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::newRow("character map") << QByteArray("cmap");
+    QTest::newRow("font header") << QByteArray("head");
+    QTest::newRow("names") << QByteArray("name");
+}
+
+// A face with a few damaged bytes in one table, whose subset fails or does not hold its glyphs,
+// still draws its own glyphs (from the outlines FreeType reads) and reads back as typed, while
+// the other faces of the file are embedded as ever; every reader loads every font unwarned.
+void PdfWriterTest::damagedFaceDrawnFromItsOutlines()
+{
+    QFETCH(QByteArray, table);
+    QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray font = source.readAll();
+    const auto u16 = [&](qsizetype at) { return int(uchar(font.at(at))) << 8 | uchar(font.at(at + 1)); };
+    const auto u32 = [&](qsizetype at) { return qsizetype(u16(at)) << 16 | u16(at + 2); };
+    qsizetype offset = -1, length = 0;
+    for (int i = 0; i < u16(4); ++i) {
+        if (font.mid(12 + 16 * i, 4) == table) {
+            offset = u32(12 + 16 * i + 8);
+            length = u32(12 + 16 * i + 12);
+        }
+    }
+    QVERIFY(offset > 0);
+    for (int k = 0; k < 8; ++k)   // eight bytes spread over the table
+        font[offset + length * k / 9 + 3] = char(font.at(offset + length * k / 9 + 3) ^ 0xA5);
+    QTemporaryDir dir;
+    QFile damaged(dir.filePath(QStringLiteral("Damaged.ttf")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(font) == font.size());
+    damaged.close();
+
+    FontconfigFontSource faces;
+    const QString text = QStringLiteral("Hamburgefonstiv office");
+    ReportDocument document;
+    ReportPage page;
+    for (int i = 0; i < 2; ++i) {
+        DrawnText drawn;
+        drawn.text = text;
+        drawn.face = drawn.family = i == 0 ? QStringLiteral("Damaged") : QStringLiteral("DejaVu Sans");
+        drawn.drawFace = i == 0 ? StyledFace{damaged.fileName(), 0, false, false} : faces.styledFace(drawn.family, {});
+        drawn.size = 24;
+        drawn.x = 0.5;
+        drawn.baseline = 1 + i;
+        page.texts.append(drawn);
+    }
+    document.pages.append(page);
+    const QString path = dir.filePath(QStringLiteral("damaged.pdf"));
+    QString error;
+    QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        QCOMPARE(run.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(0, 2), QStringList({text, text}));
+    }
+    // The sound face keeps its own program; the damaged one is drawn from its outlines.
+    const QStringList fonts = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(fonts.size(), 4);
+    QVERIFY2(fonts.filter(QStringLiteral("CID TrueType")).size() == 1, qPrintable(fonts.join(QLatin1Char('\n'))));
+    QVERIFY2(fonts.filter(QStringLiteral("CID Type 0C")).size() == 1, qPrintable(fonts.join(QLatin1Char('\n'))));
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+
+    // Both lines carry the same ink on paper as in the preview.
+    constexpr double dpi = 100;
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+    const QImage paper(dir.filePath(QStringLiteral("page.png")));
+    const QImage preview = renderPageImage(document, 0, dpi);
+    QVERIFY(!paper.isNull() && !preview.isNull());
+    for (const DrawnText &drawn : page.texts) {
+        const double onPaper = inkOf(paper, drawn, dpi).amount, inPreview = inkOf(preview, drawn, dpi).amount;
+        QVERIFY2(inPreview > 0 && qAbs(onPaper - inPreview) < inPreview * 0.15,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(drawn.face).arg(onPaper).arg(inPreview)));
     }
 }
 
