@@ -1,32 +1,81 @@
 #pragma once
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QStringList>
 #include <QTextStream>
 
-// One subcommand of typeshelf-cli. args excludes the program and subcommand names.
-// Results go to out, one clear error line to err; the return value is the exit status.
+#include <memory>
+#include <optional>
+
+// Where a command writes: results to out, one error line (sentence case, after
+// "typeshelf-cli: ") to err. Exit status: 0 done, 1 failed (file not written, no such printer,
+// print system silent), 2 wrong usage.
 struct CliStreams
 {
     QTextStream &out;
     QTextStream &err;
 };
 
-int runFontsCommand(const QStringList &args, CliStreams io);     // fonts [--printer INDEX]
-int runPrintersCommand(const QStringList &args, CliStreams io);  // printers
-int runProbeCommand(const QStringList &args, CliStreams io);     // probe NAME...
-int runReportCommand(const QStringList &args, CliStreams io);    // report --pdf FILE | --html FILE ...
-int runPrintCommand(const QStringList &args, CliStreams io);     // print [--copies N]
-int runVersionCommand(const QStringList &args, CliStreams io);   // version [FILE]
+// One error line of a failed command; returns 1.
+int cliFailure(CliStreams io, const QString &message);
+
+// One verb's command line: its options, the help generated from them, and one usage-error
+// line. Every verb parses through one of these.
+class VerbParser
+{
+public:
+    // syntax follows the verb on the usage line ("[--printer INDEX | --covering TEXT]").
+    VerbParser(const QString &verb, const QString &syntax, const QString &description);
+
+    void addOption(const QCommandLineOption &option);
+    void addOptions(const QList<QCommandLineOption> &options);
+    void addPositional(const QString &name, const QString &description, const QString &syntax);
+
+    // Reads args (after the verb). Nothing when the command goes on; otherwise its exit status,
+    // after the help (0, for --help) or one usage-error line (2).
+    std::optional<int> parse(const QStringList &args, CliStreams io);
+    // One usage-error line naming the verb's usage; returns 2.
+    int usageError(CliStreams io, const QString &message) const;
+
+    const QCommandLineParser &values() const { return *m_parser; }
+    QString usageLine() const;
+    QString help() const;   // usage line, description, options, arguments
+
+private:
+    QString m_verb, m_syntax;
+    std::unique_ptr<QCommandLineParser> m_parser;
+    bool m_takesArguments = false;
+};
+
+// The verbs. args excludes the program and verb names; the result is the exit status.
+int runFontsCommand(const QStringList &args, CliStreams io);
+int runPrintersCommand(const QStringList &args, CliStreams io);
+int runProbeCommand(const QStringList &args, CliStreams io);
+int runReportCommand(const QStringList &args, CliStreams io);
+int runPrintCommand(const QStringList &args, CliStreams io);
+int runVersionCommand(const QStringList &args, CliStreams io);
+
+// Each verb's parser, for its own run and for the program's --help.
+VerbParser fontsVerb();
+VerbParser printersVerb();
+VerbParser probeVerb();
+VerbParser reportVerb();
+VerbParser printVerb();
+VerbParser versionVerb();
 
 class FontNameList;
+class FontSource;
 struct SampleSettings;
 
 // The sample options that report and print share: --size (within the window's size range),
-// --style, --text, --missing. applySampleOption returns 0, or 2 after one error line.
-bool isSampleOption(const QString &option);
-int applySampleOption(const QString &option, const QString &value, SampleSettings &settings, CliStreams io);
-QString sampleOptionsHelp();
-class FontSource;
+// --style, --text, --missing, and --match.
+QList<QCommandLineOption> sampleOptions();
+// Reads them into settings (the match words into settings.filter). Nothing when they are
+// sound; otherwise 2, after one usage-error line.
+std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io);
+
+QCommandLineOption matchOption();
 
 // A name as one unambiguous piece of a line: a backslash becomes "\\", a tab "\t", a line
 // feed "\n", a carriage return "\r", every other control character (C0, DEL, C1) and the line
@@ -34,20 +83,10 @@ class FontSource;
 QString cliEscaped(const QString &name);
 
 // Reads the fonts of the printer at the index given as text, exactly as the window's printer
-// reload does. Returns 0, or the exit status after one error line has been written.
-int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts, FontNameList &list,
-                     QString *printerName = nullptr);
+// reload does. Nothing when read; otherwise the exit status after one error line.
+std::optional<int> readPrinterFonts(const VerbParser &verb, const QString &indexText, CliStreams io,
+                                    FontSource &fonts, FontNameList &list, QString *printerName = nullptr);
 
-// Takes every "--match WORDS" out of args (the last one counts). Returns 0, or 2 after one
-// usage error line.
-int takeMatchOption(QStringList &args, QString &words, CliStreams io);
 // The list's names that WORDS match by the find field's rule (FontFilter), in list order;
 // every name when WORDS holds no word.
 QStringList matchingNames(const FontNameList &list, const QString &words);
-
-// Help text of each subcommand group, shown by --help.
-QString fontsCommandHelp();
-QString reportCommandHelp();
-QString printCommandHelp();
-QString versionCommandHelp();
-QString matchOptionHelp();

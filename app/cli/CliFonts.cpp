@@ -6,29 +6,45 @@
 #include "Failure.h"
 #include "FontconfigFontSource.h"
 
-QString fontsCommandHelp()
+VerbParser fontsVerb()
 {
-    return QStringLiteral(
-        "  fonts              the screen font list: \"Default\" and every font family of the\n"
-        "                     display, one name a line, in list order (locale collation,\n"
-        "                     letter case ignored, each name once)\n"
-        "  fonts --covering TEXT\n"
-        "                     the screen fonts whose face has a glyph for every character of\n"
-        "                     TEXT (spaces and controls need none), in list order\n"
-        "  fonts --printer INDEX\n"
-        "                     selects the printer at INDEX (0 = first line of 'printers') and\n"
-        "                     prints its font list: its resident fonts and the system's\n"
-        "                     scalable families, sorted the same way\n"
-        "  printers           the printer names, one a line, in the print system's order\n"
-        "  probe NAME...      per NAME one line: NAME, a tab, 'TrueType' or '-', a tab, the\n"
-        "                     character-set code in decimal (0 ANSI, 2 symbol, 128 Shift-JIS...),\n"
-        "                     a tab, the languages the face covers as fontconfig's tags joined\n"
-        "                     by commas ('-' for none: symbol and private-use faces);\n"
-        "                     a name the system lacks is measured through its substitute\n"
-        "                     Names are written one a line with \\\\, \\t, \\n, \\r and \\xHH for a\n"
-        "                     backslash and control characters, so a line is always one name.\n"
-        "                     Errors: one line on standard error and a non-zero status\n"
-        "                     (1: no such printer, print system unreachable; 2: wrong usage).\n");
+    VerbParser verb(QStringLiteral("fonts"), QStringLiteral("[--printer INDEX | --covering TEXT] [--match WORDS]"),
+                    QStringLiteral("The screen font list: \"Default\" and every font family of the display, one "
+                                   "name a line, in list order (locale collation, letter case ignored, each name "
+                                   "once). Names are written one a line with \\\\, \\t, \\n, \\r and \\xHH for a "
+                                   "backslash and control characters, so a line is always one name."));
+    verb.addOptions({
+        QCommandLineOption(QStringLiteral("printer"),
+                           QStringLiteral("Selects the printer at INDEX (0 = the first line of 'printers') and "
+                                          "lists its fonts instead: its resident fonts and the system's "
+                                          "scalable families, sorted the same way."),
+                           QStringLiteral("INDEX")),
+        QCommandLineOption(QStringLiteral("covering"),
+                           QStringLiteral("Only the screen fonts whose face has a glyph for every character of "
+                                          "TEXT (spaces and controls need none)."),
+                           QStringLiteral("TEXT")),
+        matchOption(),
+    });
+    return verb;
+}
+
+VerbParser printersVerb()
+{
+    return VerbParser(QStringLiteral("printers"), QString(),
+                      QStringLiteral("The printer names, one a line, in the print system's order."));
+}
+
+VerbParser probeVerb()
+{
+    VerbParser verb(QStringLiteral("probe"), QStringLiteral("NAME..."),
+                    QStringLiteral("Per NAME one line: NAME, a tab, 'TrueType' or '-', a tab, the character-set "
+                                   "code in decimal (0 ANSI, 2 symbol, 128 Shift-JIS...), a tab, the languages the "
+                                   "face covers as fontconfig's tags joined by commas ('-' for none: symbol and "
+                                   "private-use faces). A name the system lacks is measured through its "
+                                   "substitute."));
+    verb.addPositional(QStringLiteral("NAME"), QStringLiteral("A font name, as the lists show it."),
+                       QStringLiteral("NAME..."));
+    return verb;
 }
 
 QString cliEscaped(const QString &name)
@@ -70,84 +86,78 @@ bool listPrinters(const CupsClient &cups, CupsPrinterSource &printers, QStringLi
     names = printers.printerNames();
     if (printers.serverAnswered())
         return true;
-    io.err << "typeshelf-cli: the print system at " << cups.serverName() << " does not answer\n";
+    cliFailure(io, QStringLiteral("The print system at %1 does not answer").arg(cups.serverName()));
     return false;
 }
 
 } // namespace
 
-int readPrinterFonts(const QString &indexText, CliStreams io, FontSource &fonts, FontNameList &list,
-                     QString *printerName)
+std::optional<int> readPrinterFonts(const VerbParser &verb, const QString &indexText, CliStreams io,
+                                    FontSource &fonts, FontNameList &list, QString *printerName)
 {
     bool ok = false;
     const int index = indexText.toInt(&ok);
-    if (!ok) {
-        io.err << "typeshelf-cli: printer index '" << indexText << "' is not a whole number\n";
-        return 2;
-    }
+    if (!ok)
+        return verb.usageError(io, QStringLiteral("Printer index '%1' is not a whole number").arg(indexText));
     CupsClient cups;
     CupsPrinterSource printers(cups);
     QStringList names;
     if (!listPrinters(cups, printers, names, io))
         return 1;
-    if (index < 0 || index >= names.size()) {
-        io.err << "typeshelf-cli: no printer at index " << index << " (" << names.size()
-               << (names.size() == 1 ? " printer" : " printers") << " found)\n";
-        return 1;
-    }
+    if (index < 0 || index >= names.size())
+        return cliFailure(io, QStringLiteral("No printer at index %1 (%2 %3 found)")
+                                  .arg(index)
+                                  .arg(names.size())
+                                  .arg(names.size() == 1 ? QStringLiteral("printer") : QStringLiteral("printers")));
     try {
         reloadPrinterFonts(list, printers, fonts, index);
     } catch (const Failure &failure) {
-        io.err << "typeshelf-cli: " << failure.message() << " (" << cliEscaped(names.at(index)) << ")\n";
-        return 1;
+        return cliFailure(io, QStringLiteral("%1 (%2)").arg(failure.message(), cliEscaped(names.at(index))));
     }
     if (printerName)
         *printerName = names.at(index);
-    return 0;
+    return std::nullopt;
 }
 
-int runFontsCommand(const QStringList &options, CliStreams io)
+int runFontsCommand(const QStringList &args, CliStreams io)
 {
-    QStringList args = options;
-    QString match;
-    if (const int status = takeMatchOption(args, match, io))
-        return status;
-    if (args.isEmpty()) {
-        FontconfigFontSource fonts;
-        FontNameList list;
-        fillScreenFontList(list, fonts);
+    VerbParser verb = fontsVerb();
+    if (const auto status = verb.parse(args, io))
+        return *status;
+    const QCommandLineParser &values = verb.values();
+    const QString match = values.value(QStringLiteral("match"));
+    const bool printer = values.isSet(QStringLiteral("printer"));
+    const bool covering = values.isSet(QStringLiteral("covering"));
+    if (printer && covering)
+        return verb.usageError(io, QStringLiteral("--printer and --covering cannot be combined"));
+
+    FontconfigFontSource fonts;
+    FontNameList list;
+    if (printer) {
+        if (const auto status = readPrinterFonts(verb, values.value(QStringLiteral("printer")), io, fonts, list))
+            return *status;
         printList(list, match, io);
         return 0;
     }
-    if (args.size() == 2 && args.first() == QLatin1String("--covering")) {
-        FontconfigFontSource fonts;
-        FontNameList list;
-        fillScreenFontList(list, fonts);
-        for (const QString &name : matchingNames(list, match)) {
-            if (fonts.coverage(name).characters.containsAll(args.at(1)))
-                io.out << cliEscaped(name) << '\n';
-        }
-        io.out.flush();
+    fillScreenFontList(list, fonts);
+    if (!covering) {
+        printList(list, match, io);
         return 0;
     }
-    if (args.size() != 2 || args.first() != QLatin1String("--printer")) {
-        io.err << "typeshelf-cli: usage: fonts [--printer INDEX | --covering TEXT] [--match WORDS]\n";
-        return 2;
+    const QString text = values.value(QStringLiteral("covering"));
+    for (const QString &name : matchingNames(list, match)) {
+        if (fonts.coverage(name).characters.containsAll(text))
+            io.out << cliEscaped(name) << '\n';
     }
-    FontconfigFontSource fonts;
-    FontNameList list;
-    if (const int status = readPrinterFonts(args.at(1), io, fonts, list))
-        return status;
-    printList(list, match, io);
+    io.out.flush();
     return 0;
 }
 
 int runPrintersCommand(const QStringList &args, CliStreams io)
 {
-    if (!args.isEmpty()) {
-        io.err << "typeshelf-cli: 'printers' takes no arguments\n";
-        return 2;
-    }
+    VerbParser verb = printersVerb();
+    if (const auto status = verb.parse(args, io))
+        return *status;
     CupsClient cups;
     CupsPrinterSource printers(cups);
     QStringList names;
@@ -161,12 +171,14 @@ int runPrintersCommand(const QStringList &args, CliStreams io)
 
 int runProbeCommand(const QStringList &args, CliStreams io)
 {
-    if (args.isEmpty()) {
-        io.err << "typeshelf-cli: usage: probe NAME...\n";
-        return 2;
-    }
+    VerbParser verb = probeVerb();
+    if (const auto status = verb.parse(args, io))
+        return *status;
+    const QStringList names = verb.values().positionalArguments();
+    if (names.isEmpty())
+        return verb.usageError(io, QStringLiteral("Probe needs at least one NAME"));
     FontconfigFontSource fonts;
-    for (const QString &name : args) {
+    for (const QString &name : names) {
         const ProbeResult result = fonts.probe(name);
         QStringList languages = fonts.coverage(name).languageTags();
         languages.sort();

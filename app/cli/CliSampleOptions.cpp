@@ -4,68 +4,82 @@
 
 namespace {
 
-int styleIndex(const QString &name)
+const QStringList &styleNames()
 {
     static const QStringList names{"all", "regular", "bold", "bold-italic", "italic"};
-    return int(names.indexOf(name.toLower()));
+    return names;
 }
 
 } // namespace
 
-QString sampleOptionsHelp()
+QCommandLineOption matchOption()
 {
-    return QStringLiteral(
-        "                     --size N      sample size in points, %1 to %2 (default %3)\n"
-        "                     --style STYLE all, regular, bold, bold-italic or italic (default all)\n"
-        "                     --text TEXT   sample text (default the alphabet and the digits)\n"
-        "                     --missing own|text|hide\n"
-        "                                   fonts lacking characters of the text: a sample in\n"
-        "                                   their own script (own, the default), the text anyway\n"
-        "                                   (text), or left out (hide)\n")
-        .arg(SampleSettings::kMinSize)
-        .arg(SampleSettings::kMaxSize)
-        .arg(SampleSettings::kDefaultSize);
+    return QCommandLineOption(
+        QStringLiteral("match"),
+        QStringLiteral("Only the fonts whose name contains every word of WORDS, each anywhere in the "
+                       "name, letter case and accents ignored (\"noto mono\" finds \"Noto Sans Mono\"), "
+                       "as the window's find field. A report's title then ends in \"(filtered)\"; "
+                       "report and print refuse to make a report of no fonts (status 1). "
+                       "Default: every font."),
+        QStringLiteral("WORDS"));
 }
 
-bool isSampleOption(const QString &option)
+QList<QCommandLineOption> sampleOptions()
 {
-    return option == QLatin1String("--size") || option == QLatin1String("--style")
-        || option == QLatin1String("--text") || option == QLatin1String("--missing");
+    return {
+        QCommandLineOption(QStringLiteral("size"),
+                           QStringLiteral("Sample size in points, %1 to %2 (default %3).")
+                               .arg(SampleSettings::kMinSize)
+                               .arg(SampleSettings::kMaxSize)
+                               .arg(SampleSettings::kDefaultSize),
+                           QStringLiteral("N")),
+        QCommandLineOption(QStringLiteral("style"),
+                           QStringLiteral("Sample styles: %1 (default all).").arg(styleNames().join(QLatin1String(", "))),
+                           QStringLiteral("STYLE")),
+        QCommandLineOption(QStringLiteral("text"),
+                           QStringLiteral("Sample text (default the alphabet and the digits)."),
+                           QStringLiteral("TEXT")),
+        QCommandLineOption(QStringLiteral("missing"),
+                           QStringLiteral("Fonts lacking characters of the text: a sample in their own "
+                                          "script (own, the default), the text anyway (text), or left "
+                                          "out (hide)."),
+                           QStringLiteral("own|text|hide")),
+        matchOption(),
+    };
 }
 
-int applySampleOption(const QString &option, const QString &value, SampleSettings &settings, CliStreams io)
+std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io)
 {
-    if (option == QLatin1String("--text")) {
-        settings.text = value;
-    } else if (option == QLatin1String("--size")) {
+    const QCommandLineParser &values = verb.values();
+    if (values.isSet(QStringLiteral("text")))
+        settings.text = values.value(QStringLiteral("text"));
+    if (values.isSet(QStringLiteral("size"))) {
+        const QString value = values.value(QStringLiteral("size"));
         bool ok = false;
         const int size = value.toInt(&ok);
-        if (!ok) {
-            io.err << "typeshelf-cli: size '" << value << "' is not a whole number\n";
-            return 2;
-        }
-        if (!SampleSettings::sizeInRange(size)) {
-            io.err << "typeshelf-cli: size " << size << " is outside " << SampleSettings::kMinSize
-                   << " to " << SampleSettings::kMaxSize << " points\n";
-            return 2;
-        }
+        if (!ok)
+            return verb.usageError(io, QStringLiteral("Size '%1' is not a whole number").arg(value));
+        if (!SampleSettings::sizeInRange(size))
+            return verb.usageError(io, QStringLiteral("Size %1 is outside %2 to %3 points")
+                                           .arg(size)
+                                           .arg(SampleSettings::kMinSize)
+                                           .arg(SampleSettings::kMaxSize));
         settings.size = size;
-    } else if (option == QLatin1String("--style")) {
-        settings.styleChoice = styleIndex(value);
-        if (settings.styleChoice < 0) {
-            io.err << "typeshelf-cli: style '" << value
-                   << "' is not one of all, regular, bold, bold-italic, italic\n";
-            return 2;
-        }
-    } else if (option == QLatin1String("--missing")) {
-        const std::optional<MissingGlyphs> missing = missingGlyphsFromName(value);
-        if (!missing) {
-            io.err << "typeshelf-cli: missing '" << value << "' is not one of own, text, hide\n";
-            return 2;
-        }
-        settings.missing = *missing;
-    } else {
-        return 2;
     }
-    return 0;
+    if (values.isSet(QStringLiteral("style"))) {
+        const QString value = values.value(QStringLiteral("style"));
+        settings.styleChoice = int(styleNames().indexOf(value.toLower()));
+        if (settings.styleChoice < 0)
+            return verb.usageError(io, QStringLiteral("Style '%1' is not one of %2")
+                                           .arg(value, styleNames().join(QLatin1String(", "))));
+    }
+    if (values.isSet(QStringLiteral("missing"))) {
+        const QString value = values.value(QStringLiteral("missing"));
+        const std::optional<MissingGlyphs> missing = missingGlyphsFromName(value);
+        if (!missing)
+            return verb.usageError(io, QStringLiteral("Missing '%1' is not one of own, text, hide").arg(value));
+        settings.missing = *missing;
+    }
+    settings.filter = values.value(QStringLiteral("match"));
+    return std::nullopt;
 }

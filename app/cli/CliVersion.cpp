@@ -8,23 +8,28 @@
 
 #include <sys/stat.h>
 
-QString versionCommandHelp()
+VerbParser versionVerb()
 {
-    return QStringLiteral(
-        "  version [FILE]     the ten strings of FILE's version block, one 'Field: value' line each\n"
-        "                     (FILE defaults to the typeshelf program beside this one;\n"
-        "                     'Not defined' where the block lacks a string)\n");
+    VerbParser verb(QStringLiteral("version"), QStringLiteral("[FILE]"),
+                    QStringLiteral("The ten strings of FILE's version block, one 'Field: value' line each "
+                                   "('Not defined' where the block lacks a string)."));
+    verb.addPositional(QStringLiteral("FILE"),
+                       QStringLiteral("The program file to read (default: the typeshelf program beside this one)."),
+                       QStringLiteral("[FILE]"));
+    return verb;
 }
 
 int runVersionCommand(const QStringList &args, CliStreams io)
 {
-    if (args.size() > 1) {
-        io.err << "typeshelf-cli: 'version' takes at most one FILE\n";
-        return 2;
-    }
-    const QString file = args.isEmpty()
+    VerbParser verb = versionVerb();
+    if (const auto status = verb.parse(args, io))
+        return *status;
+    const QStringList files = verb.values().positionalArguments();
+    if (files.size() > 1)
+        return verb.usageError(io, QStringLiteral("Version takes at most one FILE"));
+    const QString file = files.isEmpty()
         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("typeshelf"))
-        : args.first();
+        : files.first();
     // Looked at before it is opened: a FIFO without a writer would block the open forever.
     struct stat status = {};
     QString problem;
@@ -40,10 +45,8 @@ int runVersionCommand(const QStringList &args, CliStreams io)
         problem = QStringLiteral("it is a socket, not a regular file");
     else if (!S_ISREG(status.st_mode))
         problem = QStringLiteral("it is not a regular file");
-    if (!problem.isEmpty()) {
-        io.err << "typeshelf-cli: cannot read '" << file << "': " << problem << '\n';
-        return 1;
-    }
+    if (!problem.isEmpty())
+        return cliFailure(io, QStringLiteral("Cannot read '%1': %2").arg(file, problem));
     const TFileVersionInfo version = readVersionInfo(file);
     for (const VersionField &f : VersionFields)
         io.out << f.key << ": " << version.*f.field << '\n';

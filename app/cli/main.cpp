@@ -6,12 +6,29 @@
 
 namespace {
 
+struct Verb
+{
+    const char *name;
+    int (*run)(const QStringList &args, CliStreams io);
+    VerbParser (*parser)();
+};
+
+const Verb verbs[] = {
+    {"fonts", runFontsCommand, fontsVerb},       {"printers", runPrintersCommand, printersVerb},
+    {"probe", runProbeCommand, probeVerb},       {"report", runReportCommand, reportVerb},
+    {"print", runPrintCommand, printVerb},       {"version", runVersionCommand, versionVerb},
+};
+
+// Every verb's own help, one after the other.
 QString usage()
 {
-    return QStringLiteral("Usage: typeshelf-cli COMMAND [OPTIONS]\n\n"
-                          "Typeshelf's font catalogue and report, without a window.\n\n")
-        + fontsCommandHelp() + reportCommandHelp() + printCommandHelp() + matchOptionHelp()
-        + versionCommandHelp();
+    QString text = QStringLiteral("Usage: typeshelf-cli COMMAND [OPTIONS]\n\n"
+                                  "Typeshelf's font catalogue and report, without a window. "
+                                  "Exit status: 0 done, 1 failed, 2 wrong usage.\n"
+                                  "'typeshelf-cli COMMAND --help' shows one command's help.\n");
+    for (const Verb &verb : verbs)
+        text += QLatin1Char('\n') + verb.parser().help();
+    return text;
 }
 
 } // namespace
@@ -22,7 +39,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt would take options such as --style out of the command line for itself; the
-    // subcommands' options are read from argv as given.
+    // verbs' options are read from argv as given.
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Typeshelf"));
@@ -39,18 +56,10 @@ int main(int argc, char *argv[])
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.takeFirst();
-    if (command == QLatin1String("fonts"))
-        return runFontsCommand(args, io);
-    if (command == QLatin1String("printers"))
-        return runPrintersCommand(args, io);
-    if (command == QLatin1String("probe"))
-        return runProbeCommand(args, io);
-    if (command == QLatin1String("report"))
-        return runReportCommand(args, io);
-    if (command == QLatin1String("print"))
-        return runPrintCommand(args, io);
-    if (command == QLatin1String("version"))
-        return runVersionCommand(args, io);
-    err << "typeshelf-cli: unknown command '" << command << "' (see --help)\n";
+    for (const Verb &verb : verbs) {
+        if (command == QLatin1String(verb.name))
+            return verb.run(args, io);
+    }
+    err << "typeshelf-cli: Unknown command '" << command << "'; see typeshelf-cli --help\n";
     return 2;
 }

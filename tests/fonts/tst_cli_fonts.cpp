@@ -291,9 +291,9 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("no printer at that index")
-            << QStringList{"fonts", "--printer", "99"} << QString() << 1 << "no printer at index 99";
+            << QStringList{"fonts", "--printer", "99"} << QString() << 1 << "No printer at index 99";
         QTest::newRow("negative index")
-            << QStringList{"fonts", "--printer", "-1"} << QString() << 1 << "no printer at index -1";
+            << QStringList{"fonts", "--printer", "-1"} << QString() << 1 << "No printer at index -1";
         QTest::newRow("index not a number")
             << QStringList{"fonts", "--printer", "first"} << QString() << 2 << "not a whole number";
         QTest::newRow("print system unreachable, printers")
@@ -303,6 +303,10 @@ private slots:
             << "does not answer";
         QTest::newRow("probe without names") << QStringList{"probe"} << QString() << 2 << "usage";
         QTest::newRow("unknown option") << QStringList{"fonts", "--all"} << QString() << 2 << "usage";
+        QTest::newRow("stray argument") << QStringList{"fonts", "Courier"} << QString() << 2 << "usage";
+        QTest::newRow("printer and covering")
+            << QStringList{"fonts", "--printer", "0", "--covering", "a"} << QString() << 2 << "usage";
+        QTest::newRow("unknown command") << QStringList{"font"} << QString() << 2 << "Unknown command 'font'";
     }
 
     void errors()
@@ -427,8 +431,35 @@ private slots:
         const Run run = runCli({"--help"});
         QCOMPARE(run.status, 0);
         const QString help = run.out.join('\n');
-        for (const char *command : {"fonts --printer INDEX", "printers", "probe NAME"})
+        for (const char *command : {"typeshelf-cli fonts [--printer INDEX", "typeshelf-cli printers",
+                                    "typeshelf-cli probe NAME", "typeshelf-cli report", "typeshelf-cli print",
+                                    "typeshelf-cli version [FILE]"})
             QVERIFY2(help.contains(command), command);
+        // The range and the default of the size are stated, as the window has them (the
+        // option's description may be wrapped).
+        QVERIFY(help.simplified().contains("6 to 72 (default 12)"));
+    }
+
+    // One verb's help: its own usage line and options, status 0, nothing on the error stream.
+    void verbHelp_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("report --help") << QStringList{"report", "--help"} << "--pdf <FILE>";
+        QTest::newRow("print -h") << QStringList{"print", "-h"} << "--copies <N>";
+        QTest::newRow("fonts --help after an option") << QStringList{"fonts", "--match", "x", "--help"}
+                                                       << "--covering <TEXT>";
+    }
+
+    void verbHelp()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, expected);
+        const Run run = runCli(args);
+        QCOMPARE(run.status, 0);
+        QVERIFY(run.err.isEmpty());
+        QVERIFY2(run.out.first().startsWith("Usage: typeshelf-cli " + args.first()), qPrintable(run.out.first()));
+        QVERIFY2(run.out.join('\n').contains(expected), qPrintable(run.out.join('\n')));
     }
 };
 

@@ -80,10 +80,10 @@ void TestCliPrint::refusals_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown printer") << QStringList{"--printer", "Typeshelf_Nowhere"} << 1
-                                     << "no printer named 'Typeshelf_Nowhere'";
-    QTest::newRow("zero copies") << QStringList{"--copies", "0"} << 2 << "copies '0'";
-    QTest::newRow("copies not a number") << QStringList{"--copies", "two"} << 2 << "copies 'two'";
-    QTest::newRow("option without value") << QStringList{"--printer"} << 2 << "usage: print";
+                                     << "No printer named 'Typeshelf_Nowhere'";
+    QTest::newRow("zero copies") << QStringList{"--copies", "0"} << 2 << "Copies '0'";
+    QTest::newRow("copies not a number") << QStringList{"--copies", "two"} << 2 << "Copies 'two'";
+    QTest::newRow("option without value") << QStringList{"--printer"} << 2 << "usage: typeshelf-cli print";
 }
 
 void TestCliPrint::refusals()
