@@ -1,7 +1,9 @@
 #include "TypeshelfApplication.h"
 
+#include "FontSource.h"
 #include "MessageBoxes.h"
 
+#include <QFont>
 #include <QtGlobal>
 
 #include <exception>
@@ -49,5 +51,19 @@ void showCurrentFailure()
         TypeshelfApplication::showFailure(QString::fromUtf8(failure.what()));
     } catch (...) {
         TypeshelfApplication::showFailure(QStringLiteral("An unexpected error occurred"));
+    }
+}
+
+void resolveApplicationFont(FontSource &fonts)
+{
+    QFont font = QApplication::font();
+    try {
+        const FaceInfo face = fonts.faceInfo(font.family());
+        if (face.qtFamily.isEmpty() || face.qtFamily == font.family())
+            return;
+        font.setFamilies({face.qtFamily});
+        QApplication::setFont(font);
+    } catch (...) {
+        // Qt's own lookup then.
     }
 }

@@ -17,6 +17,14 @@ public:
     static void showFailure(const QString &message);
 };
 
+class FontSource;
+
+// Gives the application's default font (the desktop's, usually the alias "Sans Serif") the
+// family fontconfig resolves it to. Qt looks a family its database lacks up through the whole
+// fallback list, each against every installed family: with 10,000 fonts that took a second
+// before the window and the preview could show. Call before the first window is made.
+void resolveApplicationFont(FontSource &fonts);
+
 // Shows the failure being handled in the error box; call it from a catch block.
 void showCurrentFailure();
 

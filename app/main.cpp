@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     // One fontconfig source lists, probes and resolves faces; one print client serves the
     // printer selector and the report.
     FontconfigFontSource fonts;
+    resolveApplicationFont(fonts);
     CupsClient cups;
     CupsPrinterSource printers(cups);
     CupsPrintServer printServer(cups);

@@ -29,6 +29,7 @@
 #include "FontNameList.h"
 #include "MainFM.h"
 #include "PrinterSource.h"
+#include "TypeshelfApplication.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -143,6 +144,7 @@ int runOne(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FontconfigFontSource fonts;
+    resolveApplicationFont(fonts);   // as the program does
     OnePrinter printers;
     CupsClient cups;
     CupsPrintServer server(cups);
