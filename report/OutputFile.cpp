@@ -7,11 +7,15 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,13 +93,120 @@ Target resolve(const QString &path)
     return target;
 }
 
+// When a process began, in clock ticks after boot (field 22 of /proc/PID/stat), or -1 when it
+// does not run (or /proc cannot tell).
+qint64 processStart(qint64 pid)
+{
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char buffer[1024];
+    const ssize_t length = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (length <= 0)
+        return -1;
+    buffer[length] = '\0';
+    // The command name is in parentheses and may hold anything: count fields after its last ')'.
+    const char *field = std::strrchr(buffer, ')');
+    if (!field)
+        return -1;
+    for (int n = 2; n < 22; ++n) {
+        field = std::strchr(field + 1, ' ');
+        if (!field)
+            return -1;
+    }
+    return std::strtoll(field + 1, nullptr, 10);
+}
+
+// Temporary files and folders are named ".typeshelf-PID-START-RANDOM": the writer's process id
+// and start time, so a later run can tell one whose writer is gone (killed, crashed) from one
+// that is being written, with a process id used again by another process told apart too.
+QString tempPrefix()
+{
+    static const QString prefix = QStringLiteral(".typeshelf-%1-%2-")
+                                      .arg(qint64(::getpid())).arg(processStart(::getpid()));
+    return prefix;
+}
+
 QString randomName()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = QStringLiteral(".typeshelf-");
+    QString name = tempPrefix();
     for (int i = 0; i < 8; ++i)
         name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
     return name;
+}
+
+// Whether a name is one of our temporary files or folders whose writer no longer runs.
+bool abandonedName(const char *name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.typeshelf-(\\d+)-(\\d+)-[A-Za-z0-9]+$"));
+    const QRegularExpressionMatch match = pattern.match(QLatin1String(name));
+    if (!match.hasMatch())
+        return false;
+    bool pidOk = false, startOk = false;
+    const qint64 pid = match.captured(1).toLongLong(&pidOk);
+    const qint64 start = match.captured(2).toLongLong(&startOk);
+    if (!pidOk || !startOk || pid <= 0)
+        return false;
+    return processStart(pid) != start;
+}
+
+// Removes, in a folder, the temporary files and folders of writers that died before they could
+// (kill -9, a crash, a power cut): only ours by name and owner, only regular files and folders
+// of regular files, never following a link. A folder still holding the old copy of a replaced
+// file ("old-N") stays, for a person to recover it from.
+void removeAbandoned(const QString &folder)
+{
+    if (processStart(::getpid()) < 0)
+        return;   // no /proc: no writer can be told gone
+    const int dir = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    DIR *entries = ::fdopendir(::dup(dir));
+    while (dirent *entry = entries ? ::readdir(entries) : nullptr) {
+        if (std::strncmp(entry->d_name, ".typeshelf-", 11) != 0 || !abandonedName(entry->d_name))
+            continue;
+        struct stat status;
+        if (::fstatat(dir, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_uid != ::geteuid())
+            continue;
+        if (S_ISREG(status.st_mode)) {
+            ::unlinkat(dir, entry->d_name, 0);
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode))
+            continue;
+        const int inner = ::openat(dir, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR *files = inner >= 0 ? ::fdopendir(inner) : nullptr;
+        if (!files) {
+            if (inner >= 0)
+                ::close(inner);
+            continue;
+        }
+        bool keep = false;
+        QList<QByteArray> names;
+        while (dirent *file = ::readdir(files)) {
+            const QByteArray name(file->d_name);
+            if (name == "." || name == "..")
+                continue;
+            struct stat fileStatus;
+            if (name.startsWith("old-") || ::fstatat(inner, file->d_name, &fileStatus, AT_SYMLINK_NOFOLLOW) != 0
+                || !S_ISREG(fileStatus.st_mode))
+                keep = true;
+            names.append(name);
+        }
+        if (!keep) {
+            for (const QByteArray &name : std::as_const(names))
+                ::unlinkat(inner, name.constData(), 0);
+            ::unlinkat(dir, entry->d_name, AT_REMOVEDIR);
+        }
+        ::closedir(files);
+    }
+    if (entries)
+        ::closedir(entries);
+    ::close(dir);
 }
 
 // A file descriptor's writes, collected in a buffer and written out in large pieces. The first
@@ -293,6 +404,7 @@ bool OutputFile::open()
         return false;
     }
     int error = 0;
+    removeAbandoned(QFileInfo(d->target.real).absolutePath());
     d->fd = makeTempFile(QFileInfo(d->target.real).absolutePath(), d->target.exists, &d->temp, &error);
     if (d->fd < 0) {
         m_error = cannotWrite(m_path, systemReason(error));
@@ -409,7 +521,8 @@ bool OutputFileSet::open()
         const QString real = QFileInfo(d->targets.at(i).real).absolutePath();
         if (d->folders.count(real))
             continue;
-        QByteArray pattern = encoded(QDir(real).filePath(QStringLiteral(".typeshelf-XXXXXX")));
+        removeAbandoned(real);
+        QByteArray pattern = encoded(QDir(real).filePath(tempPrefix() + QStringLiteral("XXXXXX")));
         if (!::mkdtemp(pattern.data())) {
             m_error = cannotWrite(m_paths.at(i), systemReason(errno));
             d->removeFolders();

@@ -14,7 +14,10 @@ class QIODevice;
 // real target; the writer writes into device(); commit() flushes, syncs and closes (every step
 // checked) and only then renames the temporary file over the target. Until commit() succeeds
 // the old file is untouched, and on any failure, on discard() and on destruction the temporary
-// file is removed (on SIGINT/SIGTERM too: see TempRegistry).
+// file is removed (on SIGINT/SIGTERM too: see TempRegistry). Temporary files and folders are
+// named ".typeshelf-PID-START-RANDOM" after their writer's process and its start time: a writer
+// killed outright (kill -9, a crash) cannot remove its own, and the next output into that folder
+// removes every one whose writer no longer runs.
 //
 // The path rules shared with OutputFileSet:
 // - a symbolic link is followed: the file it points to is replaced, the link stays;

@@ -124,6 +124,8 @@ private slots:
     void cancelKeepsOldFile();
     void signalRemovesTemporaryFiles_data();
     void signalRemovesTemporaryFiles();
+    void leftoversOfKilledWritersRemovedNextTime_data();
+    void leftoversOfKilledWritersRemovedNextTime();
     void samePathDetected();
 };
 
@@ -348,6 +350,68 @@ void OutputFileTest::signalRemovesTemporaryFiles()
     QCOMPARE(readBytes(pdf), QByteArray("old report"));
     QVERIFY(!QFile::exists(html));
     QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+void OutputFileTest::leftoversOfKilledWritersRemovedNextTime_data()
+{
+    QTest::addColumn<bool>("pages");
+    QTest::newRow("next writer writes a file") << false;
+    QTest::newRow("next writer writes pages") << true;
+}
+
+// kill -9 leaves a writer no chance to remove its temporary file and folder; the next output
+// into that folder removes them, and nothing of a writer that still runs, nor what is not ours.
+void OutputFileTest::leftoversOfKilledWritersRemovedNextTime()
+{
+    QFETCH(bool, pages);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const QString html = dir.filePath(QStringLiteral("report.html"));
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--half-written"), pdf, html});
+    QVERIFY(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("ready") && child.waitForReadyRead(30000))
+        said += child.readAllStandardOutput();
+    QVERIFY2(said.contains("ready"), said.constData());
+    QCOMPARE(::kill(pid_t(child.processId()), SIGKILL), 0);
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(leftovers(dir.path()).size(), 2);   // its file and its folder of pages
+
+    // A writer of this process, still writing: its name tells this process and its start.
+    OutputFile running(dir.filePath(QStringLiteral("running.pdf")));
+    QVERIFY(running.open());
+    const QStringList ours = leftovers(dir.path()).filter(QStringLiteral("-%1-").arg(::getpid()));
+    QCOMPARE(ours.size(), 1);
+    const QStringList parts = ours.first().split(QLatin1Char('-'));
+    QCOMPARE(parts.size(), 4);   // ".typeshelf", pid, start, random letters
+    // This process id with another start: a process that had the id before and is gone.
+    const QString reused = QStringLiteral(".typeshelf-%1-%2-Reused12").arg(parts[1]).arg(parts[2].toLongLong() + 1);
+    QVERIFY(writeBytes(dir.filePath(reused), "left"));
+    // Not ours to judge: a name of another form, and a dead writer's link.
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral(".typeshelf-AbCdEfGh")), "other"));
+    const QString link = QStringLiteral(".typeshelf-%1-5-Link1234").arg(child.processId());
+    QVERIFY(QFile::link(pdf, dir.filePath(link)));
+    // A dead writer's folder still holding the old copy of a file it was replacing.
+    const QString withOld = QStringLiteral(".typeshelf-%1-5-Old123").arg(child.processId());
+    QVERIFY(QDir(dir.path()).mkdir(withOld));
+    QVERIFY(writeBytes(dir.filePath(withOld + QStringLiteral("/old-0")), "old page"));
+
+    if (pages) {
+        OutputFileSet next({dir.filePath(QStringLiteral("next.html"))});
+        QVERIFY(next.open() && next.write(0, "page") && next.commit());
+    } else {
+        OutputFile next(dir.filePath(QStringLiteral("next.pdf")));
+        QVERIFY(next.open());
+        next.device()->write("next");
+        QVERIFY(next.commit());
+    }
+    QStringList expected{ours.first(), QStringLiteral(".typeshelf-AbCdEfGh"), link, withOld};
+    expected.sort();
+    QStringList left = leftovers(dir.path());
+    left.sort();
+    QCOMPARE(left, expected);
+    QVERIFY(running.commit());
 }
 
 void OutputFileTest::samePathDetected()
