@@ -401,6 +401,7 @@ public:
 
     bool write();
     const QString &error() const { return m_file.error(); }
+    int facesDrawnAsOutlines() const { return m_facesAsOutlines; }
 
 private:
     QString faceKey(const StyledFace &face) const { return QString::number(face.index) + QLatin1Char(':') + face.file; }
@@ -1274,6 +1275,8 @@ bool writeReportPdf(const ReportDocument &document, QIODevice &device, const Pdf
 {
     Writer writer(document, device, info);
     const bool ok = writer.write();
+    if (info.facesDrawnAsOutlines)
+        *info.facesDrawnAsOutlines = writer.facesDrawnAsOutlines();
     if (!ok && error)
         *error = writer.error();
     return ok;

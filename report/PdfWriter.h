@@ -15,6 +15,9 @@ struct PdfInfo
     // Called after each page is written with (pages written, pages in all); returning false
     // stops the writing (the function then fails with the reason "cancelled").
     std::function<bool(int, int)> pageWritten;
+    // Set, when given, to how many faces were drawn from their outlines because their own font
+    // programs could not be embedded (damaged, or of a format no subset is made of).
+    int *facesDrawnAsOutlines = nullptr;
 };
 
 // Writes recorded pages as a PDF to an open device, our own writer over HarfBuzz and libdeflate:

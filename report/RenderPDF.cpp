@@ -32,6 +32,8 @@ bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
         }
         return pageWritten(done, count, path);
     };
+    FacesDrawnAsOutlines = 0;
+    info.facesDrawnAsOutlines = &FacesDrawnAsOutlines;
     QString reason;
     if (!writeReportPdf(document, *file.device(), info, &reason)) {
         if (!m_cancelled)

@@ -74,4 +74,7 @@ public:
     // Called after each page is written with (pages written, pages in all), on the thread that
     // renders; returning false stops the writing and leaves no file. Unset: never stops.
     std::function<bool(int, int)> PageWritten;
+    // How many faces the last render() drew from their outlines, their own font programs not
+    // embeddable (damaged, or of a format no subset is made of).
+    int FacesDrawnAsOutlines = 0;
 };

@@ -105,8 +105,19 @@ int runReportCommand(const QStringList &args, CliStreams io)
     int status = 0;
     for (auto [renderer, path] : {std::pair<TRvRenderer *, QString>{&run.report.renderPDF, pdfPath},
                                   {&run.report.renderHTML, htmlPath}}) {
-        if (!path.isEmpty() && !renderer->render(*document, path))
+        if (path.isEmpty())
+            continue;
+        if (!renderer->render(*document, path)) {
             status = cliFailure(io, renderer->errorString());
+        } else if (renderer == &run.report.renderPDF && run.report.renderPDF.FacesDrawnAsOutlines > 0) {
+            // Still written whole: said so that a damaged font does not pass unnoticed.
+            const int count = run.report.renderPDF.FacesDrawnAsOutlines;
+            io.err << "typeshelf-cli: " << count
+                   << (count == 1 ? " font was drawn from its outlines in \"" : " fonts were drawn from their outlines in \"")
+                   << path
+                   << (count == 1 ? "\": its own font program could not be embedded\n"
+                                  : "\": their own font programs could not be embedded\n");
+        }
     }
     return status;
 }

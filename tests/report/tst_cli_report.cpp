@@ -11,9 +11,14 @@ private:
         int status = -1;
         QString out, err;
     };
-    Result run(const QStringList &args)
+    Result run(const QStringList &args, const QString &fontconfig = {})
     {
         QProcess process;
+        if (!fontconfig.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("FONTCONFIG_FILE"), fontconfig);
+            process.setProcessEnvironment(environment);
+        }
         process.start(QStringLiteral(TYPESHELF_CLI), QStringList{"report"} + args);
         Result result;
         if (!process.waitForFinished(120000))
@@ -32,6 +37,7 @@ private slots:
     void wrongUsage();
     void matchNarrowsTheReport();
     void matchingNothingWritesNothing();
+    void damagedFontDrawnAndSaid();
 };
 
 void CliReportTest::writesPdfAndHtml()
@@ -132,6 +138,40 @@ void CliReportTest::matchingNothingWritesNothing()
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.contains(QStringLiteral("nothing to print")), qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+// A font whose own program cannot be embedded (a few damaged bytes in its character map) is
+// drawn from its outlines: the PDF is written, and standard error says so.
+void CliReportTest::damagedFontDrawnAndSaid()
+{
+    QTemporaryDir dir;
+    QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray font = source.readAll();
+    const auto u16 = [&](qsizetype at) { return int(uchar(font.at(at))) << 8 | uchar(font.at(at + 1)); };
+    const auto u32 = [&](qsizetype at) { return qsizetype(u16(at)) << 16 | u16(at + 2); };
+    for (int i = 0; i < u16(4); ++i) {
+        if (font.mid(12 + 16 * i, 4) == "cmap") {
+            const qsizetype offset = u32(12 + 16 * i + 8), length = u32(12 + 16 * i + 12);
+            for (int k = 0; k < 8; ++k)
+                font[offset + length * k / 9 + 3] = char(font.at(offset + length * k / 9 + 3) ^ 0xA5);
+        }
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("fonts"));
+    QFile damaged(dir.filePath(QStringLiteral("fonts/Damaged.ttf")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(font) == font.size());
+    damaged.close();
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%2</cachedir></fontconfig>\n")
+                   .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    conf.close();
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    const Result result = run({"--pdf", pdf, "--text", "Sphinx of black quartz"}, conf.fileName());
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY2(result.err.contains(QStringLiteral("1 font was drawn from its outlines in \"%1\"").arg(pdf)), qPrintable(result.err));
 }
 
 QTEST_GUILESS_MAIN(CliReportTest)
