@@ -292,7 +292,7 @@ void TFontsPrinterForm::createControls()
     PanelFontCount->setGeometry(602, 2, CountWidth, 18);
     PanelFontCount->setAlignment(Qt::AlignCenter);
 
-    // The find field, over the sheet's corner.
+    // The find field, in its row above the sheet.
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
     FindEdit->setPlaceholderText(QStringLiteral("Find fonts (Ctrl+F)"));
@@ -355,9 +355,9 @@ void TFontsPrinterForm::FormCreate()
     QWidget::setTabOrder(PrinTButton, MissingComboBox);
     QWidget::setTabOrder(MissingComboBox, AbouTButton);
     QWidget::setTabOrder(AbouTButton, CloseBitBtn);
-    QWidget::setTabOrder(CloseBitBtn, FontsRichEdit);
-    QWidget::setTabOrder(FontsRichEdit, FindEdit);   // the find field floats over the sheet
-    QWidget::setTabOrder(FindEdit, EditText);
+    QWidget::setTabOrder(CloseBitBtn, FindEdit);   // the find field's row is above the sheet
+    QWidget::setTabOrder(FindEdit, FontsRichEdit);
+    QWidget::setTabOrder(FontsRichEdit, EditText);
     QWidget::setTabOrder(EditText, ButtonSetText);
     QWidget::setTabOrder(ButtonSetText, ButtonDefault);
 
@@ -732,7 +732,10 @@ void TFontsPrinterForm::stepProgress()
 
 void TFontsPrinterForm::setCountText(const QString &text)
 {
+    const bool wider = PanelFontCount->fontMetrics().horizontalAdvance(text) + 16 > PanelFontCount->width();
     PanelFontCount->setText(text);
+    if (wider || PanelFontCount->width() > CountWidth)
+        layoutWindow();   // the count's width follows its text
 }
 
 void TFontsPrinterForm::repaintPending()
@@ -909,17 +912,21 @@ void TFontsPrinterForm::layoutWindow()
     if (!PanelLeft->isVisible())
         m_leftAnchors->apply();
     Splitter1->setGeometry(column, TopHeight, SplitterWidth, middle);
-    FontsRichEdit->setGeometry(column + SplitterWidth, TopHeight, std::max(0, w - column - SplitterWidth), middle);
-    // Inside the status line's 2-pixel border: the count on the right, the bar in the rest.
+    // Above the sheet, a row of its own for the find field, at its right end: the sheet below
+    // it is never covered.
+    const int sheetLeft = column + SplitterWidth;
+    const int sheetWidth = std::max(0, w - column - SplitterWidth);
+    const int findRow = std::min(middle, FindHeight + 2 * FindMargin);
+    const int findWidth = std::clamp(sheetWidth - 2 * FindMargin, 0, FindWidth);
+    FindEdit->setGeometry(sheetLeft + sheetWidth - FindMargin - findWidth, TopHeight + FindMargin, findWidth,
+                          std::max(0, findRow - 2 * FindMargin));
+    FontsRichEdit->setGeometry(sheetLeft, TopHeight + findRow, sheetWidth, middle - findRow);
+    // Inside the status line's 2-pixel border: the count on the right (wider when its text
+    // needs it, up to half the line), the bar in the rest.
     const int inner = StatusHeight - 2 * StatusBorder;
-    PanelFontCount->setGeometry(w - StatusBorder - CountWidth, StatusBorder, CountWidth, inner);
+    const int countWidth = std::clamp(PanelFontCount->fontMetrics().horizontalAdvance(PanelFontCount->text()) + 16,
+                                      CountWidth, std::max(CountWidth, w / 2));
+    PanelFontCount->setGeometry(w - StatusBorder - countWidth, StatusBorder, countWidth, inner);
     ProgressBar->setGeometry(StatusBorder, StatusBorder,
-                             std::max(0, w - 2 * StatusBorder - CountWidth), inner);
-    // The find field keeps to the sheet's top right corner, left of its vertical scroll bar.
-    const QRect sheet = FontsRichEdit->geometry();
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int findWidth = std::clamp(sheet.width() - scrollBar - 3 * FindMargin, 0, FindWidth);
-    FindEdit->setGeometry(sheet.right() + 1 - scrollBar - FindMargin - findWidth, sheet.top() + FindMargin,
-                          findWidth, FindHeight);
-    FindEdit->raise();
+                             std::max(0, w - 2 * StatusBorder - countWidth), inner);
 }

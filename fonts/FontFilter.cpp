@@ -23,6 +23,12 @@ QString FontFilter::fold(const QString &text)
         const QChar::Category category = c.category();
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing)
             continue;
+        // Names are written "DejaVu Sans", "DejaVu-Sans" or "dejavu_sans": dashes and
+        // connectors part words as a space does.
+        if (category == QChar::Punctuation_Dash || category == QChar::Punctuation_Connector) {
+            out.append(QLatin1Char(' '));
+            continue;
+        }
         out.append(c);
     }
     return out.toCaseFolded();

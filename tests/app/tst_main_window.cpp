@@ -266,7 +266,7 @@ void MainWindowTest::controlGeometry_data()
     QTest::newRow("AbouTButton") << "AbouTButton" << QRect(38, 328, 100, 30) << Centred;
     QTest::newRow("CloseBitBtn") << "CloseBitBtn" << QRect(38, 364, 100, 30) << Centred;
     QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 417) << Moves;
-    QTest::newRow("FontsRichEdit") << "FontsRichEdit" << QRect(179, 41, 555, 417) << Shrinks;
+    QTest::newRow("FontsRichEdit") << "FontsRichEdit" << QRect(179, 73, 555, 385) << Shrinks;   // below the find row
     QTest::newRow("Panel2") << "Panel2" << QRect(0, 458, 734, 32) << Fixed;
     QTest::newRow("EditText") << "EditText" << QRect(6, 5, 558, 24) << Fixed;
     QTest::newRow("ButtonSetText") << "ButtonSetText" << QRect(570, 5, 75, 24) << Fixed;
@@ -304,7 +304,7 @@ void MainWindowTest::resizedGeometry_data()
     QTest::newRow("AbouTButton follows the bottom") << "AbouTButton" << QRect(38, 456, 100, 30) << Centred;
     QTest::newRow("CloseBitBtn follows the bottom") << "CloseBitBtn" << QRect(38, 492, 100, 30) << Centred;
     QTest::newRow("Splitter1") << "Splitter1" << QRect(176, 41, 3, 545) << Moves;
-    QTest::newRow("FontsRichEdit fills") << "FontsRichEdit" << QRect(179, 41, 721, 545) << Shrinks;
+    QTest::newRow("FontsRichEdit fills") << "FontsRichEdit" << QRect(179, 73, 721, 513) << Shrinks;
     QTest::newRow("Panel2 above the status") << "Panel2" << QRect(0, 586, 900, 32) << Fixed;
     QTest::newRow("EditText widens") << "EditText" << QRect(6, 5, 724, 24) << Fixed;
     QTest::newRow("ButtonSetText right") << "ButtonSetText" << QRect(736, 5, 75, 24) << Fixed;
@@ -368,7 +368,8 @@ void MainWindowTest::splitterDrag()
     QVERIFY(!line->isVisible());
     QCOMPARE(w->PanelLeft->width(), width);
     QCOMPARE(w->Splitter1->x(), width);
-    QCOMPARE(w->FontsRichEdit->geometry(), QRect(width + 3, 41, 734 - width - 3, w->PanelLeft->height()));
+    // Below the find field's row.
+    QCOMPARE(w->FontsRichEdit->geometry(), QRect(width + 3, 41 + 32, 734 - width - 3, w->PanelLeft->height() - 32));
     // The column's anchored controls follow its width.
     QCOMPARE(w->Bevel1->width(), 166 + width - 176);
     QCOMPARE(w->FontColorComboBox->width(), 149 + width - 176);
@@ -453,7 +454,7 @@ void MainWindowTest::tabOrder()
     auto w = makeWindow();
     const QStringList expected = {"ScreenFontsRB", "PrinterFontsRB", "PrinterComboBox", "SizeSpinEdit",
                                   "SetSizeBtn", "ComboBoxStyles", "FontColorComboBox", "BackgroundColorComboBox",
-                                  "RefreshBitBtn", "PrinTButton", "AbouTButton", "CloseBitBtn", "FontsRichEdit",
+                                  "RefreshBitBtn", "PrinTButton", "AbouTButton", "CloseBitBtn", "FindEdit", "FontsRichEdit",
                                   "EditText", "ButtonSetText", "ButtonDefault"};
     QStringList chain;
     QWidget *start = w->ScreenFontsRB;
@@ -1097,13 +1098,14 @@ void MainWindowTest::missingGlyphsChoice()
                           "-- Default --", "-- Gamma --  [the font's own characters]"}));
 
     pick(w->MissingComboBox, 2);
-    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("2 of 4 Fonts"));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("2 shown, 2 of 4 Fonts draw the text"));
     QCOMPARE(headers(w->FontsRichEdit), (QStringList{"-- Alpha -- (TrueType)", "-- Default --"}));
 
     w->EditText->setText(QStringLiteral("☃"));
     QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
-    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 of 4 Fonts"));
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 shown, 0 of 4 Fonts draw the text"));
     QVERIFY(headers(w->FontsRichEdit).isEmpty());
+    QCOMPARE(w->FontsRichEdit->emptyText(), QStringLiteral("No font can draw the whole sample text."));
     ModalWatcher watcher;
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
     QTRY_COMPARE(watcher.seen.size(), 1);

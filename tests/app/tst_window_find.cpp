@@ -6,7 +6,9 @@
 #include "MainFM.h"
 #include "ModalWatcher.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,18 +61,22 @@ private slots:
         printers->fonts.insert(QStringLiteral("Office"), {QStringLiteral("Times"), QStringLiteral("Courier")});
     }
 
-    // The field floats inside the sheet's area, clear of its scroll bar, also after a resize.
-    void placedOverTheSheet()
+    // The field has a row of its own above the sheet, at its right end: it covers no part of
+    // the sheet, also after a resize or a drag of the column.
+    void placedAboveTheSheet()
     {
         auto w = shownWindow();
-        for (const QSize size : {QSize(734, 512), QSize(1000, 700)}) {
+        for (const QSize size : {QSize(734, 512), QSize(1000, 700), QSize(w->minimumWidth(), 512)}) {
             w->resize(size);
             const QRect sheet = w->FontsRichEdit->geometry();
             const QRect find = w->FindEdit->geometry();
-            QVERIFY(sheet.contains(find));
-            QVERIFY(find.right() < sheet.right() - 10);
-            QCOMPARE(find.top(), sheet.top() + 4);
+            QVERIFY(!find.intersects(sheet));
+            QCOMPARE(find.bottom() + 1 + 4, sheet.top());
+            QCOMPARE(find.top(), w->PanelTop->geometry().bottom() + 1 + 4);
+            QCOMPARE(find.right() + 4, sheet.right());
+            QVERIFY(find.left() >= sheet.left());
             QVERIFY(find.width() >= 150);
+            QCOMPARE(sheet.bottom(), w->Panel2->geometry().top() - 1);
         }
         QVERIFY(w->FindEdit->isClearButtonEnabled());
     }
@@ -84,6 +90,8 @@ private slots:
         QTest::newRow("accents and case") << "CAFE" << QStringList{"-- Café Script --"} << "1 of 5 Fonts";
         QTest::newRow("no match") << "zzz" << QStringList{} << "0 of 5 Fonts";
         QTest::newRow("markup as text") << "<b>" << QStringList{} << "0 of 5 Fonts";
+        QTest::newRow("hyphen for a space") << "dejavu-sans" << QStringList{"-- DejaVu Sans --"} << "1 of 5 Fonts";
+        QTest::newRow("underscore for a space") << "noto_serif" << QStringList{"-- Noto Serif --"} << "1 of 5 Fonts";
     }
 
     void typingNarrowsTheSheet()
@@ -100,6 +108,9 @@ private slots:
         QTest::keyClicks(w->FindEdit, typed);
         QTRY_COMPARE(w->PanelFontCount->text(), count);
         QCOMPARE(headers(w->FontsRichEdit), shown);
+        // An empty sheet says so in its own area.
+        QCOMPARE(w->FontsRichEdit->emptyText(),
+                 shown.isEmpty() ? QStringLiteral("No font matches \"%1\"").arg(typed) : QString());
         // The list is not read again: only the shown fonts were probed, once per keystroke.
         QVERIFY(fonts->probeCount - probes <= int(typed.size()) * 5);
 
@@ -107,6 +118,7 @@ private slots:
         QCOMPARE(w->FindEdit->text(), QString());
         QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("5 Fonts"));
         QCOMPARE(headers(w->FontsRichEdit).size(), 5);
+        QCOMPARE(w->FontsRichEdit->emptyText(), QString());
     }
 
     // In printer mode the printer's fonts are narrowed without asking the printer again.
@@ -121,6 +133,26 @@ private slots:
         QCOMPARE(headers(w->FontsRichEdit), QStringList{"-- Times --"});
         QCOMPARE(printers->fontReads, reads);
         QCOMPARE(w->fontNames(), QStringList{"Times"});
+    }
+
+    // With "Hide fonts" the count tells how many fonts draw the text and how many are shown,
+    // read whole in the status line.
+    void hideFontsCountsTheFontsDrawingTheText()
+    {
+        fonts->coverages.insert(QStringLiteral("Noto Serif"), {true, CharacterSet::fromCodes({U'Ω'}), {}});
+        fonts->coverages.insert(QStringLiteral("DejaVu Sans"), {true, CharacterSet::fromCodes({U'Ω'}), {}});
+        fonts->coverages.insert(QStringLiteral("Noto Sans Mono"), {true, CharacterSet::fromCodes({U'A'}), {}});
+        fonts->coverages.insert(QStringLiteral("Café Script"), {true, CharacterSet::fromCodes({U'A'}), {}});
+        auto w = shownWindow();
+        w->EditText->setText(QStringLiteral("Ω"));
+        w->MissingComboBox->setCurrentIndex(2);
+        w->FindEdit->setText(QStringLiteral("noto"));
+        w->RefreshFontSheet();
+        // "Default", a face the fake source cannot tell, shows the text too.
+        QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("1 shown, 3 of 5 Fonts draw the text"));
+        QCOMPARE(headers(w->FontsRichEdit), QStringList{"-- Noto Serif --"});
+        QVERIFY(w->PanelFontCount->width() >= w->PanelFontCount->fontMetrics().horizontalAdvance(w->PanelFontCount->text()));
+        QVERIFY(w->ProgressBar->geometry().right() < w->PanelFontCount->geometry().left());
     }
 
     // "Print Fonts" prints what the sheet shows; with nothing shown it says so and prints nothing.

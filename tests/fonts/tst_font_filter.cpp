@@ -32,6 +32,13 @@ private slots:
         QTest::newRow("quotes are text") << "\"sans\"" << "DejaVu Sans" << false;
         QTest::newRow("quoted name") << "\"sans\"" << "The \"Sans\" Font" << true;
         QTest::newRow("right-to-left") << QStringLiteral("\u05e4\u05e8\u05e0\u05e7") << QStringLiteral("Noto \u05e4\u05e8\u05e0\u05e7") << true;
+        QTest::newRow("hyphen typed for a space") << "dejavu-sans" << "DejaVu Sans" << true;
+        QTest::newRow("underscore typed for a space") << "dejavu_sans" << "DejaVu Sans" << true;
+        QTest::newRow("space typed for a hyphen") << "noto sans" << "Noto-Sans-Mono" << true;
+        QTest::newRow("space typed for an underscore") << "sans mono" << "Noto_Sans_Mono" << true;
+        QTest::newRow("hyphen typed for an underscore") << "sans-mono" << "noto_sans_mono" << true;
+        QTest::newRow("other dashes too") << QStringLiteral("dejavu\u2010sans") << QStringLiteral("DejaVu\u2013Sans") << true;
+        QTest::newRow("hyphenated, every word needed") << "dejavu-serif" << "DejaVu Sans" << false;
         QTest::newRow("right-to-left no match") << QStringLiteral("\u05e9") << "Noto Sans" << false;
     }
 

@@ -237,7 +237,8 @@ private slots:
             << QStringList{"-- Lacking --", "Sample", "-- Latin --", "Sample", "-- Symbols --", "Sample",
                            "-- Thai --", "Sample"}
             << "4 Fonts";
-        QTest::newRow("hide") << MissingGlyphs::Hide << QStringList{"-- Latin --", "Sample"} << "1 of 4 Fonts";
+        QTest::newRow("hide") << MissingGlyphs::Hide << QStringList{"-- Latin --", "Sample"}
+                              << "1 shown, 1 of 4 Fonts draw the text";
     }
 
     void missingGlyphs()
@@ -262,6 +263,57 @@ private slots:
             text += blocks.at(i) + QLatin1Char('\n') + blocks.at(i + 1) + QStringLiteral("\n\n");
         QCOMPARE(sheet->plainText(), text);
         QCOMPARE(host.countTexts.last(), count);
+    }
+
+    // With "hide" the count tells how many fonts of the whole list draw the text, and how many
+    // of them the find text leaves; a sheet left empty says why.
+    void hideCountsFontsDrawingTheText_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("emptyText");
+        QTest::newRow("no find text") << "" << "Sample" << QStringList{"Latin", "Latin Two"}
+                                      << "2 shown, 2 of 4 Fonts draw the text" << "";
+        QTest::newRow("find text") << "two" << "Sample" << QStringList{"Latin Two"}
+                                   << "1 shown, 2 of 4 Fonts draw the text" << "";
+        QTest::newRow("found fonts all hidden") << "thai" << "Sample" << QStringList{}
+            << "0 shown, 2 of 4 Fonts draw the text" << "No font that matches \"thai\" can draw the whole sample text.";
+        QTest::newRow("nothing found") << "zzz" << "Sample" << QStringList{}
+                                       << "0 shown, 2 of 4 Fonts draw the text" << "No font matches \"zzz\"";
+        QTest::newRow("no font draws the text") << "" << "Ω" << QStringList{}
+                                                << "0 shown, 0 of 4 Fonts draw the text"
+                                                << "No font can draw the whole sample text.";
+    }
+
+    void hideCountsFontsDrawingTheText()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, count);
+        QFETCH(QString, emptyText);
+        QList<char32_t> thai;
+        for (char32_t c = U'ก'; c <= U'ฮ'; ++c)
+            thai.append(c);
+        fonts.coverages.insert(QStringLiteral("Latin"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+        fonts.coverages.insert(QStringLiteral("Latin Two"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+        fonts.coverages.insert(QStringLiteral("Lacking"), {true, CharacterSet::fromCodes(codePoints("ample")), {}});
+        fonts.coverages.insert(QStringLiteral("Thai"), {true, CharacterSet::fromCodes(thai), {"th"}});
+        host.style = 1;
+        host.missing = MissingGlyphs::Hide;
+        host.text = text;
+        host.find = find;
+        buildFontSheet(*sheet, namesOf({"Latin", "Latin Two", "Lacking", "Thai"}), host);
+        QStringList headers;
+        for (const SheetRun &run : sheet->runs()) {
+            if (run.text.startsWith(QLatin1String("-- ")))
+                headers << run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
+        }
+        QCOMPARE(headers, shown);
+        QCOMPARE(host.countTexts.last(), count);
+        QCOMPARE(sheet->emptyText(), emptyText);
     }
 
     // The header keeps the character set in force before it: the previous font's.
@@ -381,6 +433,7 @@ private slots:
         QTest::addColumn<QString>("count");
         QTest::newRow("no find text") << "" << QStringList{"Café Script", "Noto Sans", "Noto Sans Mono", "Noto Serif"} << "4 Fonts";
         QTest::newRow("several words") << "noto mono" << QStringList{"Noto Sans Mono"} << "1 of 4 Fonts";
+        QTest::newRow("hyphen for a space") << "sans-mono" << QStringList{"Noto Sans Mono"} << "1 of 4 Fonts";
         QTest::newRow("case and accents") << "CAFE" << QStringList{"Café Script"} << "1 of 4 Fonts";
         QTest::newRow("one word, several fonts") << "noto" << QStringList{"Noto Sans", "Noto Sans Mono", "Noto Serif"} << "3 of 4 Fonts";
         QTest::newRow("nothing matches") << "zzz" << QStringList{} << "0 of 4 Fonts";
@@ -405,6 +458,8 @@ private slots:
         QCOMPARE(host.probes, int(shown.size()));
         if (shown.isEmpty())
             QCOMPARE(sheet->plainText(), QString());
+        // The empty sheet says why; a sheet with fonts says nothing over them.
+        QCOMPARE(sheet->emptyText(), shown.isEmpty() ? QStringLiteral("No font matches \"%1\"").arg(find) : QString());
     }
 
     // A build the find text has superseded stops after the font in hand, with its closing steps.

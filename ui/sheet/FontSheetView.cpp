@@ -45,6 +45,7 @@ struct FontSheetView::Private
     SheetLayout layout{doc, fonts};
 
     int suspended = 0;
+    QString emptyText;
     bool firstScreenShown = false;
     bool scrollBarsDirty = false;
     bool dragging = false;
@@ -338,6 +339,20 @@ SheetAttributes FontSheetView::defaultAttributes()
     return SheetDocument::defaultAttributes();
 }
 
+void FontSheetView::setEmptyText(const QString &text)
+{
+    if (d->emptyText == text)
+        return;
+    d->emptyText = text;
+    viewport()->setAccessibleDescription(text);
+    viewport()->update();
+}
+
+QString FontSheetView::emptyText() const
+{
+    return d->emptyText;
+}
+
 void FontSheetView::clear()
 {
     d->doc.clear();
@@ -571,6 +586,13 @@ void FontSheetView::paintEvent(QPaintEvent *event)
     const int x0 = horizontalScrollBar()->value();
     for (int i = first; i <= last && i < lineCount(); ++i)
         d->paintLine(p, i, area, x0, y0);
+    if (!d->emptyText.isEmpty() && d->doc.characterCount() == 0) {
+        // In the window's font, dark or light against the chosen background.
+        p.setPen(qGray(d->background.rgb()) < 128 ? Qt::white : Qt::black);
+        p.setFont(font());
+        p.drawText(viewport()->rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                   d->emptyText);
+    }
     d->paintBlockFocus(p);
     ++d->paints;
     if (!d->suspended && d->layout.takeWidthChanged()) {

@@ -42,6 +42,10 @@ public:
 
     // The control's operations.
     void clear();
+    // Said in the middle of the sheet while it holds no text ("No font matches ..."); empty:
+    // nothing. clear() keeps it.
+    void setEmptyText(const QString &text);
+    QString emptyText() const;
     void suspendRepaint();          // counted
     void resumeRepaint();           // the outermost one repaints the whole sheet once
     bool isRepaintSuspended() const;

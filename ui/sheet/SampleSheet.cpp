@@ -44,11 +44,15 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
     int n = 0;
     int shown = 0;
     int hidden = 0;
+    int drawing = -1;   // fonts of the whole list that draw the text, with "hide"; -1: not known
     bool narrowed = false;
     bool suspended = false;
+    QString emptyText;
     // The closing steps run whatever happened; a failure then passes on.
     auto finish = [&] {
-        host.setCountText(fontCountText(shown - hidden, n, narrowed || hidden > 0));
+        host.setCountText(drawing >= 0 ? drawingFontCountText(shown - hidden, drawing, n)
+                                       : fontCountText(shown - hidden, n, narrowed || hidden > 0));
+        sheet.setEmptyText(emptyText);
         host.setProgressPosition(0);
         if (suspended)
             sheet.resumeRepaint();
@@ -95,6 +99,36 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
             }
             host.repaintPending();
             host.processEvents();
+        }
+        const SampleSettings settings = host.sampleSettings();
+        if (!host.buildSuperseded()) {
+            if (settings.missing == MissingGlyphs::Hide) {
+                // How many of the whole list draw the text: those the find text leaves out too.
+                drawing = shown - hidden;
+                if (narrowed) {
+                    int next = 0;
+                    for (int i = 0; i < n && drawing >= 0; ++i) {
+                        if (next < positions.size() && positions.at(next) == i) {
+                            ++next;
+                            continue;
+                        }
+                        if (chooseFontSample(host.coverage(list.at(i)), settings.text, settings.missing).kind
+                            != FontSample::Kind::Hidden)
+                            ++drawing;
+                        if (i % 64 == 63) {
+                            host.processEvents();
+                            if (host.buildSuperseded())
+                                drawing = -1;
+                        }
+                    }
+                }
+            }
+            if (narrowed && shown == 0)
+                emptyText = noFontMatchesText(settings.filter);
+            else if (shown > 0 && hidden == shown)
+                emptyText = narrowed ? QStringLiteral("No font that matches \"%1\" can draw the whole sample text.")
+                                           .arg(settings.filter.simplified())
+                                     : QStringLiteral("No font can draw the whole sample text.");
         }
     } catch (...) {
         finish();
