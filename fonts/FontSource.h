@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class FacetTable;
+
 // What the font probe reports for a name.
 struct ProbeResult
 {
@@ -49,6 +53,13 @@ struct StyledFace
     bool operator==(const StyledFace &) const = default;
 };
 
+// Where the face that stands for a name is stored.
+struct FaceLocation
+{
+    QString file;   // empty when nothing could be resolved
+    int index = 0;
+};
+
 // The display's fonts. Production: fontconfig + FreeType; tests: fakes.
 class FontSource
 {
@@ -82,6 +93,18 @@ public:
         Q_UNUSED(name);
         return {};
     }
+
+    // The face's file and index alone, without reading the face (faceInfo() may).
+    virtual FaceLocation faceLocation(const QString &name)
+    {
+        const FaceInfo face = faceInfo(name);
+        return {face.file, face.index};
+    }
+
+    // The facets of every face of the source (FontFacets.h), keyed by file and index. May take
+    // a while and is safe to call on another thread: it shares nothing with the source's other
+    // calls. A source that knows no facets gives none.
+    virtual std::shared_ptr<FacetTable> buildFacets() { return {}; }
 
     ProbeResult probe(const QString &name)
     {

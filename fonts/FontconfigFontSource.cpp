@@ -3,6 +3,7 @@
 // index and its caches, which splitting would have to pass around.
 #include "FontconfigFontSource.h"
 
+#include "FontFacets.h"
 #include "FontFilePath.h"
 #include "FontconfigNames.h"
 #include "PostScriptName.h"
@@ -532,9 +533,32 @@ FaceInfo FontconfigFontSource::Private::resolve(const QString &name)
     return info;
 }
 
+FaceLocation FontconfigFontSource::faceLocation(const QString &name)
+{
+    if (!d->indexBuilt)
+        d->buildIndex();
+    const QString key = effectiveName(name).toCaseFolded();
+    const auto known = d->byName.constFind(key);
+    if (known != d->byName.constEnd())
+        return {known->file, known->index};
+    if (name.compare(QLatin1String("Default"), Qt::CaseInsensitive) != 0) {
+        const auto it = d->index.constFind(key);
+        if (it != d->index.constEnd())
+            return {it->file, it->index};
+    }
+    const FaceInfo face = faceInfo(name);
+    return {face.file, face.index};
+}
+
+std::shared_ptr<FacetTable> FontconfigFontSource::buildFacets()
+{
+    return buildFacetTable(defaultFacetCacheFile());
+}
+
 FaceCoverage FontconfigFontSource::coverage(const QString &name)
 {
-    const FaceInfo face = faceInfo(name);
+    // The index tells the face; its metrics are not needed here, so no font file is read.
+    const FaceLocation face = faceLocation(name);
     const QString key = QString::number(face.index) + QLatin1Char(':') + face.file;
     const auto cached = d->coverageByFace.constFind(key);
     if (cached != d->coverageByFace.constEnd())

@@ -39,6 +39,10 @@ public:
     // From the character set and language set fontconfig keeps for the face (no font file is
     // opened), cached per face; a face without them covers nothing.
     FaceCoverage coverage(const QString &name) override;
+    // From the font index alone; only a name the index lacks is resolved in full.
+    FaceLocation faceLocation(const QString &name) override;
+    // buildFacetTable() with the user's cache file.
+    std::shared_ptr<FacetTable> buildFacets() override;
 
 private:
     // The name as it is looked up: cut to the face-name limit unless listed whole.

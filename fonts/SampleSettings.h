@@ -42,6 +42,8 @@ struct SampleSettings
     QString text = defaultSampleText();
     MissingGlyphs missing = MissingGlyphs::OwnScript;
     QString filter;                   // the find field's words; empty shows every font
+    QString where;                    // the facets chosen, as FacetQuery::text() writes them
+    QString namesFrom;                // the file of names the list was narrowed to, if any
 
     bool operator==(const SampleSettings &) const = default;
 

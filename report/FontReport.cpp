@@ -3,6 +3,7 @@
 #include "BaseReport.h"
 #include "ReportWindow.h"
 #include "Failure.h"
+#include "FontChoice.h"
 #include "FontFilter.h"
 #include "FontSample.h"
 #include "StyleChoice.h"
@@ -70,8 +71,9 @@ void printPageHeader(TBaseReport &canvas, ReportWindow &window)
     const QString title = settings.printerMode
         ? QStringLiteral("Supported Printer Fonts for: ") + isolatedName(settings.printerName)
         : QStringLiteral("Supported Screen Fonts");
-    const bool filtered = FontFilter(window.sampleSettings().filter).isActive();
-    canvas.DrawCentred(filtered ? title + QStringLiteral(" (filtered)") : title, canvas.PaperWidth() / 2);
+    // The title says what narrowed the list: the facets, a names file, the find words.
+    const QString note = selectionNote(settings.where, settings.namesFrom, FontFilter(settings.filter).isActive());
+    canvas.DrawCentred(note.isEmpty() ? title : title + QLatin1Char(' ') + note, canvas.PaperWidth() / 2);
     canvas.AdvanceLine();
     canvas.AdvanceLine();
 }

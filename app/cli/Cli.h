@@ -55,6 +55,7 @@ int runProbeCommand(const QStringList &args, CliStreams io);
 int runReportCommand(const QStringList &args, CliStreams io);
 int runPrintCommand(const QStringList &args, CliStreams io);
 int runVersionCommand(const QStringList &args, CliStreams io);
+int runInfoCommand(const QStringList &args, CliStreams io);
 
 // Each verb's parser, for its own run and for the program's --help.
 VerbParser fontsVerb();
@@ -63,19 +64,32 @@ VerbParser probeVerb();
 VerbParser reportVerb();
 VerbParser printVerb();
 VerbParser versionVerb();
+VerbParser infoVerb();
 
 class FontNameList;
 class FontSource;
 struct SampleSettings;
 
 // The sample options that report and print share: --size (within the window's size range),
-// --style, --text, --missing, and --match.
+// --style, --text, --missing, and the choice of fonts (selectionOptions()).
 QList<QCommandLineOption> sampleOptions();
 // Reads them into settings (the match words into settings.filter). Nothing when they are
 // sound; otherwise 2, after one usage-error line.
 std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io);
 
 QCommandLineOption matchOption();
+// The choice of fonts that fonts, report and print share: --match WORDS, --where FACETS,
+// --names-from FILE.
+QList<QCommandLineOption> selectionOptions();
+// Reads them into settings.filter, .where (as FacetQuery::text() writes it) and .namesFrom.
+// Nothing when they are sound; otherwise 2, after one usage-error line (facets that do not read).
+std::optional<int> readSelectionOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io);
+// The list's names that the settings' choice keeps, in list order. Nothing when read;
+// otherwise 1 after one error line (a names file that cannot be read).
+std::optional<int> selectNames(const FontNameList &list, const SampleSettings &settings, FontSource &fonts,
+                               QStringList &names, CliStreams io);
+// Whether the settings narrow the list at all.
+bool selectionActive(const SampleSettings &settings);
 
 // A name as one unambiguous piece of a line: a backslash becomes "\\", a tab "\t", a line
 // feed "\n", a carriage return "\r", every other control character (C0, DEL, C1) and the line

@@ -5,10 +5,13 @@
 #include "CupsPrinterSource.h"
 #include "Failure.h"
 #include "FontconfigFontSource.h"
+#include "SampleSettings.h"
 
 VerbParser fontsVerb()
 {
-    VerbParser verb(QStringLiteral("fonts"), QStringLiteral("[--printer INDEX | --covering TEXT] [--match WORDS]"),
+    VerbParser verb(QStringLiteral("fonts"),
+                    QStringLiteral("[--printer INDEX | --covering TEXT] [--match WORDS] [--where FACETS] "
+                                   "[--names-from FILE]"),
                     QStringLiteral("The screen font list: \"Default\" and every font family of the display, one "
                                    "name a line, in list order (locale collation, letter case ignored, each name "
                                    "once). Names are written one a line with \\\\, \\t, \\n, \\r and \\xHH for a "
@@ -23,8 +26,8 @@ VerbParser fontsVerb()
                            QStringLiteral("Only the screen fonts whose face has a glyph for every character of "
                                           "TEXT (spaces and controls need none)."),
                            QStringLiteral("TEXT")),
-        matchOption(),
     });
+    verb.addOptions(selectionOptions());
     return verb;
 }
 
@@ -73,11 +76,15 @@ QString cliEscaped(const QString &name)
 
 namespace {
 
-void printList(const FontNameList &list, const QString &match, CliStreams io)
+int printList(const FontNameList &list, const SampleSettings &choice, FontSource &fonts, CliStreams io)
 {
-    for (const QString &name : matchingNames(list, match))
+    QStringList names;
+    if (const auto status = selectNames(list, choice, fonts, names, io))
+        return *status;
+    for (const QString &name : std::as_const(names))
         io.out << cliEscaped(name) << '\n';
     io.out.flush();
+    return 0;
 }
 
 // The printer names; false, after an error line, when the print system does not answer.
@@ -125,7 +132,9 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     if (const auto status = verb.parse(args, io))
         return *status;
     const QCommandLineParser &values = verb.values();
-    const QString match = values.value(QStringLiteral("match"));
+    SampleSettings choice;
+    if (const auto status = readSelectionOptions(verb, choice, io))
+        return *status;
     const bool printer = values.isSet(QStringLiteral("printer"));
     const bool covering = values.isSet(QStringLiteral("covering"));
     if (printer && covering)
@@ -136,16 +145,16 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     if (printer) {
         if (const auto status = readPrinterFonts(verb, values.value(QStringLiteral("printer")), io, fonts, list))
             return *status;
-        printList(list, match, io);
-        return 0;
+        return printList(list, choice, fonts, io);
     }
     fillScreenFontList(list, fonts);
-    if (!covering) {
-        printList(list, match, io);
-        return 0;
-    }
+    if (!covering)
+        return printList(list, choice, fonts, io);
     const QString text = values.value(QStringLiteral("covering"));
-    for (const QString &name : matchingNames(list, match)) {
+    QStringList names;
+    if (const auto status = selectNames(list, choice, fonts, names, io))
+        return *status;
+    for (const QString &name : std::as_const(names)) {
         if (fonts.coverage(name).characters.containsAll(text))
             io.out << cliEscaped(name) << '\n';
     }

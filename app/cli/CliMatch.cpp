@@ -1,7 +1,14 @@
 #include "Cli.h"
 
+#include "FacetQuery.h"
+#include "FontChoice.h"
+#include "FontFacets.h"
 #include "FontFilter.h"
 #include "FontNameList.h"
+#include "FontSource.h"
+#include "SampleSettings.h"
+
+#include <numeric>
 
 QStringList matchingNames(const FontNameList &list, const QString &words)
 {
@@ -12,4 +19,74 @@ QStringList matchingNames(const FontNameList &list, const QString &words)
     for (const int i : matchingPositions(list.foldedNames(), filter))
         names.append(list.names().at(i));
     return names;
+}
+
+QList<QCommandLineOption> selectionOptions()
+{
+    return {
+        matchOption(),
+        QCommandLineOption(
+            QStringLiteral("where"),
+            QStringLiteral("Only the fonts whose face has the facets: words key:value,value separated by "
+                           "blanks, every word holding, a word after \"-\" must not (\"lang:pl,el kind:mono "
+                           "feature:smcp\"). lang, script, feature, axis: every value listed; kind, format, "
+                           "weight, width, slant: any one of them. Keys: lang (fontconfig's tags), script "
+                           "(ISO 15924), kind (serif, sans, mono, script, display, symbol, unclassified), "
+                           "format (truetype, cff, type1, bitmap, variable, colour), weight, width, slant, "
+                           "feature and axis (OpenType tags); see docs/cli.md. A report's title names them."),
+            QStringLiteral("FACETS")),
+        QCommandLineOption(QStringLiteral("names-from"),
+                           QStringLiteral("Only the fonts named in FILE, one name a line as 'fonts' writes "
+                                          "them (letter case ignored), in list order."),
+                           QStringLiteral("FILE")),
+    };
+}
+
+std::optional<int> readSelectionOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io)
+{
+    const QCommandLineParser &values = verb.values();
+    settings.filter = values.value(QStringLiteral("match"));
+    settings.namesFrom = values.value(QStringLiteral("names-from"));
+    QString error;
+    const std::optional<FacetQuery> query = FacetQuery::parse(values.value(QStringLiteral("where")), &error);
+    if (!query)
+        return verb.usageError(io, QStringLiteral("--where: ") + error);
+    settings.where = query->text();
+    return std::nullopt;
+}
+
+bool selectionActive(const SampleSettings &settings)
+{
+    return FontFilter(settings.filter).isActive() || !settings.where.isEmpty() || !settings.namesFrom.isEmpty();
+}
+
+std::optional<int> selectNames(const FontNameList &list, const SampleSettings &settings, FontSource &fonts,
+                               QStringList &names, CliStreams io)
+{
+    const QStringList all = list.names();
+    QList<int> positions;
+    const FontFilter filter(settings.filter);
+    if (filter.isActive()) {
+        positions = matchingPositions(list.foldedNames(), filter);
+    } else {
+        positions.resize(all.size());
+        std::iota(positions.begin(), positions.end(), 0);
+    }
+    if (!settings.namesFrom.isEmpty()) {
+        QStringList wanted;
+        if (!readNameFile(settings.namesFrom, wanted))
+            return cliFailure(io, QStringLiteral("Cannot read the names file %1").arg(settings.namesFrom));
+        positions = namePositions(all, positions, wanted);
+    }
+    if (!settings.where.isEmpty()) {
+        const FacetQuery query = FacetQuery::parse(settings.where).value_or(FacetQuery());
+        if (const std::shared_ptr<FacetTable> table = fonts.buildFacets())
+            positions = facetPositions(all, positions, fonts, *table, query);
+        else
+            positions.clear();
+    }
+    names.clear();
+    for (const int i : std::as_const(positions))
+        names.append(all.at(i));
+    return std::nullopt;
 }

@@ -13,9 +13,11 @@ CliReportRun::CliReportRun() = default;
 std::optional<int> CliReportRun::takeFonts(const FontNameList &list, const SampleSettings &settings, CliStreams io)
 {
     window.settings = settings;
-    window.names = matchingNames(list, settings.filter);
-    if (window.names.isEmpty() && FontFilter(settings.filter).isActive())
-        return cliFailure(io, QStringLiteral("No font matches --match '%1': nothing to print").arg(settings.filter));
+    if (const auto status = selectNames(list, settings, fonts, window.names, io))
+        return status;
+    if (window.names.isEmpty() && selectionActive(settings))
+        return cliFailure(io, QStringLiteral("No font matches the choice (--match, --where, --names-from): "
+                                             "nothing to print"));
     window.attachTo(report.system);
     return std::nullopt;
 }
@@ -40,7 +42,8 @@ VerbParser reportVerb()
 {
     VerbParser verb(QStringLiteral("report"),
                     QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE] "
-                                   "[--text TEXT] [--missing own|text|hide] [--match WORDS]"),
+                                   "[--text TEXT] [--missing own|text|hide] [--match WORDS] [--where FACETS] "
+                                   "[--names-from FILE]"),
                     QStringLiteral("The printed font report without its dialogs: the screen fonts, or with "
                                    "--printer the fonts of the printer at INDEX, as a PDF document, as HTML "
                                    "pages, or both. Pages: the printer's paper in landscape when --printer names "

@@ -26,7 +26,7 @@ QCommandLineOption matchOption()
 
 QList<QCommandLineOption> sampleOptions()
 {
-    return {
+    return QList<QCommandLineOption>{
         QCommandLineOption(QStringLiteral("size"),
                            QStringLiteral("Sample size in points, %1 to %2 (default %3).")
                                .arg(SampleSettings::kMinSize)
@@ -44,8 +44,7 @@ QList<QCommandLineOption> sampleOptions()
                                           "script (own, the default), the text anyway (text), or left "
                                           "out (hide)."),
                            QStringLiteral("own|text|hide")),
-        matchOption(),
-    };
+    } + selectionOptions();
 }
 
 std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io)
@@ -80,6 +79,5 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
             return verb.usageError(io, QStringLiteral("Missing '%1' is not one of own, text, hide").arg(value));
         settings.missing = *missing;
     }
-    settings.filter = values.value(QStringLiteral("match"));
-    return std::nullopt;
+    return readSelectionOptions(verb, settings, io);
 }

@@ -17,6 +17,7 @@ const Verb verbs[] = {
     {"fonts", runFontsCommand, fontsVerb},       {"printers", runPrintersCommand, printersVerb},
     {"probe", runProbeCommand, probeVerb},       {"report", runReportCommand, reportVerb},
     {"print", runPrintCommand, printVerb},       {"version", runVersionCommand, versionVerb},
+    {"info", runInfoCommand, infoVerb},
 };
 
 // Every verb's own help, one after the other.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class FacetQuery;
+class FacetTable;
+class FontSource;
+
+// The positions among positions of the names whose face (as fonts resolves each name) the
+// query keeps, in their order. A name whose face the table lacks is kept only by an empty query.
+QList<int> facetPositions(const QStringList &names, const QList<int> &positions, FontSource &fonts,
+                          const FacetTable &table, const FacetQuery &query);
+
+// A list of names kept in a file: one name a line, in the command line's escaped form (a
+// backslash as \\, tab \t, line feed \n, carriage return \r, other controls \xHH or \uHHHH), so
+// any name is one line. UTF-8.
+QString escapedName(const QString &name);
+QString unescapedName(const QString &line);
+// The names of the file, blank lines left out; false when the file cannot be read.
+bool readNameFile(const QString &path, QStringList &names);
+// Writes the names, replacing the file whole or leaving it as it was; false when it cannot.
+bool writeNameFile(const QString &path, const QStringList &names);
+// The positions among positions of names that the file's names hold, letter case ignored.
+QList<int> namePositions(const QStringList &names, const QList<int> &positions, const QStringList &wanted);
+
+// The report title's note of what narrowed the list: the facet query, a names file, the
+// find words; empty when nothing did. "(filtered)" alone for find words.
+QString selectionNote(const QString &where, const QString &namesFrom, bool findActive);

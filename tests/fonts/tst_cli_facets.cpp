@@ -1,0 +1,191 @@
+// typeshelf-cli's choice of fonts by facets and names, and its details of a font, run as a
+// program on the tests' facet configuration.
+#include "FacetCases.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split('\n', Qt::SkipEmptyParts); }
+};
+
+Run runCli(const QStringList &args)
+{
+    static QTemporaryDir runtime;   // keeps Qt from warning about a missing runtime folder
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(env);
+    process.start(TYPESHELF_CLI, args);
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestCliFacets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fontsWhere_data() { addFacetQueryRows(); }
+    void fontsWhere()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        const Run run = runCli({"fonts", "--where", query});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.lines(), names);
+    }
+
+    // The report holds a block for each chosen font and no other, and its title names the choice.
+    void reportWhere_data() { addFacetQueryRows(); }
+    void reportWhere()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        QTemporaryDir dir;
+        const QString html = dir.filePath("fonts.html");
+        const Run run = runCli({"report", "--html", html, "--style", "regular", "--where", query});
+        if (names.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            QVERIFY(run.err.contains("nothing to print"));
+            return;
+        }
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QString pages;
+        for (const QString &file : QDir(dir.path()).entryList({"*.html"}, QDir::Files, QDir::Name)) {
+            QFile page(dir.filePath(file));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            pages += QString::fromUtf8(page.readAll());
+        }
+        QStringList shown;
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("-- ([^<]+?) --")).globalMatch(pages);
+        while (it.hasNext())
+            shown.append(it.next().captured(1));
+        QCOMPARE(shown, names);
+        if (!query.isEmpty())
+            QVERIFY2(pages.contains("Supported Screen Fonts ("), qPrintable(pages.left(2000)));
+    }
+
+    void reportTitleNamesTheChoice()
+    {
+        QTemporaryDir dir;
+        const QString html = dir.filePath("fonts.html");
+        const Run run = runCli({"report", "--html", html, "--where", "LANG:pl  kind:Monospace", "--match", "dejavu"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QFile page(html);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(page.readAll()).contains("Supported Screen Fonts (lang:pl kind:mono; filtered)"));
+    }
+
+    void wrongQueries_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown key") << QStringList{"fonts", "--where", "colour:red"};
+        QTest::newRow("unknown format") << QStringList{"report", "--pdf", "x.pdf", "--where", "format:woff"};
+        QTest::newRow("no query") << QStringList{"fonts", "--where"};
+        QTest::newRow("no names file") << QStringList{"fonts", "--names-from"};
+    }
+    void wrongQueries()
+    {
+        QFETCH(QStringList, args);
+        const Run run = runCli(args);
+        QCOMPARE(run.status, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count('\n'), 1);
+    }
+
+    // A list written by "fonts" and read back keeps those fonts, letter case aside, in list order.
+    void namesFromFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("chosen.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("typeshelf weights\r\nLiberation Serif\n\nNo Such Font\n");
+        file.close();
+        Run run = runCli({"fonts", "--names-from", path});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(run.lines(), (QStringList{"Liberation Serif", "Typeshelf Weights"}));
+        run = runCli({"fonts", "--names-from", path, "--where", "format:variable"});
+        QCOMPARE(run.lines(), QStringList{"Typeshelf Weights"});
+        run = runCli({"fonts", "--names-from", dir.filePath("missing.txt")});
+        QCOMPARE(run.status, 1);
+        QVERIFY(run.err.contains("missing.txt"));
+    }
+
+    void infoJson_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QJsonObject>("expected");   // each field given is compared
+        QTest::newRow("small caps") << "Typeshelf Small Caps" << QJsonObject{
+            {"family", "Typeshelf Small Caps"}, {"style", "Regular"}, {"faceIndex", 0},
+            {"formats", QJsonArray{"TrueType"}}, {"kinds", QJsonArray{"Display / decorative"}},
+            {"version", "Version 1.000"}, {"foundry", "Typeshelf Tests"}, {"designer", "Typeshelf Test Designer"},
+            {"licence", "This font is in the public domain."},
+            {"licenceUrl", "https://example.org/typeshelf-test-licence"}, {"glyphCount", 96},
+            {"scripts", QJsonArray{"Latn"}}, {"features", QJsonArray{"smcp"}}, {"axes", QJsonArray{}},
+            {"namedInstances", QJsonArray{}}};
+        QTest::newRow("variable") << "Typeshelf Weights" << QJsonObject{
+            {"formats", QJsonArray{"TrueType", "Variable"}}, {"languages", QJsonArray{}},
+            {"axes", QJsonArray{QJsonObject{{"tag", "wght"}, {"name", "Weight"}, {"minimum", 100},
+                                            {"default", 400}, {"maximum", 900}}}},
+            {"namedInstances", QJsonArray{"Thin", "Regular", "Black"}}, {"foundry", ""}};
+        QTest::newRow("Type 1") << "Nimbus Sans" << QJsonObject{
+            {"formats", QJsonArray{"Type 1"}}, {"kinds", QJsonArray{"Unclassified"}}, {"version", "1.00"},
+            {"foundry", "urw"}, {"features", QJsonArray{}}};
+        QTest::newRow("symbol") << "OpenSymbol" << QJsonObject{
+            {"kinds", QJsonArray{"Symbol"}}, {"languages", QJsonArray{}}, {"scripts", QJsonArray{}}};
+    }
+    void infoJson()
+    {
+        QFETCH(QString, name);
+        QFETCH(QJsonObject, expected);
+        const Run run = runCli({"info", name, "--json"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QJsonObject info = QJsonDocument::fromJson(run.out.toUtf8()).object();
+        QCOMPARE(info.value("name").toString(), name);
+        QVERIFY(info.value("file").toString().startsWith('/'));
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QVERIFY2(info.value(it.key()) == it.value(), qPrintable(it.key() + ": " + run.out));
+        if (name == "Typeshelf Small Caps")
+            QVERIFY(info.value("languages").toArray().contains("zu"));
+    }
+
+    void infoText()
+    {
+        const Run run = runCli({"info", "Typeshelf Weights"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        const QStringList lines = run.lines();
+        QVERIFY(lines.contains("Format: TrueType, Variable"));
+        QVERIFY(lines.contains("Axes: wght 100 to 900, default 400 (Weight)"));
+        QVERIFY(lines.contains("Named instances: Thin, Regular, Black"));
+        QVERIFY(lines.contains("Designer: -"));
+        QCOMPARE(runCli({"info"}).status, 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliFacets)
+#include "tst_cli_facets.moc"
