@@ -1,5 +1,7 @@
 #include "CharacterSet.h"
 
+#include <unicode/uchar.h>
+
 #include <QChar>
 
 #include <fontconfig/fontconfig.h>
@@ -104,6 +106,31 @@ QList<char32_t> CharacterSet::printable(int limit) const
                     continue;
                 const char32_t code = base + FcChar32(word) * 32 + FcChar32(bit);
                 if (!standsAlone(code))
+                    continue;
+                codes.append(code);
+                if (codes.size() >= limit)
+                    return codes;
+            }
+        }
+    }
+    return codes;
+}
+
+QList<char32_t> CharacterSet::pictographs(int limit) const
+{
+    QList<char32_t> codes;
+    if (!m_set || limit <= 0)
+        return codes;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(m_set.get(), map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(m_set.get(), map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
+            for (int bit = 0; bit < 32 && map[word]; ++bit) {
+                if (!(map[word] & (FcChar32(1) << bit)))
+                    continue;
+                const char32_t code = base + FcChar32(word) * 32 + FcChar32(bit);
+                if (!u_hasBinaryProperty(UChar32(code), UCHAR_EMOJI_PRESENTATION))
                     continue;
                 codes.append(code);
                 if (codes.size() >= limit)

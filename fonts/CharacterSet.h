@@ -25,6 +25,9 @@ public:
     // The first characters of the set in code order that stand for themselves on a line:
     // no controls, spaces, format characters or marks that need a base.
     QList<char32_t> printable(int limit) const;
+    // Its pictographs shown as emoji by default (Unicode's Emoji_Presentation: faces, animals,
+    // not the keycap bases "#", "*" and the digits), in code order, at most limit of them.
+    QList<char32_t> pictographs(int limit) const;
     _FcCharSet *fcCharSet() const { return m_set.get(); }
 
 private:

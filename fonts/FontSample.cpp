@@ -29,6 +29,9 @@ QString fromCodes(const QList<char32_t> &codes)
     return QString::fromUcs4(codes.constData(), codes.size());
 }
 
+// A face with fewer emoji than this is no emoji face: its own characters are listed as they come.
+constexpr qsizetype kLeastPictographs = 8;
+
 // A line this long is as full as a line gets (the default text's length, less a token).
 const qsizetype kFullLine = defaultSampleText().size() - 4;
 
@@ -62,7 +65,11 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
         return sample;
     }
     sample.kind = FontSample::Kind::OwnCharacters;
-    sample.line = fromCodes(coverage.characters.printable(int(defaultSampleText().size())));
+    // An emoji face shows its pictographs, not the keycap bases and signs it starts with.
+    const QList<char32_t> pictographs = coverage.characters.pictographs(int(defaultSampleText().size()) / 2);
+    sample.line = fromCodes(pictographs.size() >= kLeastPictographs
+                                ? pictographs
+                                : coverage.characters.printable(int(defaultSampleText().size())));
     return sample;
 }
 

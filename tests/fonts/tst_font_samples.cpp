@@ -124,6 +124,31 @@ private slots:
         QCOMPARE(codes.first(), U'!');
     }
 
+    // An emoji face: its pictographs, not "#", "*", the digits, "©" and "®" it starts with.
+    void emojiFaceShowsPictographs_data()
+    {
+        QTest::addColumn<QList<char32_t>>("codes");
+        QTest::addColumn<QString>("line");
+        QList<char32_t> keycaps{U'#', U'*', U'0', U'1', U'2', U'3', U'©', U'®', U'‼', U'™'};
+        QList<char32_t> emoji = keycaps;
+        for (char32_t c = 0x1F600; c < 0x1F60A; ++c)
+            emoji.append(c);
+        QTest::newRow("emoji face") << emoji << QString::fromUcs4(emoji.mid(keycaps.size()).constData(), 10);
+        QList<char32_t> few = keycaps;
+        few.append(0x1F600);
+        QTest::newRow("one emoji among signs") << few << QString::fromUcs4(few.constData(), few.size());
+    }
+
+    void emojiFaceShowsPictographs()
+    {
+        QFETCH(QList<char32_t>, codes);
+        QFETCH(QString, line);
+        const FontSample sample = chooseFontSample({true, CharacterSet::fromCodes(codes), {}}, defaultSampleText(),
+                                                   MissingGlyphs::OwnScript);
+        QCOMPARE(sample.kind, FontSample::Kind::OwnCharacters);
+        QCOMPARE(sample.line, line);
+    }
+
     void headers_data()
     {
         QTest::addColumn<QString>("name");
