@@ -336,8 +336,8 @@ void TFontsPrinterForm::FormCreate()
     SizeSpinEdit = new TSpinEdit(PanelLeft);
     SizeSpinEdit->setObjectName(QStringLiteral("SizeSpinEdit"));
     SizeSpinEdit->setGeometry(ComboBoxStyles->x() + 2, SetSizeBtn->y() + 1, 48, 26);
-    SizeSpinEdit->setMaxValue(72);
-    SizeSpinEdit->setMinValue(6);
+    SizeSpinEdit->setMaxValue(SampleSettings::kMaxSize);
+    SizeSpinEdit->setMinValue(SampleSettings::kMinSize);
     SizeSpinEdit->setValue(kDefaultFontSize);
     SizeSpinEdit->raise();
     m_leftAnchors->add(SizeSpinEdit, akLeft | akTop);

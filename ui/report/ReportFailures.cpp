@@ -1,9 +1,6 @@
 #include "ReportFailures.h"
 
-#include "Failure.h"
-
-#include <QApplication>
-#include <QMessageBox>
+#include "MessageBoxes.h"
 
 namespace {
 
@@ -11,14 +8,6 @@ FailureReporter &installed()
 {
     static FailureReporter reporter;
     return reporter;
-}
-
-void showErrorBox(const QString &message)
-{
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), errorBoxText(message), QMessageBox::Ok,
-                    QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                      : QApplication::activeWindow());
-    box.exec();
 }
 
 } // namespace

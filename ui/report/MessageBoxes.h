@@ -6,6 +6,10 @@
 
 class QWidget;
 
+// The program's one error box and one information box: the window's messages and failures and
+// those of the report's own windows go through these, so they look alike (plain text, one
+// "OK", application modal).
+
 // The application title: names the program and captions the error box.
 QString applicationTitle();
 
