@@ -963,7 +963,10 @@ bool Writer::embedCid(Embedded &face)
         hb_set_add(glyphs, 0);
         for (const quint32 glyph : face.glyphs)
             hb_set_add(glyphs, glyph);
-        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
+        // The missing glyph keeps its outline (the subsetter empties it otherwise): it is drawn
+        // for characters the face lacks, as the preview draws it.
+        hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE
+                                             | (retainIds ? HB_SUBSET_FLAGS_RETAIN_GIDS : 0));
         // A TrueType program under a CIDFont is read by glyph id through the CIDToGIDMap: its
         // character map, OS/2 and PostScript tables are never read (embedded TrueType subsets
         // commonly leave them out), and subsetting the character map costs as much as a large

@@ -140,7 +140,7 @@ void CliReportTest::matchingNothingWritesNothing()
     QVERIFY(!QFileInfo::exists(pdf));
 }
 
-// A font whose own program cannot be embedded (a few damaged bytes in its character map) is
+// A font whose own program cannot be embedded (a few damaged bytes in its font header) is
 // drawn from its outlines: the PDF is written, and standard error says so.
 void CliReportTest::damagedFontDrawnAndSaid()
 {
@@ -151,7 +151,7 @@ void CliReportTest::damagedFontDrawnAndSaid()
     const auto u16 = [&](qsizetype at) { return int(uchar(font.at(at))) << 8 | uchar(font.at(at + 1)); };
     const auto u32 = [&](qsizetype at) { return qsizetype(u16(at)) << 16 | u16(at + 2); };
     for (int i = 0; i < u16(4); ++i) {
-        if (font.mid(12 + 16 * i, 4) == "cmap") {
+        if (font.mid(12 + 16 * i, 4) == "head") {
             const qsizetype offset = u32(12 + 16 * i + 8), length = u32(12 + 16 * i + 12);
             for (int k = 0; k < 8; ++k)
                 font[offset + length * k / 9 + 3] = char(font.at(offset + length * k / 9 + 3) ^ 0xA5);

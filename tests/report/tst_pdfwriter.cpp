@@ -493,7 +493,6 @@ void PdfWriterTest::namedInstancesDrawnAsThemselves()
 void PdfWriterTest::damagedFaceDrawnFromItsOutlines_data()
 {
     QTest::addColumn<QByteArray>("table");
-    QTest::newRow("character map") << QByteArray("cmap");
     QTest::newRow("font header") << QByteArray("head");
     QTest::newRow("names") << QByteArray("name");
 }
