@@ -177,9 +177,9 @@ void TFontsPrinterForm::createControls()
     // installed, and Qt looks a missing family up through every installed font.
     QString formFamily = QStringLiteral("MS Sans Serif");
     try {
-        const FaceInfo own = m_fonts.faceInfo(formFamily);
-        if (!own.qtFamily.isEmpty())
-            formFamily = own.qtFamily;
+        const QString own = m_fonts.qtFamilyFor(formFamily);
+        if (!own.isEmpty())
+            formFamily = own;
     } catch (...) {
         // Qt's own substitute then.
     }

@@ -58,10 +58,10 @@ void resolveApplicationFont(FontSource &fonts)
 {
     QFont font = QApplication::font();
     try {
-        const FaceInfo face = fonts.faceInfo(font.family());
-        if (face.qtFamily.isEmpty() || face.qtFamily == font.family())
+        const QString family = fonts.qtFamilyFor(font.family());
+        if (family.isEmpty() || family == font.family())
             return;
-        font.setFamilies({face.qtFamily});
+        font.setFamilies({family});
         QApplication::setFont(font);
     } catch (...) {
         // Qt's own lookup then.

@@ -75,6 +75,10 @@ public:
     // is the system's default UI font; an unknown name gives the system's substitute.
     // Never throws for a missing or corrupt font file.
     virtual FaceInfo faceInfo(const QString &name) = 0;
+    // Only the family Qt's database knows for a name (faceInfo(name).qtFamily), for the
+    // window's own controls: a source may find it without reading any face or listing every
+    // font, so that asking costs nothing before the window is shown.
+    virtual QString qtFamilyFor(const QString &name) { return faceInfo(name).qtFamily; }
 
     // The face for one style variant of a name (see StyledFace). A name that carries its style
     // ("DejaVu Sans Light") stands for that face, as faceInfo() resolves it; bold and italic are

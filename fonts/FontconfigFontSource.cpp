@@ -717,6 +717,19 @@ FaceInfo FontconfigFontSource::faceInfo(const QString &name)
     return info;
 }
 
+// One match, as resolve() makes for a name the font list lacks ("MS Sans Serif", the alias
+// "Sans Serif"), without building the index or reading the face. Names the list has are
+// their own families.
+QString FontconfigFontSource::qtFamilyFor(const QString &name)
+{
+    const QString key = effectiveName(name).toCaseFolded();
+    if (const auto it = d->byName.constFind(key); it != d->byName.constEnd())
+        return it->qtFamily;
+    if (name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+        return d->match(QStringLiteral("sans-serif")).qtFamily;
+    return d->match(effectiveName(name)).qtFamily;
+}
+
 StyledFace matchStyledFace(const QString &name, StyleSet style)
 {
     StyledFace face{{}, 0, style.bold, style.italic};

@@ -35,6 +35,7 @@ public:
     QStringList displayFamilies() override;
     QStringList scalableFamilies() override;
     FaceInfo faceInfo(const QString &name) override;
+    QString qtFamilyFor(const QString &name) override;
     StyledFace styledFace(const QString &name, StyleSet style) override;
     // From the character set and language set fontconfig keeps for the face (no font file is
     // opened), cached per face; a face without them covers nothing.

@@ -170,6 +170,26 @@ private slots:
         }
     }
 
+    // The window's controls ask for their family before any list is read: the answer is the
+    // family the full resolution draws with.
+    void familyForControlsWithoutTheIndex_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"MS Sans Serif", "Sans Serif", "Default", "Arial", "DejaVu Sans", "No Such Font Here"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void familyForControlsWithoutTheIndex()
+    {
+        QFETCH(QString, name);
+        FontconfigFontSource fresh;
+        const QString quick = fresh.qtFamilyFor(name);
+        FontconfigFontSource full;
+        QCOMPARE(quick, full.faceInfo(name).qtFamily);
+        QVERIFY2(QFontDatabase::families().contains(quick, Qt::CaseInsensitive), qPrintable(quick));
+        QCOMPARE(full.qtFamilyFor(name), quick);   // and from the index once it is there
+    }
+
     void metricsAreQtsOwn_data()
     {
         QTest::addColumn<QString>("name");
