@@ -10,6 +10,8 @@
 #include "Defaults.h"
 #include "DialogRun.h"
 #include "ColorBox.h"
+#include "FontChoice.h"
+#include "FontFacets.h"
 #include "FontFilter.h"
 #include "FontNameList.h"
 #include "FontReport.h"
@@ -29,6 +31,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,11 +44,14 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
+#include <QThread>
+#include <QToolButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 QString trimBlanks(const QString &text)
 {
@@ -164,6 +170,12 @@ TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers,
 
 TFontsPrinterForm::~TFontsPrinterForm()
 {
+    if (m_facetThread) {
+        // The facets are read from the font source, which outlives the window; the thread
+        // finishes on its own.
+        m_facetThread->wait();
+        delete m_facetThread;
+    }
     FormDestroy();
     // The renderers unregister from the report system: they go first.
     delete RenderPDF;
@@ -306,6 +318,14 @@ void TFontsPrinterForm::createControls()
     auto *clearKey = new QShortcut(QKeySequence(Qt::Key_Escape), FindEdit, nullptr, nullptr, Qt::WidgetShortcut);
     connect(clearKey, &QShortcut::activated, FindEdit, &QLineEdit::clear);
 
+    // The facet choices, beside the find field.
+    FacetButton = new QToolButton(this);
+    FacetButton->setObjectName(QStringLiteral("FacetButton"));
+    FacetButton->setText(QStringLiteral("Facets"));
+    FacetButton->setToolTip(QStringLiteral("Reading the fonts' facets..."));
+    FacetButton->setEnabled(false);
+    FacetButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
     // The window menu, offered on the window's own surfaces, the sheet and on Alt+Space.
     for (QWidget *surface : {PanelTop, PanelLeft, Panel1}) {
         surface->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -430,6 +450,7 @@ void TFontsPrinterForm::connectHandlers()
     connect(ButtonSetText, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonSetTextClick));
     connect(ButtonDefault, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonDefaultClick));
     connect(FindEdit, &QLineEdit::textChanged, this, handler(&TFontsPrinterForm::FindEditChange));
+    connect(FacetButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::showFacetMenu));
 }
 
 void TFontsPrinterForm::FormActivate()
@@ -443,6 +464,7 @@ void TFontsPrinterForm::FormActivate()
     }
     FillFontSheet(true);
     FontsShown = true;
+    startFacetIndex();
 }
 
 void TFontsPrinterForm::FormDestroy()
@@ -512,8 +534,10 @@ void TFontsPrinterForm::PrinTButtonClick()
 {
     if (printerMode() && PrinterFontList->count() == 0)
         return;
-    if (fontNames().isEmpty() && FontFilter(FindEdit->text()).isActive()) {
-        showInformation(QStringLiteral("No font matches the find text: there is nothing to print."));
+    if (fontNames().isEmpty() && (FontFilter(FindEdit->text()).isActive() || m_facetQuery.isActive())) {
+        showInformation(m_facetQuery.isActive()
+                            ? QStringLiteral("No font has the facets chosen and matches the find text: there is nothing to print.")
+                            : QStringLiteral("No font matches the find text: there is nothing to print."));
         return;
     }
     const SampleSettings settings = sampleSettings();
@@ -565,6 +589,229 @@ void TFontsPrinterForm::FindEditChange()
         return;
     }
     FillFontSheet(ScreenFontsRB->isChecked());
+}
+
+void TFontsPrinterForm::FacetChoiceChange()
+{
+    const QString text = m_facetQuery.text();
+    FacetButton->setText(text.isEmpty() ? QStringLiteral("Facets") : QStringLiteral("Facets: ") + text);
+    FacetButton->adjustSize();
+    placeFacetButton();
+    // Narrowed from the list as it stands, as a change of the find text is.
+    FindEditChange();
+}
+
+void TFontsPrinterForm::setFacetQuery(const QString &text)
+{
+    m_facetQuery = FacetQuery::parse(text).value_or(FacetQuery());
+    FacetChoiceChange();
+}
+
+void TFontsPrinterForm::SaveListClick()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the List Shown"),
+                                                      QStringLiteral("fonts.txt"),
+                                                      QStringLiteral("Font lists (*.txt);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    if (!writeNameFile(path, fontNames()))
+        showInformation(QStringLiteral("The list could not be written to %1.").arg(path));
+}
+
+void TFontsPrinterForm::startFacetIndex()
+{
+    if (m_facetThread || m_facetTable)
+        return;
+    // Read on a thread of its own: the sheet never waits for it. The result comes back through
+    // the event loop; the window waits for the thread only when it is destroyed.
+    auto result = std::make_shared<std::shared_ptr<FacetTable>>();
+    FontSource *fonts = &m_fonts;
+    m_facetThread = QThread::create([fonts, result] { *result = fonts->buildFacets(); });
+    connect(m_facetThread, &QThread::finished, this, [this, result] {
+        m_facetTable = *result;
+        FacetButton->setEnabled(m_facetTable != nullptr);
+        FacetButton->setToolTip(m_facetTable
+            ? QStringLiteral("Show only the fonts of the kinds, formats, languages, features... chosen")
+            : QStringLiteral("This font source tells no facets"));
+    });
+    m_facetThread->start(QThread::LowPriority);
+}
+
+namespace {
+
+// A few layout features by what they do, for the menu; others show their tag alone.
+QString featureLabel(const QString &tag)
+{
+    static const QHash<QString, QString> names{
+        {"smcp", "Small capitals"}, {"c2sc", "Capitals to small capitals"}, {"pcap", "Petite capitals"},
+        {"onum", "Old-style figures"}, {"lnum", "Lining figures"}, {"pnum", "Proportional figures"},
+        {"tnum", "Tabular figures"}, {"zero", "Slashed zero"}, {"frac", "Fractions"}, {"sups", "Superscript"},
+        {"subs", "Subscript"}, {"liga", "Standard ligatures"}, {"dlig", "Discretionary ligatures"},
+        {"hlig", "Historical ligatures"}, {"calt", "Contextual alternates"}, {"swsh", "Swashes"},
+        {"salt", "Stylistic alternates"}, {"case", "Case-sensitive forms"}, {"kern", "Kerning"},
+        {"ordn", "Ordinals"}, {"titl", "Titling"}, {"cpsp", "Capital spacing"}};
+    const QString name = names.value(tag);
+    return name.isEmpty() ? tag : QStringLiteral("%1 (%2)").arg(name, tag);
+}
+
+} // namespace
+
+void TFontsPrinterForm::showFacetMenu()
+{
+    if (!m_facetTable)
+        return;
+    const FacetTable &table = *m_facetTable;
+    // The words chosen per key, from the query as it stands.
+    QMap<FacetQuery::Key, QStringList> chosen;
+    QMap<FacetQuery::Key, QString> keyWords{
+        {FacetQuery::Key::Kind, "kind"}, {FacetQuery::Key::Format, "format"}, {FacetQuery::Key::Lang, "lang"},
+        {FacetQuery::Key::Script, "script"}, {FacetQuery::Key::Weight, "weight"}, {FacetQuery::Key::Width, "width"},
+        {FacetQuery::Key::Slant, "slant"}, {FacetQuery::Key::Feature, "feature"}, {FacetQuery::Key::Axis, "axis"}};
+    const QStringList canonical = m_facetQuery.text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList negated;
+    for (const QString &word : canonical) {
+        if (word.startsWith(QLatin1Char('-'))) {
+            negated.append(word);   // typed elsewhere: kept as they are
+            continue;
+        }
+        const qsizetype colon = word.indexOf(QLatin1Char(':'));
+        const FacetQuery::Key key = keyWords.key(word.left(colon));
+        chosen[key] += word.mid(colon + 1).split(QLatin1Char(','));
+    }
+    const auto apply = [this, keyWords, negated](const QMap<FacetQuery::Key, QStringList> &choice) {
+        QStringList words;
+        for (auto it = keyWords.begin(); it != keyWords.end(); ++it) {
+            if (!choice.value(it.key()).isEmpty())
+                words.append(it.value() + QLatin1Char(':') + choice.value(it.key()).join(QLatin1Char(',')));
+        }
+        setFacetQuery((words + negated).join(QLatin1Char(' ')));
+    };
+
+    // What the installed faces have, so no choice leads to an empty sheet by itself.
+    quint16 kinds = 0, formats = 0;
+    bool unclassified = false;
+    QSet<quint16> scripts, languages;
+    QSet<quint32> features, axes;
+    QSet<int> weights;
+    for (const FaceFacets &face : table.faces) {
+        kinds |= face.kinds;
+        unclassified = unclassified || face.kinds == 0;
+        formats |= face.formats;
+        for (const quint16 s : face.scripts)
+            scripts.insert(s);
+        for (const quint16 l : face.languages)
+            languages.insert(l);
+        for (const quint32 f : face.tables.features)
+            features.insert(f);
+        for (const quint32 a : face.tables.axes)
+            axes.insert(a);
+        weights.insert(weightClass(face.weight));
+    }
+
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto addChoice = [&](QMenu *sub, FacetQuery::Key key, const QString &word, const QString &label) {
+        QAction *action = sub->addAction(label);
+        action->setCheckable(true);
+        action->setChecked(chosen.value(key).contains(word));
+        connect(action, &QAction::toggled, this, [apply, chosen, key, word](bool on) {
+            QMap<FacetQuery::Key, QStringList> choice = chosen;
+            if (on)
+                choice[key].append(word);
+            else
+                choice[key].removeAll(word);
+            runHandler([&] { apply(choice); });
+        });
+    };
+    const auto section = [&](const QString &title, FacetQuery::Key key) {
+        QMenu *sub = menu->addMenu(title);
+        if (!chosen.value(key).isEmpty())
+            sub->setTitle(title + QStringLiteral(": ") + chosen.value(key).join(QStringLiteral(", ")));
+        return sub;
+    };
+
+    QMenu *kindMenu = section(QStringLiteral("&Kind (any)"), FacetQuery::Key::Kind);
+    const QStringList kindWords{"serif", "sans", "mono", "script", "display", "symbol"};
+    for (int i = 0; i < kindWords.size(); ++i) {
+        if (kinds & (1 << i))
+            addChoice(kindMenu, FacetQuery::Key::Kind, kindWords.at(i), kindName(quint16(1 << i)));
+    }
+    if (unclassified)
+        addChoice(kindMenu, FacetQuery::Key::Kind, QStringLiteral("unclassified"), kindName(0));
+
+    QMenu *formatMenu = section(QStringLiteral("F&ormat (any)"), FacetQuery::Key::Format);
+    const QStringList formatWords{"truetype", "cff", "type1", "bitmap", "variable", "colour"};
+    for (int i = 0; i < formatWords.size(); ++i) {
+        if (formats & (1 << i))
+            addChoice(formatMenu, FacetQuery::Key::Format, formatWords.at(i), formatName(quint16(1 << i)));
+    }
+
+    QMenu *languageMenu = section(QStringLiteral("&Languages (every one)"), FacetQuery::Key::Lang);
+    QList<QPair<QString, QString>> languageItems;
+    for (const quint16 id : languages) {
+        const QString tag = table.languageTags.value(id);
+        languageItems.append({languageName(tag), tag});
+    }
+    std::sort(languageItems.begin(), languageItems.end(), [](const auto &a, const auto &b) {
+        return QString::localeAwareCompare(a.first, b.first) < 0;
+    });
+    for (const auto &[label, tag] : languageItems)
+        addChoice(languageMenu, FacetQuery::Key::Lang, tag, QStringLiteral("%1 (%2)").arg(label, tag));
+
+    QMenu *scriptMenu = section(QStringLiteral("&Scripts (every one)"), FacetQuery::Key::Script);
+    QList<QPair<QString, QString>> scriptItems;
+    for (const quint16 script : scripts)
+        scriptItems.append({scriptName(script), scriptCode(script)});
+    std::sort(scriptItems.begin(), scriptItems.end());
+    for (const auto &[label, code] : scriptItems)
+        addChoice(scriptMenu, FacetQuery::Key::Script, code, QStringLiteral("%1 (%2)").arg(label, code));
+
+    QMenu *weightMenu = section(QStringLiteral("&Weight (any)"), FacetQuery::Key::Weight);
+    const QStringList weightWords = weightNames();
+    for (int i = 0; i < weightWords.size(); ++i) {
+        if (weights.contains(i))
+            addChoice(weightMenu, FacetQuery::Key::Weight, weightWords.at(i), weightWords.at(i));
+    }
+    QMenu *widthMenu = section(QStringLiteral("W&idth (any)"), FacetQuery::Key::Width);
+    for (const QString &width : {QStringLiteral("condensed"), QStringLiteral("normal"), QStringLiteral("expanded")})
+        addChoice(widthMenu, FacetQuery::Key::Width, width, width);
+    QMenu *slantMenu = section(QStringLiteral("Sla&nt (any)"), FacetQuery::Key::Slant);
+    for (const QString &slant : {QStringLiteral("roman"), QStringLiteral("italic"), QStringLiteral("oblique")})
+        addChoice(slantMenu, FacetQuery::Key::Slant, slant, slant);
+
+    QMenu *featureMenu = section(QStringLiteral("&Features (every one)"), FacetQuery::Key::Feature);
+    QList<quint32> featureList(features.begin(), features.end());
+    std::sort(featureList.begin(), featureList.end());
+    for (const quint32 tag : featureList) {
+        const QString text = tagText(tag);
+        if (text.trimmed().size() == 4)   // registered tags; private ones (" RQD") left out
+            addChoice(featureMenu, FacetQuery::Key::Feature, text, featureLabel(text));
+    }
+    QMenu *axisMenu = section(QStringLiteral("&Axes (every one)"), FacetQuery::Key::Axis);
+    QList<quint32> axisList(axes.begin(), axes.end());
+    std::sort(axisList.begin(), axisList.end());
+    for (const quint32 tag : axisList)
+        addChoice(axisMenu, FacetQuery::Key::Axis, tagText(tag).trimmed(), tagText(tag).trimmed());
+    for (QMenu *sub : {kindMenu, formatMenu, languageMenu, scriptMenu, weightMenu, featureMenu, axisMenu})
+        sub->setEnabled(!sub->isEmpty());
+
+    menu->addSeparator();
+    QAction *clear = menu->addAction(QStringLiteral("&Clear the Facets"));
+    clear->setEnabled(m_facetQuery.isActive());
+    connect(clear, &QAction::triggered, this, [this] { runHandler([this] { setFacetQuery({}); }); });
+    QAction *save = menu->addAction(QStringLiteral("Save the List &Shown..."));
+    connect(save, &QAction::triggered, this, [this] { runHandler([this] { SaveListClick(); }); });
+    menu->popup(FacetButton->mapToGlobal(QPoint(0, FacetButton->height())));
+}
+
+void TFontsPrinterForm::placeFacetButton()
+{
+    // In the find field's row, left of it, as wide as its text needs (up to half the row).
+    const QRect find = FindEdit->geometry();
+    const QRect sheet = FontsRichEdit->geometry();
+    const int room = std::max(0, find.left() - sheet.left() - 2 * FindMargin);
+    const int width = std::clamp(FacetButton->sizeHint().width(), 0, std::min(room, std::max(0, sheet.width() / 2)));
+    FacetButton->setGeometry(find.left() - FindMargin - width, find.top(), width, find.height());
 }
 
 void TFontsPrinterForm::SystemCommand(unsigned command)
@@ -686,6 +933,7 @@ SampleSettings TFontsPrinterForm::sampleSettings() const
     settings.text = EditText->text();
     settings.missing = MissingGlyphs(std::max(0, MissingComboBox->currentIndex()));
     settings.filter = FindEdit->text();
+    settings.where = m_facetTable ? m_facetQuery.text() : QString();
     return settings;
 }
 
@@ -699,6 +947,13 @@ ProbeResult TFontsPrinterForm::probe(const QString &name)
     ProbeResult result;
     result.trueType = IsTrueTypeFont(name, result.charSet);
     return result;
+}
+
+QList<int> TFontsPrinterForm::chosenPositions(const QStringList &names, const QList<int> &positions)
+{
+    if (!m_facetTable || !m_facetQuery.isActive())
+        return positions;
+    return facetPositions(names, positions, m_fonts, *m_facetTable, m_facetQuery);
 }
 
 bool TFontsPrinterForm::buildSuperseded()
@@ -765,11 +1020,21 @@ QStringList TFontsPrinterForm::fontNames() const
     if (!list)
         return {};
     const FontFilter filter(FindEdit->text());
-    if (!filter.isActive())
+    if (!filter.isActive() && !m_facetQuery.isActive())
         return list->names();
+    QList<int> positions;
+    if (filter.isActive()) {
+        positions = matchingPositions(list->foldedNames(), filter);
+    } else {
+        positions.resize(list->count());
+        std::iota(positions.begin(), positions.end(), 0);
+    }
+    const QStringList all = list->names();
+    if (m_facetQuery.isActive() && m_facetTable)
+        positions = facetPositions(all, positions, m_fonts, *m_facetTable, m_facetQuery);
     QStringList names;
-    for (const int i : matchingPositions(list->foldedNames(), filter))
-        names.append(list->names().at(i));
+    for (const int i : std::as_const(positions))
+        names.append(all.at(i));
     return names;
 }
 
@@ -929,4 +1194,5 @@ void TFontsPrinterForm::layoutWindow()
     PanelFontCount->setGeometry(w - StatusBorder - countWidth, StatusBorder, countWidth, inner);
     ProgressBar->setGeometry(StatusBorder, StatusBorder,
                              std::max(0, w - 2 * StatusBorder - countWidth), inner);
+    placeFacetButton();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FacetQuery.h"
 #include "ReportWindow.h"
 #include "SampleSheet.h"
 #include "WindowMenu.h"
@@ -21,6 +22,8 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QThread;
+class QToolButton;
 class QPushButton;
 class QRadioButton;
 class TBaseReport;
@@ -89,6 +92,12 @@ public:
     // name holds every word typed. It floats at the sheet's top right corner, so every other
     // control keeps its place; Ctrl+F focuses it, Escape or its clear button empties it.
     QLineEdit *FindEdit;
+    // The facet choices, left of the find field: a menu of the kinds, formats, languages,
+    // scripts, weights, widths, slants, OpenType features and axes the installed faces have,
+    // each narrowing the sheet, the count and the report like the find text; "Save the List
+    // Shown..." keeps the names shown in a file. Enabled once the facets are read, in the
+    // background after the first sheet is built.
+    QToolButton *FacetButton;
 
     // Members the window creates and owns.
     TRvSystem *RptSys = nullptr;
@@ -121,6 +130,16 @@ public:
     void ButtonSetTextClick();
     void ButtonDefaultClick();
     void FindEditChange();
+    void FacetChoiceChange();
+    void SaveListClick();
+
+    // The facets chosen, as a query ("kind:mono lang:pl,el"); setting one that does not read
+    // chooses none. The menu sets it one choice at a time.
+    void setFacetQuery(const QString &text);
+    QString facetQueryText() const { return m_facetQuery.text(); }
+    bool facetsReady() const { return m_facetTable != nullptr; }
+    // Names the window's list would show for the chosen facets and find text, in order.
+    QStringList chosenNames() const { return fontNames(); }
 
     // A command of the window menu: 1 is "&About...", anything else a standard window command.
     void SystemCommand(unsigned command);
@@ -146,6 +165,7 @@ public:
     ProbeResult probe(const QString &name) override;
     FaceCoverage coverage(const QString &name) override;
     bool buildSuperseded() override;
+    QList<int> chosenPositions(const QStringList &names, const QList<int> &positions) override;
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void stepProgress() override;
@@ -177,6 +197,9 @@ private:
     void centreOnScreen();
     void followRealFrame();
     void runWantedRebuild();
+    void startFacetIndex();
+    void showFacetMenu();
+    void placeFacetButton();
 
     FontSource &m_fonts;
     PrinterSource &m_printers;
@@ -201,4 +224,7 @@ private:
     bool m_refillWanted = false;    // the find text changed: the same list, narrowed anew
     QElapsedTimer m_progressFrame;  // the progress bar is drawn at most once per frame
     int m_progress = 0;
+    std::shared_ptr<FacetTable> m_facetTable;   // null until read
+    FacetQuery m_facetQuery;
+    QThread *m_facetThread = nullptr;
 };

@@ -75,6 +75,10 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
             positions.resize(n);
             std::iota(positions.begin(), positions.end(), 0);
         }
+        if (!host.sampleSettings().where.isEmpty()) {
+            narrowed = true;
+            positions = host.chosenPositions(list.names(), positions);
+        }
         shown = int(positions.size());
         host.setProgressMaximum(shown);
         host.setProgressPosition(0);

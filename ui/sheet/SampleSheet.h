@@ -27,6 +27,12 @@ public:
     // True when the sheet being built is no longer wanted (the find text changed): the build
     // stops after the current font and runs its closing steps.
     virtual bool buildSuperseded() { return false; }
+    // Of the positions of names the find text keeps, those the facets chosen keep too.
+    virtual QList<int> chosenPositions(const QStringList &names, const QList<int> &positions)
+    {
+        Q_UNUSED(names);
+        return positions;
+    }
 
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;
@@ -38,7 +44,7 @@ public:
 };
 
 // Empties the sheet and fills it with one block per font of list that the find text
-// (SampleSettings::filter) matches, leaving out the fonts the "hide" choice drops ("N of M Fonts"
+// (SampleSettings::filter) matches and the facets chosen keep (SheetHost::chosenPositions), leaving out the fonts the "hide" choice drops ("N of M Fonts"
 // while either narrows the list); count text, progress bar, caret and cursor end in their final
 // states also when a step throws (the failure passes on).
 void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &host);
