@@ -15,7 +15,7 @@
 #include "FontFilter.h"
 #include "FontNameList.h"
 #include "FontReport.h"
-#include "FontSample.h"
+#include "FontBlock.h"
 #include "FontSheetView.h"
 #include "FontSource.h"
 #include "ItemHeight.h"
@@ -154,12 +154,11 @@ Box *dropDown(Box *box, const char *name, const QRect &geometry)
 } // namespace
 
 TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, PrintServer &printServer,
-                                     FontSource &faces, QWidget *parent)
+                                     QWidget *parent)
     : QWidget(parent)
     , m_fonts(fonts)
     , m_printers(printers)
     , m_printServer(printServer)
-    , m_faces(faces)
 {
     setObjectName(QStringLiteral("FontsPrinterForm"));
     setWindowTitle(QString::fromUtf8(typeshelf::product::WindowCaption));
@@ -267,7 +266,7 @@ void TFontsPrinterForm::createControls()
     // The sheet and its splitter.
     FontsRichEdit = new FontSheetView(this);
     FontsRichEdit->setObjectName(QStringLiteral("FontsRichEdit"));
-    FontsRichEdit->setFontSource(&m_faces);
+    FontsRichEdit->setFontSource(&m_fonts);
     FontsRichEdit->setFont(formFont);
     FontsRichEdit->setGeometry(179, TopHeight, 555, 417);
     Splitter1 = new TSplitter(PanelLeft, this);
@@ -384,7 +383,7 @@ void TFontsPrinterForm::FormCreate()
     // The report system lives as long as the window; its file formats are offered in the order
     // they are registered, HTML first. It prints on the window's print server and measures
     // through the same faces as the sheet, so the report's lines match what the sheet shows.
-    RptSys = new TRvSystem(m_printServer, m_faces, this);
+    RptSys = new TRvSystem(m_printServer, m_fonts, this);
     RptSys->setRun(std::make_unique<TDialogRun>());
     RenderHTML = new TRvRenderHTML(*RptSys, this);
     RenderPDF = new TRvRenderPDF(*RptSys, this);
@@ -540,13 +539,13 @@ void TFontsPrinterForm::PrinTButtonClick()
                             : QStringLiteral("No font matches the find text: there is nothing to print."));
         return;
     }
+    // Nothing to print is no block: every font hidden by the "hide" choice. The first block
+    // found answers, so a list that shows its fonts costs one block here.
     const SampleSettings settings = sampleSettings();
     const QStringList names = fontNames();
-    if (settings.missing == MissingGlyphs::Hide && !names.isEmpty()
-        && std::all_of(names.begin(), names.end(), [&](const QString &name) {
-               return chooseFontSample(coverage(name), settings.text, settings.missing).kind
-                   == FontSample::Kind::Hidden;
-           })) {
+    if (!names.isEmpty() && std::none_of(names.begin(), names.end(), [&](const QString &name) {
+            return fontBlock(name, settings, m_fonts).has_value();
+        })) {
         showInformation(noFontDrawsTextMessage() + QLatin1Char('.'));
         return;
     }
@@ -891,7 +890,7 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
     }
     m_building = true;
     try {
-        buildFontSheet(*FontsRichEdit, screenMode ? *ScreenFontList : *PrinterFontList, *this);
+        buildFontSheet(*FontsRichEdit, screenMode ? *ScreenFontList : *PrinterFontList, m_fonts, *this);
     } catch (...) {
         // The failure goes to the error box; a rebuild wished meanwhile goes with it (the
         // user can refresh once the failure is read).
@@ -935,18 +934,6 @@ SampleSettings TFontsPrinterForm::sampleSettings() const
     settings.filter = FindEdit->text();
     settings.where = m_facetTable ? m_facetQuery.text() : QString();
     return settings;
-}
-
-FaceCoverage TFontsPrinterForm::coverage(const QString &name)
-{
-    return m_fonts.coverage(name);
-}
-
-ProbeResult TFontsPrinterForm::probe(const QString &name)
-{
-    ProbeResult result;
-    result.trueType = IsTrueTypeFont(name, result.charSet);
-    return result;
 }
 
 QList<int> TFontsPrinterForm::chosenPositions(const QStringList &names, const QList<int> &positions)

@@ -51,11 +51,11 @@ class TFontsPrinterForm : public QWidget, public SheetHost, public ReportWindow
 
 public:
     // What the window reaches outside itself, none of it owned (it must outlive the window):
-    // fonts gives the screen list and the probe, printers the printer selector's names and
-    // each printer's fonts, printServer what the report prints on, and faces the faces the
-    // sheet and the report draw with. The program passes fontconfig and CUPS; tests, fakes.
+    // fonts gives the screen list, the probe and the faces the sheet and the report draw with,
+    // printers the printer selector's names and each printer's fonts, printServer what the
+    // report prints on. The program passes fontconfig and CUPS; tests, fakes.
     TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, PrintServer &printServer,
-                      FontSource &faces, QWidget *parent = nullptr);
+                      QWidget *parent = nullptr);
     ~TFontsPrinterForm() override;
 
     // Controls, named as the window's design names them.
@@ -162,8 +162,6 @@ public:
 
     // SheetHost and ReportWindow: the controls read at the moment of use, as one value.
     SampleSettings sampleSettings() const override;
-    ProbeResult probe(const QString &name) override;
-    FaceCoverage coverage(const QString &name) override;
     bool buildSuperseded() override;
     QList<int> chosenPositions(const QStringList &names, const QList<int> &positions) override;
     void setProgressMaximum(int maximum) override;
@@ -176,6 +174,7 @@ public:
 
     // ReportWindow.
     QStringList fontNames() const override;
+    FontSource &fontSource() override { return m_fonts; }
     bool printerMode() const;
 
     // The frame the window manager draws around the client area, as the window system reports
@@ -204,7 +203,6 @@ private:
     FontSource &m_fonts;
     PrinterSource &m_printers;
     PrintServer &m_printServer;
-    FontSource &m_faces;
     QStringList m_printerNames;
     AnchorKeeper *m_topAnchors = nullptr;
     AnchorKeeper *m_leftAnchors = nullptr;

@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     CupsClient cups;
     CupsPrinterSource printers(cups);
     CupsPrintServer printServer(cups);
-    TFontsPrinterForm window(fonts, printers, printServer, fonts);
+    TFontsPrinterForm window(fonts, printers, printServer);
     window.show();
     app.exec();
     return 0;

@@ -164,7 +164,7 @@ void TBaseReport::refreshLine()
     std::tie(m_h, m_d) = lineBox();
 }
 
-void TBaseReport::UseFont(const QString &face, double size)
+void TBaseReport::UseFont(const QString &face, double size, TextRole role)
 {
     if (!(size > 0))
         return;
@@ -172,6 +172,7 @@ void TBaseReport::UseFont(const QString &face, double size)
     m_font.face = face;
     m_font.size = size;
     m_ink = Ink{};
+    m_font.role = role;
 }
 
 void TBaseReport::UseBold(bool on) { m_font.bold = on; }
@@ -238,6 +239,7 @@ void TBaseReport::record(const QString &text, double x, bool centred)
     const auto [lineHeight, lineDescent] = lineBox();
     drawn.descent = lineDescent;
     drawn.lineHeight = lineHeight;
+    drawn.role = m_font.role;
     m_pages.last().texts.append(std::move(drawn));
 }
 

@@ -63,7 +63,9 @@ public:
     ~TBaseReport();
 
     // --- the operations the handlers use
-    void UseFont(const QString &face, double size);   // size <= 0: nothing at all
+    // size <= 0: nothing at all. The role tells the outputs whether the texts drawn in it are
+    // frame (page title, page number, font headers) or font samples.
+    void UseFont(const QString &face, double size, TextRole role = TextRole::Sample);
     void UseBold(bool on);
     void UseItalic(bool on);
     void UseFontColor(const QColor &colour);
@@ -93,6 +95,7 @@ public:
         double size = 10;
         bool bold = false, italic = false, underline = false, strikeOut = false;
         QColor colour = Qt::black;
+        TextRole role = TextRole::Frame;
     };
     const Font &currentFont() const { return m_font; }
     double y() const { return m_y; }

@@ -36,8 +36,7 @@ public:
 
     SampleSettings sampleSettings() const override { return settings; }
     QStringList fontNames() const override { return names; }
-    ProbeResult probe(const QString &name) override { return m_fonts.probe(name); }
-    FaceCoverage coverage(const QString &name) override { return m_fonts.coverage(name); }
+    FontSource &fontSource() override { return m_fonts; }
 
     // Hands the system's page frame and body callbacks to this window.
     void attachTo(TRvSystem &system);

@@ -5,51 +5,57 @@
 #include "Failure.h"
 #include "FontChoice.h"
 #include "FontFilter.h"
-#include "FontSample.h"
-#include "StyleChoice.h"
+#include "FontBlock.h"
 
 namespace {
 
 // Lines of the sample size that must remain after a block for the next one to start on the
 // page: one more than the block's sample lines, 4 when it has none.
-int keepTogetherLines(int styleChoice)
+int keepTogetherLines(qsizetype sampleLines)
 {
-    const qsizetype lines = styleVariants(styleChoice).size();
-    return lines == 0 ? 4 : int(lines) + 1;
+    return sampleLines == 0 ? 4 : int(sampleLines) + 1;
 }
 
-struct ShownFont
+void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockList &list, int position)
 {
-    QString name;
-    FontSample sample;
-};
-
-void printFontBlock(TBaseReport &canvas, ReportWindow &window, const ShownFont &font, int count, int position)
-{
-    canvas.UseFont(QStringLiteral("Arial"), 10);
+    const FontBlock &block = list.blocks.at(position);
+    canvas.UseFont(block.header.face, 10, block.header.role);
     canvas.UseBold(false);
     canvas.UseItalic(false);
     canvas.UseFontColor(Qt::black);
-    canvas.AddBookmark(font.name);
-    const QString header = fontHeaderText(font.name, window.probe(font.name), font.sample);
+    canvas.AddBookmark(block.name);
     // Not refitted: the header stands where the previous AdvanceLine left the line.
-    canvas.DrawLeftAligned(header, canvas.MarginLeft());
+    canvas.DrawLeftAligned(block.header.text, canvas.MarginLeft());
     canvas.AdvanceLine();
 
-    canvas.UseFont(font.name, window.sampleSettings().size);
-    const int styleChoice = window.sampleSettings().styleChoice;
+    // The window stays usable while the report runs: size and style choice are read for each
+    // block, the text for each line, and a change applies to what is still to come.
+    const SampleSettings now = window.sampleSettings();
+    const bool sameStyles = now.styleChoice == list.settings.styleChoice;
+    const QList<BlockText> lines = sameStyles ? block.lines
+                                              : sampleLines(block.name, block.sample, now, window.fontSource());
+    const QString linesText = sameStyles ? list.settings.text : now.text;
+    const auto textNow = [&](const BlockText &line) {
+        const QString text = window.sampleSettings().text;
+        return text == linesText ? line.text : block.sample.lineText(text);
+    };
+
+    canvas.UseFont(block.name, now.size, TextRole::Sample);
     // Lines whose glyphs reach past the line model's line (tall scripts) are spaced by them.
-    canvas.MeasureLineInk(font.sample.lineText(window.sampleSettings().text), styleVariants(styleChoice));
+    QList<StyleSet> styles;
+    for (const BlockText &line : lines)
+        styles.append(line.style);
+    canvas.MeasureLineInk(lines.isEmpty() ? QString() : textNow(lines.first()), styles);
     canvas.FitLineToFont();
 
     bool first = true;
-    for (const StyleSet &style : styleVariants(styleChoice)) {
+    for (const BlockText &line : lines) {
         if (!first)
             canvas.AdvanceLine();
         first = false;
-        canvas.UseBold(style.bold);
-        canvas.UseItalic(style.italic);
-        canvas.DrawLeftAligned(font.sample.lineText(window.sampleSettings().text), canvas.MarginLeft());
+        canvas.UseBold(line.style.bold);
+        canvas.UseItalic(line.style.italic);
+        canvas.DrawLeftAligned(textNow(line), canvas.MarginLeft());
     }
     canvas.UseBold(false);
     canvas.UseItalic(false);
@@ -57,7 +63,7 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const ShownFont &
     canvas.AdvanceLine();
     canvas.AdvanceLine();
     // Counted in lines of the sample font, which the two advances made current.
-    if (position + 1 < count && canvas.RemainingLines() <= keepTogetherLines(styleChoice))
+    if (position + 1 < list.blocks.size() && canvas.RemainingLines() <= keepTogetherLines(lines.size()))
         canvas.BreakPage();
 }
 
@@ -65,7 +71,7 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const ShownFont &
 
 void printPageHeader(TBaseReport &canvas, ReportWindow &window)
 {
-    canvas.UseFont(QStringLiteral("Arial"), 12);
+    canvas.UseFont(frameFace(), 12, TextRole::Frame);
     canvas.FitLineToFont();
     const SampleSettings settings = window.sampleSettings();
     const QString title = settings.printerMode
@@ -80,7 +86,7 @@ void printPageHeader(TBaseReport &canvas, ReportWindow &window)
 
 void printPageFooter(TBaseReport &canvas)
 {
-    canvas.UseFont(QStringLiteral("Arial"), 10);
+    canvas.UseFont(frameFace(), 10, TextRole::Frame);
     canvas.FitLineToFont();
     canvas.UseBold(false);
     canvas.UseItalic(false);
@@ -92,24 +98,14 @@ void printPageFooter(TBaseReport &canvas)
 void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
 {
     // A copy taken at the start: a list reloaded while the report generates (a new printer
-    // chosen meanwhile) cannot make the walk read past its end.
+    // chosen meanwhile) cannot make the walk read past its end. Which fonts the blocks show is
+    // decided for the settings at the start, so the last block shown is known and is not
+    // followed by a page break.
     const QStringList names = window.fontNames();
-    // Which fonts the blocks show is decided for the text at the start, so the last block
-    // shown is known and is not followed by a page break.
-    const SampleSettings settings = window.sampleSettings();
-    QList<ShownFont> shown;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        // Thousands of fonts take a moment: the window keeps answering meanwhile.
-        if (i % 64 == 63)
-            canvas.letEventsRun();
-        const QString &name = names.at(i);
-        FontSample sample = chooseFontSample(window.coverage(name), settings.text, settings.missing);
-        if (sample.kind != FontSample::Kind::Hidden)
-            shown.append({name, std::move(sample)});
-    }
-    if (shown.isEmpty() && !names.isEmpty())
+    const FontBlockList list = fontBlocks(names, window.sampleSettings(), window.fontSource(),
+                                          [&canvas] { canvas.letEventsRun(); });
+    if (list.isEmpty() && !names.isEmpty())
         throw Failure(noFontDrawsTextMessage());
-    const int count = int(shown.size());
-    for (int i = 0; i < count; ++i)
-        printFontBlock(canvas, window, shown.at(i), count, i);
+    for (int i = 0; i < list.blocks.size(); ++i)
+        printFontBlock(canvas, window, list, i);
 }

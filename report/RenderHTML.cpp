@@ -61,12 +61,12 @@ QString linkTo(const QString &path, int from, int pageNumber)
     return pageNumber <= 1 ? QStringLiteral("../") + target : target;
 }
 
-// Headers and the frame (Arial) may hold characters of any script in a font's name: where
+// Headers and the frame may hold characters of any script in a font's name: where
 // their face lacks one, the browser may borrow it. Sample lines hold only characters of their
 // face and name no generic family, so nothing else can stand in for it.
 bool borrowsGlyphs(const DrawnText &text)
 {
-    return text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
+    return text.role == TextRole::Frame;
 }
 
 QString faceKey(const StyledFace &face)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FontBlock.h"
 #include "FontSource.h"
 
 #include <QColor>
@@ -26,6 +27,7 @@ struct DrawnText
     bool centred = false;    // DrawCentred: each output centres the run on x with its own metrics
     double descent = 0;      // the font's descent at this size (inches), for outputs placing lines by box
     double lineHeight = 0;   // the canvas's line height for this font (inches); 0: size / 60
+    TextRole role = TextRole::Sample;   // frame text may borrow glyphs from other faces
 };
 
 // The face a painted output draws a text with: its recorded face, or for a text recorded without

@@ -4,6 +4,7 @@
 #include "CupsClient.h"
 #include "CupsPrinterSource.h"
 #include "Failure.h"
+#include "FontBlock.h"
 #include "FontconfigFontSource.h"
 #include "SampleSettings.h"
 
@@ -154,10 +155,11 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     QStringList names;
     if (const auto status = selectNames(list, choice, fonts, names, io))
         return *status;
-    for (const QString &name : std::as_const(names)) {
-        if (fonts.coverage(name).characters.containsAll(text))
-            io.out << cliEscaped(name) << '\n';
-    }
+    // The fonts a report of that text with the "hide" choice shows.
+    choice.text = text;
+    choice.missing = MissingGlyphs::Hide;
+    for (const FontBlock &block : fontBlocks(names, choice, fonts).blocks)
+        io.out << cliEscaped(block.name) << '\n';
     io.out.flush();
     return 0;
 }

@@ -218,8 +218,7 @@ int measureOne(int wanted)
     if (document) {
         for (const ReportPage &page : document->pages) {
             for (const DrawnText &text : page.texts) {
-                // The frame and the headers are Arial; every other text is a sample line.
-                if (text.face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0
+                if (text.role == TextRole::Sample
                     && drawsMissingGlyph(fonts.coverage(text.face), text.text))
                     ++missingGlyphLines;
             }

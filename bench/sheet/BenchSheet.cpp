@@ -148,7 +148,7 @@ int runOne(int argc, char **argv)
     OnePrinter printers;
     CupsClient cups;
     CupsPrintServer server(cups);
-    TimedForm form(fonts, printers, server, fonts);
+    TimedForm form(fonts, printers, server);
     FirstPaint window(&form);
     app.installEventFilter(&window);
     if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))

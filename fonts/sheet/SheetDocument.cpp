@@ -9,7 +9,7 @@ QString attributeKey(const SheetAttributes &a)
     return a.face + QChar(0x1f) + QString::number(a.size) + QChar(0x1f) + QString::number(a.pixelSize)
         + QChar(0x1f) + (a.color.automatic ? QStringLiteral("auto") : QString::number(a.color.rgb, 16))
         + QChar(0x1f) + QChar(a.bold ? 'b' : '-') + QChar(a.italic ? 'i' : '-') + QChar(0x1f)
-        + QString::number(a.charSet);
+        + QString::number(a.charSet) + QChar(a.role == TextRole::Frame ? 'f' : 's');
 }
 
 } // namespace
@@ -25,6 +25,7 @@ SheetAttributes SheetDocument::defaultAttributes()
     a.face = QStringLiteral("MS Sans Serif");
     a.pixelSize = 13;
     a.size = 10;   // 13 px at 96 dpi, for whoever asks for points
+    a.role = TextRole::Frame;
     return a;
 }
 
@@ -36,9 +37,10 @@ void SheetDocument::clear()
     m_caret = m_anchor = 0;
 }
 
-void SheetDocument::setFace(const QString &face)
+void SheetDocument::setFace(const QString &face, TextRole role)
 {
     m_current.face = face;
+    m_current.role = role;
     m_currentIndex = -1;
 }
 
@@ -111,6 +113,30 @@ int SheetDocument::append(const QString &text)
         m_lines.push_back(std::move(next));
         from = crlf + 2;
     }
+    return firstChanged;
+}
+
+int SheetDocument::appendBlock(const FontBlock &block, const SampleSettings &settings)
+{
+    static const QString lineEnd = QStringLiteral("\r\n");
+    setFace(block.header.face, block.header.role);
+    setStyle(block.header.style);
+    setSize(settings.size);
+    setColor(settings.color);
+    const int firstChanged = append(block.header.text);
+    // The header's line ends in the font itself, which its first sample line keeps.
+    setFace(block.name);
+    setCharSet(block.probe.charSet);
+    append(lineEnd);
+    for (const BlockText &line : block.lines) {
+        setFace(line.face, line.role);
+        setSize(settings.size);
+        setColor(settings.color);
+        setStyle(line.style);
+        append(line.text);
+        append(lineEnd);
+    }
+    append(lineEnd);
     return firstChanged;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FontBlock.h"
 #include "SampleSettings.h"
 #include "StyleChoice.h"
 
@@ -22,6 +23,9 @@ struct SheetAttributes
     bool bold = false;
     bool italic = false;
     quint8 charSet = 0;    // kept on the run; the drawing maps symbol fonts itself
+    // Frame text (headers, the view's own font) may borrow glyphs from other faces; a sample
+    // shows only what its face holds.
+    TextRole role = TextRole::Sample;
     bool operator==(const SheetAttributes &) const = default;
 };
 
@@ -66,13 +70,13 @@ public:
 
     SheetDocument();
 
-    // The view's own font: "MS Sans Serif", 13 pixels, ANSI, automatic colour.
+    // The view's own font: "MS Sans Serif", 13 pixels, ANSI, automatic colour, frame text.
     static SheetAttributes defaultAttributes();
 
     // Removes all text; the current attributes stay as they are.
     void clear();
 
-    void setFace(const QString &face);
+    void setFace(const QString &face, TextRole role = TextRole::Sample);
     void setSize(int points);
     void setColor(SheetColor color);
     void setStyle(StyleSet style);
@@ -111,6 +115,12 @@ public:
     int positionLeft(int position) const;
     int positionRight(int position) const;
     int positionOnLine(int position, int line) const;
+
+    // Adds one font's block at the end: the header in the frame face at the chosen size and
+    // colour (the character set stays the one in force before it), ended in the font's own face
+    // and character set, each sample line in its face and style, then a blank line. Gives the
+    // index of the first line that changed.
+    int appendBlock(const FontBlock &block, const SampleSettings &settings);
 
 private:
     int intern(const SheetAttributes &attributes);

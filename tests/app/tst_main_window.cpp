@@ -103,7 +103,7 @@ private:
     // hook see only the window's probes (one per font per build).
     std::unique_ptr<TFontsPrinterForm> makeWindow()
     {
-        auto window = std::make_unique<TFontsPrinterForm>(*fonts, *printers, *printServer, *fonts);
+        auto window = std::make_unique<TFontsPrinterForm>(*fonts, *printers, *printServer);
         window->FontsRichEdit->setFontSource(nullptr);
         fonts->probeCount = 0;
         return window;
@@ -509,7 +509,8 @@ void MainWindowTest::picksDuringFirstBuildDoNothing()
     QCOMPARE(w->FontsRichEdit->backgroundColor(), background);
     const QString text = w->EditText->text();
     const QList<SheetRun> lines = samples(w->FontsRichEdit, text);
-    QCOMPARE(lines.size(), 4 + 3);   // Alpha with all four styles, then bold only
+    // Alpha and beta (whose block was being made) with all four styles, then bold only.
+    QCOMPARE(lines.size(), 4 + 4 + 1 + 1);
     QVERIFY(!lines.first().attributes.bold);
     QCOMPARE(lines.last().attributes.color, (SheetColor{false, qRgb(255, 0, 0)}));
     QVERIFY(lines.last().attributes.bold && !lines.last().attributes.italic);

@@ -40,7 +40,7 @@ class WindowFindTest : public QObject
 
     std::unique_ptr<TFontsPrinterForm> shownWindow()
     {
-        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer, *fonts);
+        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer);
         w->FontsRichEdit->setFontSource(nullptr);
         w->show();
         if (!QTest::qWaitForWindowActive(w.get()))

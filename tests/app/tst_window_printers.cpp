@@ -1,4 +1,5 @@
 // The main window as the program starts it: fontconfig fonts and the private print server.
+#include "BaseReport.h"
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
 #include "CupsPrinterSource.h"
@@ -7,6 +8,7 @@
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
 #include "ModalWatcher.h"
+#include "ReportSystem.h"
 #include "TypeshelfApplication.h"
 
 #include <QComboBox>
@@ -29,6 +31,16 @@ bool lpadmin(const QStringList &args)
     process.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), kSocket} + args);
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
+}
+
+// The header of a font: the line "-- NAME --..." of a sheet's or page's texts.
+QString headerOf(const QStringList &lines, const QString &name)
+{
+    const QString start = QStringLiteral("-- %1 --").arg(name);
+    for (const QString &line : lines)
+        if (line.startsWith(start))
+            return line;
+    return QString();
 }
 
 void pick(QComboBox *box, int index)
@@ -61,7 +73,7 @@ private slots:
         CupsClient cups;
         CupsPrinterSource printers(cups);
         CupsPrintServer server(cups);
-        TFontsPrinterForm w(fonts, printers, server, fonts);
+        TFontsPrinterForm w(fonts, printers, server);
         const int office = w.PrinterComboBox->findText(QStringLiteral("Typeshelf_Office"));
         const int gone = w.PrinterComboBox->findText(kGone);
         QVERIFY(office >= 0 && gone >= 0);
@@ -90,6 +102,44 @@ private slots:
         pick(w.PrinterComboBox, office);
         QVERIFY(w.PrinterFontList->names().contains(QStringLiteral("Courier")));
         QCOMPARE(watcher.seen.size(), 1);
+    }
+
+    // A resident font that nothing installed stands for (the tests' fonts have no AvantGarde,
+    // Bookman or Zapf Chancery) is drawn in the fallback face, and its header says so on the
+    // sheet and in the window's report; a font that is installed under another name has no note.
+    void residentFontNotInstalled()
+    {
+        FontconfigFontSource fonts;
+        CupsClient cups;
+        CupsPrinterSource printers(cups);
+        CupsPrintServer server(cups);
+        TFontsPrinterForm w(fonts, printers, server);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.PrinterFontsRB, Qt::LeftButton);
+        QVERIFY(w.PrinterFontList->names().contains(QStringLiteral("AvantGarde-Book")));
+
+        const QStringList sheet = w.FontsRichEdit->plainText().split(QLatin1Char('\n'));
+        GenerationMonitor monitor;
+        const std::optional<ReportDocument> report =
+            generateReport(*w.RptSys, reportPaper(*w.RptSys, std::nullopt), monitor);
+        QVERIFY(report);
+        QStringList pages;
+        for (const ReportPage &page : report->pages)
+            for (const DrawnText &text : page.texts)
+                pages.append(text.text);
+
+        const QString fallback = fonts.faceInfo(QStringLiteral("AvantGarde-Book")).qtFamily;
+        QVERIFY(!fallback.isEmpty());
+        const QString note = QStringLiteral("  [not installed: drawn in %1]").arg(fallback);
+        for (const char *name : {"AvantGarde-Book", "Bookman-Light", "ZapfChancery-MediumItalic"}) {
+            QVERIFY2(headerOf(sheet, QString::fromLatin1(name)).endsWith(note), name);
+            QCOMPARE(headerOf(pages, QString::fromLatin1(name)), headerOf(sheet, QString::fromLatin1(name)));
+        }
+        for (const char *name : {"Helvetica", "Times-Roman"}) {
+            QVERIFY2(!headerOf(sheet, QString::fromLatin1(name)).isEmpty(), name);
+            QVERIFY2(!headerOf(sheet, QString::fromLatin1(name)).contains(QLatin1String("[not installed")), name);
+        }
     }
 };
 

@@ -26,6 +26,7 @@ public:
 
     void markTrueType(const QString &name) { fakeFonts.faces[name].trueType = true; }
     QHash<QString, FaceCoverage> &coverages = fakeFonts.coverages;
+    std::function<void(const QString &)> &onProbe = fakeFonts.onProbe;   // may throw
 };
 
 // A checking tool's standard output (pdftotext, pdffonts, pdfinfo); empty when it fails.

@@ -187,6 +187,7 @@ void FontReportTest::noFontsGivesOnePageWithFrame()
     QVERIFY(title.centred);
     QCOMPARE(title.x, 5.5);
     QCOMPARE(title.face, QStringLiteral("Arial"));
+    QCOMPARE(title.role, TextRole::Frame);
     QCOMPARE(title.size, 12.0);
     QVERIFY(near(title.baseline, 0.5 + 0.2 - 0.2 * 12 / 72));   // a 12-point line whose top is the margin
 
@@ -196,6 +197,7 @@ void FontReportTest::noFontsGivesOnePageWithFrame()
     QVERIFY(footer.centred);
     QCOMPARE(footer.x, 5.5);
     QCOMPARE(footer.face, QStringLiteral("Arial"));
+    QCOMPARE(footer.role, TextRole::Frame);
     QCOMPARE(footer.size, 10.0);
     QVERIFY(!footer.bold && !footer.italic);
     const double footerTop = 0.5 + 0.2 - 0.2 * 12 / 72 + 0.4 + 0.2 * 12 / 72 - 0.2;
@@ -251,6 +253,7 @@ void FontReportTest::blockShape()
         QCOMPARE(header.text, name == QLatin1String("Arial") ? QStringLiteral("-- Arial -- (TrueType)")
                                                              : QStringLiteral("-- Courier --"));
         QCOMPARE(header.face, QStringLiteral("Arial"));
+        QCOMPARE(header.role, TextRole::Frame);
         QCOMPARE(header.size, 10.0);
         QCOMPARE(header.x, 0.5);
         QVERIFY(!header.bold && !header.italic && !header.centred);
@@ -259,6 +262,7 @@ void FontReportTest::blockShape()
             const DrawnText &sample = texts[at++];
             QCOMPARE(sample.text, QStringLiteral("Aa Bb Cc"));
             QCOMPARE(sample.face, name);
+            QCOMPARE(sample.role, TextRole::Sample);   // also the samples of a font named Arial
             QCOMPARE(sample.size, 12.0);
             QCOMPARE(sample.colour, QColor(Qt::black));
             QCOMPARE(sample.bold, variant.bold);
@@ -468,12 +472,7 @@ void FontReportTest::failureInHandlerPassesOn()
 {
     Run run;
     run.window.names = QStringList{"A"};
-    struct Throwing : FakeReportWindow
-    {
-        ProbeResult probe(const QString &) override { throw Failure(QStringLiteral("probe failed")); }
-    } window;
-    window.names = QStringList{"A"};
-    run.system.OnPrint = [&](TBaseReport &c) { printFontBlocks(c, window); };
+    run.window.onProbe = [](const QString &) { throw Failure(QStringLiteral("probe failed")); };
     QVERIFY_THROWS_EXCEPTION(Failure, run.generate());
 }
 

@@ -32,7 +32,6 @@ public:
     int progressPosition = -1;
     QStringList countTexts;
     QList<bool> cursorChanges;
-    int probes = 0;
     int eventRounds = 0;
     bool sheetSuspendedDuringBuild = true;
     std::function<void(int)> onEvents;       // runs after each font, with its position
@@ -49,12 +48,6 @@ public:
         settings.filter = find;
         return settings;
     }
-    ProbeResult probe(const QString &name) override
-    {
-        ++probes;
-        return fonts->probe(name);
-    }
-    FaceCoverage coverage(const QString &name) override { return fonts->coverage(name); }
     bool buildSuperseded() override { return superseded; }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
@@ -76,6 +69,24 @@ public:
     void setBusyCursor(bool busy) override { cursorChanges.append(busy); }
 };
 
+// The fonts as the build sees them: the fake's faces, each probe counted (the sheet view asks
+// the fake itself for its metrics).
+class BuildFonts : public FontSource
+{
+public:
+    FakeFontSource *fonts = nullptr;
+    int probes = 0;
+
+    QStringList displayFamilies() override { return fonts->displayFamilies(); }
+    FaceInfo faceInfo(const QString &name) override
+    {
+        ++probes;
+        return fonts->faceInfo(name);
+    }
+    StyledFace styledFace(const QString &name, StyleSet style) override { return fonts->styledFace(name, style); }
+    FaceCoverage coverage(const QString &name) override { return fonts->coverage(name); }
+};
+
 FontNameList namesOf(const QStringList &names)
 {
     FontNameList list;
@@ -84,10 +95,12 @@ FontNameList namesOf(const QStringList &names)
     return list;
 }
 
-SheetAttributes attrs(const QString &face, int size, SheetColor color, StyleSet style, quint8 charSet)
+SheetAttributes attrs(const QString &face, int size, SheetColor color, StyleSet style, quint8 charSet,
+                      TextRole role = TextRole::Sample)
 {
     SheetAttributes a = FontSheetView::defaultAttributes();
     a.face = face;
+    a.role = role;
     a.size = size;
     a.pixelSize = 0;
     a.color = color;
@@ -113,13 +126,18 @@ class TestSampleSheet : public QObject
     Q_OBJECT
 
     FakeFontSource fonts;
+    BuildFonts buildFonts;
     FakeHost host;
     std::unique_ptr<FontSheetView> sheet;
+
+    void build(const FontNameList &list) { buildFontSheet(*sheet, list, buildFonts, host); }
 
 private slots:
     void init()
     {
         fonts = FakeFontSource();
+        buildFonts = BuildFonts();
+        buildFonts.fonts = &fonts;
         host = FakeHost();
         host.fonts = &fonts;
         sheet = std::make_unique<FontSheetView>();
@@ -181,11 +199,11 @@ private slots:
         host.size = size;
         host.color = color;
 
-        buildFontSheet(*sheet, namesOf({QStringLiteral("Alpha")}), host);
+        build(namesOf({QStringLiteral("Alpha")}));
 
         const SheetAttributes before = FontSheetView::defaultAttributes();
         QList<SheetRun> expected;
-        SheetAttributes headerAttrs = attrs(QStringLiteral("Arial"), size, color, Regular, before.charSet);
+        SheetAttributes headerAttrs = attrs(QStringLiteral("Arial"), size, color, Regular, before.charSet, TextRole::Frame);
         expected.append({header, headerAttrs});
         const SheetAttributes font = attrs(QStringLiteral("Alpha"), size, color, Regular, 2);
         expected.append({QStringLiteral("\r\n"), font});
@@ -211,7 +229,7 @@ private slots:
         for (qsizetype i = 0; i < variants.size(); ++i)
             text += sample + QLatin1Char('\n');
         QCOMPARE(sheet->plainText(), text + QLatin1Char('\n'));
-        QCOMPARE(host.probes, 1);
+        QCOMPARE(buildFonts.probes, 1);
         QVERIFY(sheet->lineHeight(1) > 0);
         QVERIFY(sheet->contentHeight() < 100000);
     }
@@ -256,7 +274,7 @@ private slots:
         fonts.coverages.insert(QStringLiteral("Symbols"), {true, CharacterSet::fromCodes({U'☆', U'★'}), {}});
         host.style = 1;
         host.missing = missing;
-        buildFontSheet(*sheet, namesOf({"Latin", "Lacking", "Thai", "Symbols"}), host);
+        build(namesOf({"Latin", "Lacking", "Thai", "Symbols"}));
 
         QString text;
         for (qsizetype i = 0; i < blocks.size(); i += 2)
@@ -323,11 +341,12 @@ private slots:
         symbol.charSet = 2;
         fonts.faces.insert(QStringLiteral("Alpha"), symbol);
         host.style = 1;
-        buildFontSheet(*sheet, namesOf({QStringLiteral("Alpha"), QStringLiteral("Beta")}), host);
+        build(namesOf({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
         const QList<SheetRun> runs = sheet->runs();
         QCOMPARE(runs.size(), 2 * 5);
         QCOMPARE(runs.at(5).text, QStringLiteral("-- Beta --"));
         QCOMPARE(runs.at(5).attributes.face, QStringLiteral("Arial"));
+        QCOMPARE(runs.at(5).attributes.role, TextRole::Frame);
         QCOMPARE(runs.at(5).attributes.charSet, quint8(2));
         QCOMPARE(runs.at(6).attributes.charSet, quint8(0));
     }
@@ -336,7 +355,7 @@ private slots:
     void markupInNameStaysText()
     {
         const QString name = QStringLiteral("<b>Bold</b> &amp; <i>Co");
-        buildFontSheet(*sheet, namesOf({name}), host);
+        build(namesOf({name}));
         QCOMPARE(sheet->runs().at(0).text, QStringLiteral("-- %1 --").arg(name));
         QCOMPARE(sheet->runs().at(1).attributes.face, name);
         QVERIFY(sheet->plainText().startsWith(QStringLiteral("-- %1 --\n").arg(name)));
@@ -358,7 +377,7 @@ private slots:
         QList<int> positions;
         host.onEvents = [&](int) { positions.append(host.progressPosition); };
 
-        buildFontSheet(*sheet, namesOf(names), host);
+        build(namesOf(names));
 
         QCOMPARE(host.countTexts, (QStringList{QStringLiteral("0 Fonts"), count}));
         QCOMPARE(host.progressMaximum, int(names.size()));
@@ -368,7 +387,7 @@ private slots:
             stepped.append(i);
         QCOMPARE(positions, stepped);
         QCOMPARE(host.cursorChanges, (QList<bool>{true, false}));
-        QCOMPARE(host.probes, int(names.size()));
+        QCOMPARE(buildFonts.probes, int(names.size()));
         QVERIFY(host.sheetSuspendedDuringBuild);
         QVERIFY(!sheet->isRepaintSuspended());
         if (names.isEmpty())
@@ -405,7 +424,7 @@ private slots:
 
         bool passedOn = false;
         try {
-            buildFontSheet(*sheet, namesOf(names), host);
+            build(namesOf(names));
         } catch (const Failure &) {
             passedOn = true;
         }
@@ -446,7 +465,7 @@ private slots:
         QFETCH(QString, count);
         host.style = 1;
         host.find = find;
-        buildFontSheet(*sheet, namesOf({"Noto Sans Mono", "Noto Sans", "Café Script", "Noto Serif"}), host);
+        build(namesOf({"Noto Sans Mono", "Noto Sans", "Café Script", "Noto Serif"}));
         QStringList headers;
         for (const SheetRun &run : sheet->runs()) {
             if (run.text.startsWith(QLatin1String("-- ")))
@@ -455,7 +474,7 @@ private slots:
         QCOMPARE(headers, shown);
         QCOMPARE(host.countTexts.last(), count);
         QCOMPARE(host.progressMaximum, int(shown.size()));
-        QCOMPARE(host.probes, int(shown.size()));
+        QCOMPARE(buildFonts.probes, int(shown.size()));
         if (shown.isEmpty())
             QCOMPARE(sheet->plainText(), QString());
         // The empty sheet says why; a sheet with fonts says nothing over them.
@@ -467,8 +486,8 @@ private slots:
     {
         host.style = 1;
         host.onEvents = [&](int done) { host.superseded = done == 1; };
-        buildFontSheet(*sheet, namesOf({"Alpha", "Beta", "Gamma", "Delta"}), host);
-        QCOMPARE(host.probes, 2);
+        build(namesOf({"Alpha", "Beta", "Gamma", "Delta"}));
+        QCOMPARE(buildFonts.probes, 2);
         QCOMPARE(host.progressPosition, 0);
         QCOMPARE(host.cursorChanges, (QList<bool>{true, false}));
         QVERIFY(!sheet->isRepaintSuspended());
@@ -486,7 +505,7 @@ private slots:
                 host.style = 0;
             }
         };
-        buildFontSheet(*sheet, namesOf({"Alpha", "Beta", "Gamma"}), host);
+        build(namesOf({"Alpha", "Beta", "Gamma"}));
         QList<int> headerSizes;
         QList<bool> headerAutomatic;
         QList<int> sampleLines;
@@ -638,12 +657,12 @@ private slots:
         for (int i = 0; i < 200; ++i)
             names.append(QStringLiteral("Font %1").arg(i, 3, 10, QLatin1Char('0')));
         sheet->show();
-        buildFontSheet(*sheet, namesOf(names), host);
+        build(namesOf(names));
         sheet->verticalScrollBar()->setValue(sheet->verticalScrollBar()->maximum());
         sheet->select(5, 40);
         sheet->setBackgroundColor(Qt::yellow);
 
-        buildFontSheet(*sheet, namesOf(names), host);
+        build(namesOf(names));
 
         QVERIFY(sheet->verticalScrollBar()->maximum() > 0);
         QCOMPARE(sheet->verticalScrollBar()->value(), 0);

@@ -33,6 +33,12 @@ public:
         return face;
     }
     FaceCoverage coverage(const QString &name) override { return coverages.value(name); }
+    // The face as given, made bold and slanted: no probe of its own, so probeCount counts probes.
+    StyledFace styledFace(const QString &name, StyleSet style) override
+    {
+        const FaceInfo face = faces.value(name);
+        return {face.file, face.index, style.bold, style.italic};
+    }
 };
 
 // Printers by name, each with its fonts; a printer in `gone` cannot be selected.

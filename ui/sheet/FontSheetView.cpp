@@ -394,7 +394,7 @@ void FontSheetView::resumeRepaint()
 
 bool FontSheetView::isRepaintSuspended() const { return d->suspended > 0; }
 
-void FontSheetView::setFace(const QString &face) { d->doc.setFace(face); }
+void FontSheetView::setFace(const QString &face, TextRole role) { d->doc.setFace(face, role); }
 void FontSheetView::setSize(int points) { d->doc.setSize(points); }
 void FontSheetView::setColor(SheetColor color) { d->doc.setColor(color); }
 void FontSheetView::setStyle(StyleSet style) { d->doc.setStyle(style); }
@@ -404,6 +404,15 @@ const SheetAttributes &FontSheetView::currentAttributes() const { return d->doc.
 void FontSheetView::addText(const QString &text)
 {
     d->layout.update(d->doc.append(text));
+    if (!d->suspended)
+        d->updateScrollBars();
+    d->requestRepaint();
+}
+
+void FontSheetView::addBlock(const FontBlock &block, const SampleSettings &settings)
+{
+    beginFontBlock(block.name);
+    d->layout.update(d->doc.appendBlock(block, settings));
     if (!d->suspended)
         d->updateScrollBars();
     d->requestRepaint();

@@ -50,15 +50,17 @@ public:
     void resumeRepaint();           // the outermost one repaints the whole sheet once
     bool isRepaintSuspended() const;
 
-    void setFace(const QString &face);
+    void setFace(const QString &face, TextRole role = TextRole::Sample);
     void setSize(int points);
     void setColor(SheetColor color);
     void setStyle(StyleSet style);
     void setCharSet(quint8 code);
     const SheetAttributes &currentAttributes() const;
-    static SheetAttributes defaultAttributes();   // "MS Sans Serif", 13 px, ANSI, automatic
+    static SheetAttributes defaultAttributes();   // "MS Sans Serif", 13 px, ANSI, automatic, frame
 
     void addText(const QString &text);   // at the end; "\r\n" ends a line
+    // One font's block at the end, as SheetDocument::appendBlock writes it.
+    void addBlock(const FontBlock &block, const SampleSettings &settings);
     void caretToEnd();
     void caretToStart();                 // before the first character, nothing selected
     void scrollToCaret();

@@ -2,43 +2,12 @@
 
 #include "FontFilter.h"
 #include "FontNameList.h"
-#include "FontSample.h"
+#include "FontBlock.h"
 #include "FontSheetView.h"
-#include "StyleChoice.h"
 
 #include <numeric>
 
-namespace {
-
-const QString LineEnd = QStringLiteral("\r\n");
-
-// One sample line in the given style; face and character set stay as the header set them.
-void addSampleLine(FontSheetView &sheet, SheetHost &host, const FontSample &sample, StyleSet style)
-{
-    const SampleSettings settings = host.sampleSettings();
-    sheet.setSize(settings.size);
-    sheet.setColor(settings.color);
-    sheet.setStyle(style);
-    sheet.addText(sample.lineText(settings.text));
-    sheet.addText(LineEnd);
-}
-
-void addFontBlock(FontSheetView &sheet, SheetHost &host, const QString &name, const ProbeResult &probe,
-                  const FontSample &sample)
-{
-    sheet.beginFontBlock(name);
-    sheet.addText(fontHeaderText(name, probe, sample));
-    sheet.setFace(name);
-    sheet.setCharSet(probe.charSet);
-    sheet.addText(LineEnd);
-    for (const StyleSet &style : styleVariants(host.sampleSettings().styleChoice))
-        addSampleLine(sheet, host, sample, style);
-    sheet.addText(LineEnd);
-}
-
-} // namespace
-
-void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &host)
+void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &fonts, SheetHost &host)
 {
     host.setBusyCursor(true);
     int n = 0;
@@ -88,19 +57,11 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &h
             if (host.buildSuperseded())
                 break;
             host.stepProgress();
-            const QString name = list.at(i);
             const SampleSettings settings = host.sampleSettings();
-            const FontSample sample = chooseFontSample(host.coverage(name), settings.text, settings.missing);
-            if (sample.kind == FontSample::Kind::Hidden) {
+            if (const std::optional<FontBlock> block = fontBlock(list.at(i), settings, fonts))
+                sheet.addBlock(*block, settings);
+            else
                 ++hidden;
-            } else {
-                sheet.setFace(QStringLiteral("Arial"));
-                sheet.setStyle({});
-                sheet.setSize(settings.size);
-                sheet.setColor(settings.color);
-                const ProbeResult probe = host.probe(name);
-                addFontBlock(sheet, host, name, probe, sample);
-            }
             host.repaintPending();
             host.processEvents();
         }

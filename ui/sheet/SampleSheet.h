@@ -9,21 +9,15 @@
 class FontNameList;
 class FontSheetView;
 
-// What a sheet build reads from and writes to the main window. Settings are read from the
-// controls at the moment of use, as one value, never kept.
+// What a sheet build reads from and does to the main window besides the sheet: the settings,
+// read at the moment of use as one value and never kept, and the screen's progress, count,
+// repaints, events and cursor. The fonts' blocks come from the font source (FontBlock.h).
 class SheetHost
 {
 public:
     virtual ~SheetHost() = default;
 
     virtual SampleSettings sampleSettings() const = 0;
-    virtual ProbeResult probe(const QString &name) = 0;   // IsTrueTypeFont
-    // The face's characters, for the sample lines; a host that cannot tell shows the text.
-    virtual FaceCoverage coverage(const QString &name)
-    {
-        Q_UNUSED(name);
-        return {};
-    }
     // True when the sheet being built is no longer wanted (the find text changed): the build
     // stops after the current font and runs its closing steps.
     virtual bool buildSuperseded() { return false; }
@@ -44,7 +38,10 @@ public:
 };
 
 // Empties the sheet and fills it with one block per font of list that the find text
-// (SampleSettings::filter) matches and the facets chosen keep (SheetHost::chosenPositions), leaving out the fonts the "hide" choice drops ("N of M Fonts"
-// while either narrows the list); count text, progress bar, caret and cursor end in their final
-// states also when a step throws (the failure passes on).
-void buildFontSheet(FontSheetView &sheet, const FontNameList &list, SheetHost &host);
+// (SampleSettings::filter) matches and the facets chosen keep (SheetHost::chosenPositions),
+// leaving out the fonts the "hide" choice drops ("N of M Fonts" while either narrows the list).
+// Each block is made by fontBlock() when the build reaches it, with the settings read then, so a
+// setting changed while the build lets events run applies to the fonts still to come. Count
+// text, progress bar, caret and cursor end in their final states also when a step throws (the
+// failure passes on).
+void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &fonts, SheetHost &host);

@@ -19,12 +19,11 @@ constexpr int MaxDrawnPoints = 1638;
 
 
 
-// Faces drawn with Qt's font merging: the view's own font and the header face, so that every
+// Frame text (the view's own font, the headers) is drawn with Qt's font merging, so that every
 // name stays readable. Samples are drawn without merging, to show what the font really holds.
-bool mergesFallbacks(const QString &face)
+bool mergesFallbacks(const SheetAttributes &attributes)
 {
-    return face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0
-        || face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0;
+    return attributes.role == TextRole::Frame;
 }
 
 } // namespace
@@ -99,7 +98,7 @@ SheetFonts::Style &SheetFonts::drawStyle(int attr)
         return s;
     s.drawReady = true;
     const SheetAttributes &a = m_document.attributes(attr);
-    if (s.resolved && !mergesFallbacks(a.face)) {
+    if (s.resolved && !mergesFallbacks(a)) {
         StyledFace styled;
         try {
             styled = m_source->styledFace(a.face, {a.bold, a.italic});
@@ -121,7 +120,7 @@ SheetFonts::Style &SheetFonts::drawStyle(int attr)
     // A printer's "Times-Bold" is drawn in the installed face that stands for it.
     if (s.resolved && !s.face.qtStyle.isEmpty())
         font.setStyleName(s.face.qtStyle);
-    if (!mergesFallbacks(a.face))
+    if (!mergesFallbacks(a))
         font.setStyleStrategy(QFont::NoFontMerging);
     s.font = font;
     return s;

@@ -19,7 +19,7 @@ class SheetDocument;
 // shaper and FreeType), so no sample asks Qt for a font engine: each new engine is matched
 // against every installed font. Samples are drawn without font merging, so a face shows what it
 // really holds (boxes for what it lacks); bold and italic without a face of their own are
-// emboldened and slanted. The header face "Arial" and the view's own font keep Qt's font
+// emboldened and slanted. Frame text (the headers and the view's own font) keeps Qt's font
 // merging, so every name stays readable; they are asked for by the family name the source
 // resolved them to. A face the source cannot resolve, or whose file cannot be read (removed
 // while shown), is drawn with Qt's substitute.

@@ -1,0 +1,40 @@
+#include "FontBlock.h"
+
+QList<BlockText> sampleLines(const QString &name, const FontSample &sample, const SampleSettings &settings,
+                             FontSource &source)
+{
+    QList<BlockText> lines;
+    const QString text = sample.lineText(settings.text);
+    for (const StyleSet &style : styleVariants(settings.styleChoice))
+        lines.append({text, name, style, source.styledFace(name, style), TextRole::Sample});
+    return lines;
+}
+
+std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source)
+{
+    FontBlock block;
+    block.sample = chooseFontSample(source.coverage(name), settings.text, settings.missing);
+    if (block.sample.kind == FontSample::Kind::Hidden)
+        return std::nullopt;
+    block.name = name;
+    block.probe = source.probe(name);
+    block.header = {fontHeaderText(name, block.probe, block.sample), frameFace(), {}, {}, TextRole::Frame};
+    block.lines = sampleLines(name, block.sample, settings, source);
+    return block;
+}
+
+FontBlockList fontBlocks(const QStringList &names, const SampleSettings &settings, FontSource &source,
+                         const std::function<void()> &pace)
+{
+    FontBlockList list;
+    list.settings = settings;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (pace && i % 64 == 63)
+            pace();
+        if (std::optional<FontBlock> block = fontBlock(names.at(i), settings, source))
+            list.blocks.append(std::move(*block));
+        else
+            ++list.hidden;
+    }
+    return list;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "FontSample.h"
+#include "FontSource.h"
+#include "SampleSettings.h"
+#include "StyleChoice.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// What a text of a block is there for. Frame texts (headers, page titles, page numbers, the
+// view's own font) must stay readable, so an output may draw their characters from other faces;
+// sample texts show what their face holds and nothing else.
+enum class TextRole : quint8
+{
+    Frame,
+    Sample,
+};
+
+// The face the frame is asked for: font headers, page titles and page numbers.
+inline QString frameFace()
+{
+    return QStringLiteral("Arial");
+}
+
+// One text of a block: one line of the sheet and of a report page.
+struct BlockText
+{
+    QString text;
+    QString face;             // the name it is asked for in
+    StyleSet style;
+    StyledFace drawFace;      // the face file every output draws it with (sample texts)
+    TextRole role = TextRole::Sample;
+    bool operator==(const BlockText &) const = default;
+};
+
+// One font's block, as the sheet, the report and the command line show it: a header naming the
+// font with the TrueType mark of the face drawn and every note, then the sample lines. Sizes and
+// colours are the output's: the sheet draws in the chosen size and colour, a page in black with
+// the header at 10 points.
+struct FontBlock
+{
+    QString name;
+    ProbeResult probe;        // TrueType mark, character set, fallback face
+    FontSample sample;        // which text the lines show, and why
+    BlockText header;         // in the frame face
+    QList<BlockText> lines;   // in order; none when no style is chosen
+};
+
+// The sample lines of a font for a sample decision and settings: one per style variant of the
+// style choice, each with the face file that draws that style.
+QList<BlockText> sampleLines(const QString &name, const FontSample &sample, const SampleSettings &settings,
+                             FontSource &source);
+
+// The block of one font for the settings, or none when the "hide" choice leaves the font out.
+// The font costs one probe. A failure of the source passes on.
+std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source);
+
+// The blocks of a list of names, in its order, each made by fontBlock(), and how many fonts the
+// "hide" choice left out.
+struct FontBlockList
+{
+    SampleSettings settings;  // what the blocks were made for
+    QList<FontBlock> blocks;
+    int hidden = 0;
+
+    bool isEmpty() const { return blocks.isEmpty(); }
+};
+
+// Thousands of fonts take a moment: pace, when given, runs after every 64 fonts (to let a
+// window's events run, or to stop the walk by throwing).
+FontBlockList fontBlocks(const QStringList &names, const SampleSettings &settings, FontSource &source,
+                         const std::function<void()> &pace = {});
