@@ -91,7 +91,7 @@ public:
     // --- state, for the run and for tests
     struct Font
     {
-        QString face = QStringLiteral("Arial");
+        QString face = frameFace();
         double size = 10;
         bool bold = false, italic = false, underline = false, strikeOut = false;
         QColor colour = Qt::black;

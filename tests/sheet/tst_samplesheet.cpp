@@ -539,7 +539,7 @@ private slots:
         host.style = 0;   // four lines a font: the sheet is several screens long
         host.text = QStringLiteral("Quick");
         sheet->show();
-        buildFontSheet(*sheet, namesOf(names), host);
+        build(namesOf(names));
         sheet->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
         sheet->setFocus();
@@ -634,12 +634,12 @@ private slots:
         host.style = 1;
         host.missing = MissingGlyphs::Text;
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(sheet.get());
-        buildFontSheet(*sheet, namesOf(all), host);
+        build(namesOf(all));
         QCOMPARE(list->childCount(), all.size());
 
         host.find = find;
         host.missing = MissingGlyphs::Hide;
-        buildFontSheet(*sheet, namesOf(all), host);
+        build(namesOf(all));
 
         QStringList read;
         for (int i = 0; i < list->childCount(); ++i) {

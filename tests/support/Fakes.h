@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // A font source of fixed families; faces as given, else a non-TrueType ANSI face.
 class FakeFontSource : public FontSource
@@ -33,10 +34,15 @@ public:
         return face;
     }
     FaceCoverage coverage(const QString &name) override { return coverages.value(name); }
-    // The face as given, made bold and slanted: no probe of its own, so probeCount counts probes.
+    // The resolved face, made bold and slanted. Looking a style's face up is no probe: neither
+    // counted nor hooked.
     StyledFace styledFace(const QString &name, StyleSet style) override
     {
-        const FaceInfo face = faces.value(name);
+        const auto hook = std::exchange(onProbe, nullptr);
+        const int probes = probeCount;
+        const FaceInfo face = faceInfo(name);
+        onProbe = hook;
+        probeCount = probes;
         return {face.file, face.index, style.bold, style.italic};
     }
 };
