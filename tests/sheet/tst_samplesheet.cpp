@@ -323,7 +323,7 @@ private slots:
         host.missing = MissingGlyphs::Hide;
         host.text = text;
         host.find = find;
-        buildFontSheet(*sheet, namesOf({"Latin", "Latin Two", "Lacking", "Thai"}), host);
+        build(namesOf({"Latin", "Latin Two", "Lacking", "Thai"}));
         QStringList headers;
         for (const SheetRun &run : sheet->runs()) {
             if (run.text.startsWith(QLatin1String("-- ")))

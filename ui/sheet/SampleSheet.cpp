@@ -77,8 +77,7 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &
                             ++next;
                             continue;
                         }
-                        if (chooseFontSample(host.coverage(list.at(i)), settings.text, settings.missing).kind
-                            != FontSample::Kind::Hidden)
+                        if (fontBlock(list.at(i), settings, fonts))
                             ++drawing;
                         if (i % 64 == 63) {
                             host.processEvents();
