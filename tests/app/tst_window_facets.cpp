@@ -43,7 +43,7 @@ class WindowFacetsTest : public QObject
 
     std::unique_ptr<TFontsPrinterForm> shownWindow()
     {
-        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer, *fonts);
+        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer);
         w->show();
         if (!QTest::qWaitForWindowActive(w.get()))
             qWarning("window not activated");
