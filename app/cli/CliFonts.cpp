@@ -5,6 +5,7 @@
 #include "CupsPrinterSource.h"
 #include "Failure.h"
 #include "FontBlock.h"
+#include "FontChoice.h"
 #include "FontconfigFontSource.h"
 #include "SampleSettings.h"
 
@@ -51,28 +52,11 @@ VerbParser probeVerb()
     return verb;
 }
 
+// One name a line: the same escaping as a saved name list, so `fonts` output reads back
+// through --names-from.
 QString cliEscaped(const QString &name)
 {
-    QString out;
-    out.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t code = c.unicode();
-        if (code == u'\\')
-            out += QLatin1String("\\\\");
-        else if (code == u'\t')
-            out += QLatin1String("\\t");
-        else if (code == u'\n')
-            out += QLatin1String("\\n");
-        else if (code == u'\r')
-            out += QLatin1String("\\r");
-        else if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
-            out += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
-        else if (code == 0x2028 || code == 0x2029)
-            out += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
-    return out;
+    return escapedName(name);
 }
 
 namespace {
