@@ -97,7 +97,11 @@ check_package() {
         grep -Eq "$library \(>= [0-9]" <<<"$depends" || fail "Depends lacks $library: $depends"
     done
     grep -q "^ Version: $version" <<<"$info" || fail "package version is not $version"
-    dpkg-deb --contents "$deb" | grep -q '\./usr/share/man/man1/typeshelf-cli.1.gz$' || fail "package lacks typeshelf-cli(1)"
+    # The listing is read whole first: grep -q leaving a pipe early kills dpkg-deb's tar with
+    # SIGPIPE, which pipefail reports as a failure when the listing is long.
+    local contents
+    contents=$(dpkg-deb --contents "$deb")
+    grep -q '\./usr/share/man/man1/typeshelf-cli.1.gz$' <<<"$contents" || fail "package lacks typeshelf-cli(1)"
     dpkg-deb -x "$deb" "$work/unpacked"
     check_version "$work/unpacked/usr/bin"
 }
