@@ -91,21 +91,22 @@ int CharacterSet::count() const
     return m_set ? int(FcCharSetCount(m_set.get())) : 0;
 }
 
-QList<char32_t> CharacterSet::printable(int limit) const
+// The set's characters in code order that the test keeps, at most limit of them.
+static QList<char32_t> codesWhere(FcCharSet *set, int limit, bool (*keep)(char32_t))
 {
     QList<char32_t> codes;
-    if (!m_set || limit <= 0)
+    if (!set || limit <= 0)
         return codes;
     FcChar32 map[FC_CHARSET_MAP_SIZE];
     FcChar32 next = 0;
-    for (FcChar32 base = FcCharSetFirstPage(m_set.get(), map, &next); base != FC_CHARSET_DONE;
-         base = FcCharSetNextPage(m_set.get(), map, &next)) {
+    for (FcChar32 base = FcCharSetFirstPage(set, map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(set, map, &next)) {
         for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
             for (int bit = 0; bit < 32 && map[word]; ++bit) {
                 if (!(map[word] & (FcChar32(1) << bit)))
                     continue;
                 const char32_t code = base + FcChar32(word) * 32 + FcChar32(bit);
-                if (!standsAlone(code))
+                if (!keep(code))
                     continue;
                 codes.append(code);
                 if (codes.size() >= limit)
@@ -116,29 +117,16 @@ QList<char32_t> CharacterSet::printable(int limit) const
     return codes;
 }
 
+QList<char32_t> CharacterSet::printable(int limit) const
+{
+    return codesWhere(m_set.get(), limit, [](char32_t code) { return standsAlone(code); });
+}
+
 QList<char32_t> CharacterSet::pictographs(int limit) const
 {
-    QList<char32_t> codes;
-    if (!m_set || limit <= 0)
-        return codes;
-    FcChar32 map[FC_CHARSET_MAP_SIZE];
-    FcChar32 next = 0;
-    for (FcChar32 base = FcCharSetFirstPage(m_set.get(), map, &next); base != FC_CHARSET_DONE;
-         base = FcCharSetNextPage(m_set.get(), map, &next)) {
-        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
-            for (int bit = 0; bit < 32 && map[word]; ++bit) {
-                if (!(map[word] & (FcChar32(1) << bit)))
-                    continue;
-                const char32_t code = base + FcChar32(word) * 32 + FcChar32(bit);
-                if (!u_hasBinaryProperty(UChar32(code), UCHAR_EMOJI_PRESENTATION))
-                    continue;
-                codes.append(code);
-                if (codes.size() >= limit)
-                    return codes;
-            }
-        }
-    }
-    return codes;
+    return codesWhere(m_set.get(), limit, [](char32_t code) {
+        return bool(u_hasBinaryProperty(UChar32(code), UCHAR_EMOJI_PRESENTATION));
+    });
 }
 
 QStringList FaceCoverage::languageTags() const
