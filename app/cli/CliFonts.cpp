@@ -4,7 +4,7 @@
 #include "CupsClient.h"
 #include "CupsPrinterSource.h"
 #include "Failure.h"
-#include "FontBlock.h"
+#include "FontSample.h"
 #include "FontChoice.h"
 #include "FontconfigFontSource.h"
 #include "SampleSettings.h"
@@ -139,11 +139,12 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     QStringList names;
     if (const auto status = selectNames(list, choice, fonts, names, io))
         return *status;
-    // The fonts a report of that text with the "hide" choice shows.
-    choice.text = text;
-    choice.missing = MissingGlyphs::Hide;
-    for (const FontBlock &block : fontBlocks(names, choice, fonts).blocks)
-        io.out << cliEscaped(block.name) << '\n';
+    // The fonts a report of that text with the "hide" choice shows: fontBlock's first step,
+    // taken alone, since naming a font needs none of its block (probe, style faces).
+    for (const QString &name : std::as_const(names)) {
+        if (chooseFontSample(fonts.coverage(name), text, MissingGlyphs::Hide).kind != FontSample::Kind::Hidden)
+            io.out << cliEscaped(name) << '\n';
+    }
     io.out.flush();
     return 0;
 }
