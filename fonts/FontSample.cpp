@@ -6,6 +6,8 @@
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t FirstStrongIsolate = 0x2068;
@@ -35,35 +37,59 @@ constexpr qsizetype kLeastPictographs = 8;
 // A line this long is as full as a line gets (the default text's length, less a token).
 const qsizetype kFullLine = defaultSampleText().size() - 4;
 
-// The first language of the face that gives a line, preferring English (the default text's
-// language) and then the language whose letters the face covers most.
+// A line of a language the face covers. A sentence of the language where Pango has one the face
+// covers (English keeps the alphabet: the default text is this program's English sample),
+// preferring the language a script is most written in; else the language's letters, preferring
+// English (the default text's language) and then the language whose letters the face covers most.
 FontSample ownScriptSample(const FaceCoverage &coverage)
 {
     FontSample sample;
-    QString bestLine, bestName;
-    qsizetype bestLength = 0;
+    struct Candidate
+    {
+        QString language, line, name;
+    };
+    QList<Candidate> candidates;
     QStringList languages = coverage.languageTags();
     languages.sort();
     if (languages.removeAll(QStringLiteral("en")))
         languages.prepend(QStringLiteral("en"));
     for (const QString &language : std::as_const(languages)) {
-        QString name;
-        const QString line = ownScriptLine(language, coverage.characters, &name);
-        if (line.size() > bestLength) {
-            bestLength = line.size();
-            bestLine = line;
-            bestName = name;
+        Candidate candidate{language, {}, {}};
+        candidate.line = ownScriptLine(language, coverage.characters, &candidate.name);
+        if (!candidate.line.isEmpty())
+            candidates.append(candidate);
+    }
+    const auto pick = [&sample](const QString &line, const QString &name, const QString &language) {
+        sample.kind = FontSample::Kind::OwnScript;
+        sample.line = line;
+        sample.language = name.isEmpty() ? language : name;
+        return sample;
+    };
+    if (!candidates.isEmpty() && candidates.first().language != QLatin1String("en")) {
+        // Longest letter line first; among equals, the order above. A script's own language
+        // before the others.
+        QList<Candidate> ranked = candidates;
+        std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate &a, const Candidate &b) {
+            return a.line.size() > b.line.size();
+        });
+        std::stable_partition(ranked.begin(), ranked.end(),
+                              [](const Candidate &c) { return isScriptsOwnLanguage(c.language); });
+        for (const Candidate &candidate : std::as_const(ranked)) {
+            const QString sentence = languageSample(candidate.language, coverage.characters);
+            if (!sentence.isEmpty())
+                return pick(sentence, candidate.name, candidate.language);
         }
+    }
+    const Candidate *best = nullptr;
+    for (const Candidate &candidate : std::as_const(candidates)) {
+        if (!best || candidate.line.size() > best->line.size())
+            best = &candidate;
         // English, or a line as long as a line gets: no other language gives a better one.
-        if ((language == QLatin1String("en") && !line.isEmpty()) || bestLength >= kFullLine)
+        if (candidate.language == QLatin1String("en") || best->line.size() >= kFullLine)
             break;
     }
-    if (!bestLine.isEmpty()) {
-        sample.kind = FontSample::Kind::OwnScript;
-        sample.line = bestLine;
-        sample.language = bestName;
-        return sample;
-    }
+    if (best)
+        return pick(best->line, best->name, best->language);
     sample.kind = FontSample::Kind::OwnCharacters;
     // An emoji face shows its pictographs, not the keycap bases and signs it starts with.
     const QList<char32_t> pictographs = coverage.characters.pictographs(int(defaultSampleText().size()) / 2);

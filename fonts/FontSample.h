@@ -67,3 +67,12 @@ QString fontHeaderText(const QString &name, const ProbeResult &probe, const Font
 // a space. Empty when the locale data has no such language or the set covers none of its
 // letters. languageName gets the name of the language's script ("Latin"), else the language's.
 QString ownScriptLine(const QString &language, const CharacterSet &characters, QString *languageName = nullptr);
+
+// A sentence of the language (fontconfig's tag) from Pango's sample strings, cut to whole words
+// at most as long as the default sample text, when the set covers all of it; else empty. Pango's
+// English fallback for languages it has no sentence of is no sample of them.
+QString languageSample(const QString &language, const CharacterSet &characters);
+
+// Whether the language is the one its script is most likely written in ("ar" for Arabic letters,
+// not "ur"; "hi" for Devanagari), by ICU's likely subtags.
+bool isScriptsOwnLanguage(const QString &language);

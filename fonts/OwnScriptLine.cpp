@@ -1,6 +1,7 @@
-// Own-script sample lines from ICU's locale data (CLDR exemplar characters). fontconfig tells
-// which languages a face covers; CLDR gives each language's letters, maintained upstream for
-// some 700 locales, so this program keeps no table of scripts of its own.
+// Own-script sample lines: a sentence of the language from Pango's sample strings where the face
+// covers it, else a list of the language's letters from ICU's locale data (CLDR exemplar
+// characters). fontconfig tells which languages a face covers; Pango and CLDR keep the texts
+// and letters upstream, so this program keeps no table of scripts of its own.
 #include "FontSample.h"
 
 #include "Defaults.h"
@@ -10,6 +11,8 @@
 #include <QSet>
 
 #include <algorithm>
+
+#include <pango/pango.h>
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
@@ -25,6 +28,7 @@ struct Exemplars
 {
     QList<char32_t> letters;   // in the locale data's order (code order), marks left out
     QString name;              // the script's name ("Devanagari"), else the language's
+    bool scriptsOwn = false;   // the language its script is most likely written in ("ar" of Arabic)
 };
 
 // fontconfig's "zh-cn" is ICU's "zh_CN".
@@ -106,8 +110,18 @@ Exemplars readExemplars(const QString &language)
             uloc_getScript(full, script, ULOC_SCRIPT_CAPACITY, &scriptStatus);
         const UScriptCode code = script[0] ? UScriptCode(u_getPropertyValueEnum(UCHAR_SCRIPT, script))
                                            : USCRIPT_INVALID_CODE;
-        if (U_SUCCESS(scriptStatus) && code != USCRIPT_INVALID_CODE && uscript_getName(code))
+        if (U_SUCCESS(scriptStatus) && code != USCRIPT_INVALID_CODE && uscript_getName(code)) {
             result.name = QString::fromLatin1(uscript_getName(code)).replace(QLatin1Char('_'), QLatin1Char(' '));
+            // Urdu and Persian are written in Arabic letters, but a sample "of Arabic" is Arabic.
+            const QByteArray unknown = QByteArray("und_") + script;
+            char likely[ULOC_FULLNAME_CAPACITY];
+            char likelyLanguage[ULOC_LANG_CAPACITY], ownLanguage[ULOC_LANG_CAPACITY];
+            UErrorCode likelyStatus = U_ZERO_ERROR;
+            uloc_addLikelySubtags(unknown.constData(), likely, ULOC_FULLNAME_CAPACITY, &likelyStatus);
+            uloc_getLanguage(likely, likelyLanguage, ULOC_LANG_CAPACITY, &likelyStatus);
+            uloc_getLanguage(locale.constData(), ownLanguage, ULOC_LANG_CAPACITY, &likelyStatus);
+            result.scriptsOwn = U_SUCCESS(likelyStatus) && qstrcmp(likelyLanguage, ownLanguage) == 0;
+        }
         if (result.name.isEmpty()) {
             UChar name[128];
             UErrorCode nameStatus = U_ZERO_ERROR;
@@ -135,7 +149,47 @@ Exemplars exemplarsOf(const QString &language)
     return exemplars;
 }
 
+// Pango's sample sentence of the language, cut after the last whole word that fits the limit;
+// empty when Pango has no sentence of that language's own (it then gives its English one).
+QString pangoSample(const QString &language, qsizetype limit)
+{
+    static QMutex mutex;
+    static QHash<QString, QString> cache;
+    QMutexLocker lock(&mutex);
+    const auto it = cache.constFind(language);
+    if (it != cache.constEnd())
+        return *it;
+    const QByteArray tag = language.toLatin1();
+    const QString fallback = QString::fromUtf8(pango_language_get_sample_string(pango_language_from_string("und-zz")));
+    QString sentence = QString::fromUtf8(pango_language_get_sample_string(pango_language_from_string(tag.constData())));
+    if (sentence == fallback && !tag.startsWith("en"))
+        sentence.clear();
+    sentence = sentence.simplified();
+    if (sentence.size() > limit) {
+        // Words end at spaces; a sentence whose first word is already too long gives none.
+        qsizetype end = sentence.lastIndexOf(QLatin1Char(' '), limit);
+        sentence = end > 0 ? sentence.left(end) : QString();
+        // No dangling dash or comma where the sentence was cut.
+        while (!sentence.isEmpty() && (sentence.back().isPunct() || sentence.back().isSpace())
+               && sentence.back() != QChar(u'.'))
+            sentence.chop(1);
+    }
+    cache.insert(language, sentence);
+    return sentence;
+}
+
 } // namespace
+
+QString languageSample(const QString &language, const CharacterSet &characters)
+{
+    const QString sentence = pangoSample(language, defaultSampleText().size());
+    return !sentence.isEmpty() && characters.containsAll(sentence) ? sentence : QString();
+}
+
+bool isScriptsOwnLanguage(const QString &language)
+{
+    return exemplarsOf(language).scriptsOwn;
+}
 
 QString ownScriptLine(const QString &language, const CharacterSet &characters, QString *languageName)
 {

@@ -8,7 +8,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
-  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev libwoff-dev
+  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev libwoff-dev libpango1.0-dev
   cups-daemon cups-client cups-filters
   poppler-utils mupdf-tools qpdf xvfb xauth opentype-sanitizer
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
@@ -17,7 +17,7 @@ packages=(
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(fonts-noto-core fonts-noto-extra fonts-texgyre fonts-dejavu
-             libcairo2-dev libpango1.0-dev python3-fonttools)
+             libcairo2-dev python3-fonttools)
 fi
 if [[ "${1:-}" == "--wayland" ]]; then
   packages+=(weston qt6-wayland)
