@@ -24,7 +24,11 @@
 #include <unicode/ubidi.h>
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdlib>
 #include <map>
+#include <mutex>
 #include <vector>
 
 QList<GlyphText> glyphTexts(const QString &text, const ShapedLine &line)
@@ -61,6 +65,68 @@ QList<GlyphText> glyphTexts(const QString &text, const ShapedLine &line)
     return texts;
 }
 
+// Buffers for face files, given back when a face closes and taken again by the next face, so
+// that a run through thousands of faces allocates a few buffers once. Faces may close on
+// another thread than the one that opened them.
+class FaceFileBuffers
+{
+public:
+    // Files larger than this are mapped instead: a big collection is mostly never read.
+    static constexpr qint64 kLargest = qint64(4) << 20;
+
+    ~FaceFileBuffers()
+    {
+        for (const Buffer &buffer : m_free)
+            std::free(buffer.bytes);
+    }
+
+    // A buffer of at least size bytes and its capacity; nullptr when memory runs out.
+    std::pair<uchar *, size_t> take(size_t size)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            // The smallest free buffer that holds the file.
+            auto best = m_free.end();
+            for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+                if (it->capacity >= size && (best == m_free.end() || it->capacity < best->capacity))
+                    best = it;
+            }
+            if (best != m_free.end()) {
+                const Buffer buffer = *best;
+                m_free.erase(best);
+                return {buffer.bytes, buffer.capacity};
+            }
+        }
+        // Whole powers of two from 64 KiB, so that the next faces of like size fit it.
+        const size_t capacity = std::bit_ceil(std::max<size_t>(size, 64 * 1024));
+        auto *bytes = static_cast<uchar *>(std::malloc(capacity));
+        return {bytes, bytes ? capacity : 0};
+    }
+
+    void give(uchar *bytes, size_t capacity)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_free.push_back({bytes, capacity});
+        if (m_free.size() <= kKept)
+            return;
+        // Too many idle: the smallest goes, the large ones serve every size.
+        const auto smallest = std::min_element(m_free.begin(), m_free.end(),
+                                               [](const Buffer &a, const Buffer &b) { return a.capacity < b.capacity; });
+        std::free(smallest->bytes);
+        m_free.erase(smallest);
+    }
+
+private:
+    static constexpr size_t kKept = 8;   // idle buffers kept
+    struct Buffer
+    {
+        uchar *bytes;
+        size_t capacity;
+    };
+    std::mutex m_mutex;
+    std::vector<Buffer> m_free;
+};
+
 FontFace::~FontFace()
 {
     if (m_hbFont)
@@ -69,8 +135,10 @@ FontFace::~FontFace()
         hb_face_destroy(m_hbFace);
     if (m_ftFace)
         FT_Done_Face(m_ftFace);
-    // The font file is unmapped last, after everything reading it.
-    if (m_bytes)
+    // The font file goes last, after everything reading it.
+    if (m_bytes && m_capacity > 0)
+        m_buffers->give(const_cast<uchar *>(m_bytes), m_capacity);
+    else if (m_bytes)
         ::munmap(const_cast<uchar *>(m_bytes), size_t(m_size));
 }
 
@@ -421,7 +489,9 @@ QByteArray FontFace::glyphName(quint32 glyph) const
     return QByteArray(name);
 }
 
-FaceLibrary::FaceLibrary(int keep) : m_keep(std::max(1, keep))
+FaceLibrary::FaceLibrary(int keep, Files files)
+    : m_keep(std::max(1, keep)),
+      m_buffers(files == Files::Read ? std::make_shared<FaceFileBuffers>() : nullptr)
 {
     if (FT_Init_FreeType(&m_library) != 0)
         m_library = nullptr;
@@ -438,23 +508,49 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
 {
     if (!m_library || file.isEmpty())
         return nullptr;
-    // One mapping of the file serves FreeType and HarfBuzz; the descriptor is not kept. Plain
+    // One copy of the file serves FreeType and HarfBuzz; the descriptor is not kept. Plain
     // system calls: a report opens thousands of faces, and QFile's own bookkeeping for each
-    // cost more than the mapping.
+    // cost more than the reading.
     qint64 size = 0;
     const int fd = openFontFile(file, &size);
     if (fd < 0)
         return nullptr;
-    void *mapping = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
+    const uchar *bytes = nullptr;
+    size_t capacity = 0;
+    if (size > 0 && m_buffers && size <= FaceFileBuffers::kLargest) {
+        auto [buffer, bufferCapacity] = m_buffers->take(size_t(size));
+        qint64 done = 0;
+        while (buffer && done < size) {
+            const ssize_t n = ::read(fd, buffer + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        if (buffer && done > 0) {
+            bytes = buffer;
+            capacity = bufferCapacity;
+            size = done;   // a file cut short since: what was there
+        } else if (buffer) {
+            m_buffers->give(buffer, bufferCapacity);
+        }
+    } else if (size > 0) {
+        void *mapping = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapping != MAP_FAILED)
+            bytes = static_cast<const uchar *>(mapping);
+    }
     ::close(fd);
-    if (mapping == MAP_FAILED)
+    if (!bytes)
         return nullptr;
-    const auto *bytes = static_cast<const uchar *>(mapping);
     std::unique_ptr<FontFace> face(new FontFace);
     face->m_path = file;
     face->m_index = index;
     face->m_bytes = bytes;
     face->m_size = size;
+    face->m_capacity = capacity;
+    if (capacity > 0)
+        face->m_buffers = m_buffers;
     face->m_library = m_library;
     // An OpenType face with TrueType or CFF outlines, as stored (no named instance): HarfBuzz
     // alone reads it; FreeType opens it only if its outlines are asked for.

@@ -12,6 +12,7 @@ struct hb_face_t;
 struct hb_font_t;
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+class FaceFileBuffers;
 
 // One glyph of a shaped line. Lengths are in ems: multiply by the size (points or pixels).
 struct ShapedGlyph
@@ -105,8 +106,12 @@ private:
     int m_index = 0;
     Format m_format = Format::Other;
     int m_unitsPerEm = 1000;
-    const uchar *m_bytes = nullptr;         // the file, mapped once, read by FreeType and HarfBuzz alike
+    const uchar *m_bytes = nullptr;         // the file, read once, read by FreeType and HarfBuzz alike
     qint64 m_size = 0;
+    // Where m_bytes came from: a buffer of this many bytes given back to m_buffers, or (0) a
+    // mapping of the file.
+    size_t m_capacity = 0;
+    std::shared_ptr<FaceFileBuffers> m_buffers;
     double m_positionScale = 1.0 / 1000;   // HarfBuzz position units -> ems
     mutable FT_LibraryRec_ *m_library = nullptr;   // set until FreeType's face is opened
     mutable FT_FaceRec_ *m_ftFace = nullptr;
@@ -126,8 +131,13 @@ private:
 class FaceLibrary
 {
 public:
-    // keep: how many recently used faces stay open (each one holds its file mapped).
-    explicit FaceLibrary(int keep = 8);
+    // How a face's file reaches memory. Read: copied into a buffer that later faces use again,
+    // so that thousands of faces in a row cost no mapping and unmapping each (every unmapping
+    // interrupts the other cores); files over a few megabytes are mapped all the same. Mapped:
+    // only the pages read come in, for a user that keeps many faces open.
+    enum class Files { Read, Mapped };
+    // keep: how many recently used faces stay open (each one holds its file).
+    explicit FaceLibrary(int keep = 8, Files files = Files::Read);
     ~FaceLibrary();
     FaceLibrary(const FaceLibrary &) = delete;
     FaceLibrary &operator=(const FaceLibrary &) = delete;
@@ -142,5 +152,6 @@ public:
 private:
     FT_LibraryRec_ *m_library = nullptr;
     int m_keep;
+    std::shared_ptr<FaceFileBuffers> m_buffers;   // null: every file mapped
     QList<std::shared_ptr<FontFace>> m_recent;   // most recent first
 };

@@ -180,6 +180,46 @@ private slots:
         QCOMPARE(opened->postScriptName(), QByteArray("DejaVuSansMono"));
     }
 
+    // Faces read into buffers that earlier, larger files filled read only their own bytes: a
+    // file cut short after a whole copy of it must still fail, and each face is the one its
+    // file holds, also when the library that read it has gone.
+    void facesReadIntoUsedBuffers()
+    {
+        const QString fonts = m_dir.filePath("fonts");
+        const QStringList files = {
+            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+            "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf",
+            // The first 3000 bytes of DejaVu Sans, read into its buffer (a face's buffer is
+            // free once the next face has replaced it).
+            fonts + "/Truncated.ttf",
+            "/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1",
+            fonts + "/Truncated.t1",
+            fonts + "/Noise.ttf",
+            fontPathFromBytes(QFile::encodeName(fonts) + "/Mono-\xe9.ttf"),
+        };
+        FaceLibrary mapped(1, FaceLibrary::Files::Mapped);
+        std::shared_ptr<FontFace> outlived;
+        {
+            FaceLibrary read(1, FaceLibrary::Files::Read);
+            for (const QString &file : files) {
+                const auto expected = mapped.face(file, 0);
+                const auto face = read.face(file, 0);
+                QVERIFY2(bool(face) == bool(expected), qPrintable(file));
+                if (!face)
+                    continue;
+                QCOMPARE(face->postScriptName(), expected->postScriptName());
+                QCOMPARE(face->glyphCount(), expected->glyphCount());
+                QCOMPARE(face->unitsPerEm(), expected->unitsPerEm());
+                const ShapedLine line = face->shape(QStringLiteral("Hamburgefonts"));
+                QCOMPARE(line.width, expected->shape(QStringLiteral("Hamburgefonts")).width);
+            }
+            outlived = read.face(files.last(), 0);
+        }
+        QVERIFY(outlived);
+        QCOMPARE(outlived->postScriptName(), QByteArray("DejaVuSansMono"));
+        QVERIFY(outlived->shape(QStringLiteral("Hamburgefonts")).width > 0);
+    }
+
     void theListStillFills()
     {
         FontconfigFontSource fonts;

@@ -64,7 +64,7 @@ private:
     // Rendered at `pixels` device pixels to the em (the run's size times the screen's scale).
     const Glyph &glyph(FontFace &face, const Run &run, quint32 id, QRgb colour, int pixels);
 
-    FaceLibrary m_faces{64};
+    FaceLibrary m_faces{64, FaceLibrary::Files::Mapped};   // many kept open: only the pages read
     QHash<QString, int> m_faceIds;          // "index:file" -> a small number for the keys
     QHash<ShapedKey, ShapedLine> m_shaped;  // face + text -> shaped line, bounded
     QHash<GlyphKey, Glyph> m_glyphs;        // face, size, style, glyph, colour -> image, bounded
