@@ -237,13 +237,24 @@ void TFontsPrinterForm::createControls()
     // In the free row between the report command and the bottom buttons, inside the commands'
     // frame: the choice changes what the sheet and the report show, like a command's option.
     Label4 = label(PanelLeft, "Label4", QStringLiteral("&Missing:"), QRect(13, 300, 50, 16));
-    MissingComboBox = dropDown(new QComboBox(PanelLeft), "MissingComboBox", QRect(64, 297, 98, 24));
+    MissingComboBox = dropDown(new QComboBox(PanelLeft), "MissingComboBox", QRect(64, 297, 76, 24));
     MissingComboBox->addItems({QStringLiteral("Own script"), QStringLiteral("Show text"), QStringLiteral("Hide fonts")});
     MissingComboBox->setToolTip(QStringLiteral(
         "Fonts that lack characters of the sample text: show a sample in their own script, "
         "show the text anyway, or leave them out"));
     MissingComboBox->view()->setMinimumWidth(130);
     Label4->setBuddy(MissingComboBox);
+    // Beside the choice, as its companion: off, a font that draws the text shows only the text.
+    ScriptLineButton = new QToolButton(PanelLeft);
+    ScriptLineButton->setObjectName(QStringLiteral("ScriptLineButton"));
+    ScriptLineButton->setText(QStringLiteral("+"));
+    ScriptLineButton->setCheckable(true);
+    ScriptLineButton->setGeometry(142, 297, 20, 24);
+    ScriptLineButton->setFocusPolicy(Qt::StrongFocus);
+    ScriptLineButton->setToolTip(QStringLiteral(
+        "Own script line: fonts that draw the text but are made for another script (CJK, Arabic, "
+        "Indic fonts that also carry Latin) add a line in that script"));
+    ScriptLineButton->setAccessibleName(QStringLiteral("Own script line"));
     AbouTButton = button(PanelLeft, "AbouTButton", QStringLiteral("&About"), QRect(38, 328, 100, 30));
     CloseBitBtn = button(PanelLeft, "CloseBitBtn", QStringLiteral("&Close"), QRect(38, 364, 100, 30));
     m_leftAnchors = new AnchorKeeper(PanelLeft);
@@ -260,6 +271,7 @@ void TFontsPrinterForm::createControls()
     m_leftAnchors->add(PrinTButton, akTop);
     m_leftAnchors->add(Label4, akLeft | akTop);
     m_leftAnchors->add(MissingComboBox, akLeft | akTop | akRight);
+    m_leftAnchors->add(ScriptLineButton, akTop | akRight);
     m_leftAnchors->add(AbouTButton, akBottom);
     m_leftAnchors->add(CloseBitBtn, akBottom);
 
@@ -372,7 +384,8 @@ void TFontsPrinterForm::FormCreate()
     QWidget::setTabOrder(BackgroundColorComboBox, RefreshBitBtn);
     QWidget::setTabOrder(RefreshBitBtn, PrinTButton);
     QWidget::setTabOrder(PrinTButton, MissingComboBox);
-    QWidget::setTabOrder(MissingComboBox, AbouTButton);
+    QWidget::setTabOrder(MissingComboBox, ScriptLineButton);
+    QWidget::setTabOrder(ScriptLineButton, AbouTButton);
     QWidget::setTabOrder(AbouTButton, CloseBitBtn);
     QWidget::setTabOrder(CloseBitBtn, FindEdit);   // the find field's row is above the sheet
     QWidget::setTabOrder(FindEdit, FontsRichEdit);
@@ -440,6 +453,7 @@ void TFontsPrinterForm::connectHandlers()
     connect(SetSizeBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::SetSizeBtnClick));
     connect(ComboBoxStyles, &QComboBox::activated, this, handler(&TFontsPrinterForm::ComboBoxStylesChange));
     connect(MissingComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::MissingComboBoxChange));
+    connect(ScriptLineButton, &QToolButton::toggled, this, handler(&TFontsPrinterForm::ScriptLineButtonChange));
     connect(FontColorComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::FontColorComboBoxChange));
     connect(BackgroundColorComboBox, &QComboBox::activated, this, handler(&TFontsPrinterForm::BackgroundColorComboBoxChange));
     connect(RefreshBitBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::RefreshBitBtnClick));
@@ -524,6 +538,12 @@ void TFontsPrinterForm::RefreshBitBtnClick()
 }
 
 void TFontsPrinterForm::MissingComboBoxChange()
+{
+    if (FontsShown)
+        RefreshFontSheet();
+}
+
+void TFontsPrinterForm::ScriptLineButtonChange()
 {
     if (FontsShown)
         RefreshFontSheet();
@@ -931,6 +951,7 @@ SampleSettings TFontsPrinterForm::sampleSettings() const
     settings.color = sheetColor(FontColorComboBox->Selected());
     settings.text = EditText->text();
     settings.missing = MissingGlyphs(std::max(0, MissingComboBox->currentIndex()));
+    settings.scriptLine = ScriptLineButton->isChecked();
     settings.filter = FindEdit->text();
     settings.where = m_facetTable ? m_facetQuery.text() : QString();
     return settings;

@@ -77,6 +77,7 @@ public:
     QPushButton *PrinTButton;
     QLabel *Label4;
     QComboBox *MissingComboBox;   // what fonts lacking the text's characters show
+    QToolButton *ScriptLineButton;   // fonts made for another script add a line in it
     QPushButton *AbouTButton;
     QPushButton *CloseBitBtn;
     TSplitter *Splitter1;
@@ -123,6 +124,7 @@ public:
     void FontColorComboBoxChange();
     void BackgroundColorComboBoxChange();
     void MissingComboBoxChange();
+    void ScriptLineButtonChange();
     void RefreshBitBtnClick();
     void PrinTButtonClick();
     void AbouTButtonClick();

@@ -7,15 +7,24 @@ QList<BlockText> sampleLines(const QString &name, const FontSample &sample, cons
     const QString text = sample.lineText(settings.text);
     for (const StyleSet &style : styleVariants(settings.styleChoice))
         lines.append({text, name, style, source.styledFace(name, style), TextRole::Sample});
+    if (!sample.scriptLine.isEmpty() && !lines.isEmpty()) {
+        BlockText script = lines.first();
+        script.text = sample.scriptLine;
+        script.scriptLine = true;
+        lines.append(script);
+    }
     return lines;
 }
 
 std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source)
 {
     FontBlock block;
-    block.sample = chooseFontSample(source.coverage(name), settings.text, settings.missing);
+    const FaceCoverage coverage = source.coverage(name);
+    block.sample = chooseFontSample(coverage, settings.text, settings.missing);
     if (block.sample.kind == FontSample::Kind::Hidden)
         return std::nullopt;
+    if (settings.scriptLine)
+        addFaceScriptLine(block.sample, coverage, settings.text);
     block.name = name;
     block.probe = source.probe(name);
     block.header = {fontHeaderText(name, block.probe, block.sample), frameFace(), {}, {}, TextRole::Frame};

@@ -35,6 +35,7 @@ struct BlockText
     StyleSet style;
     StyledFace drawFace;      // the face file every output draws it with (sample texts)
     TextRole role = TextRole::Sample;
+    bool scriptLine = false;  // the line in the face's own script: it does not follow the sample text
     bool operator==(const BlockText &) const = default;
 };
 
@@ -52,7 +53,8 @@ struct FontBlock
 };
 
 // The sample lines of a font for a sample decision and settings: one per style variant of the
-// style choice, each with the face file that draws that style.
+// style choice, each with the face file that draws that style, then the sample's line in the
+// face's own script, if any, in the first of those styles.
 QList<BlockText> sampleLines(const QString &name, const FontSample &sample, const SampleSettings &settings,
                              FontSource &source);
 

@@ -41,7 +41,7 @@ const qsizetype kFullLine = defaultSampleText().size() - 4;
 // covers (English keeps the alphabet: the default text is this program's English sample),
 // preferring the language a script is most written in; else the language's letters, preferring
 // English (the default text's language) and then the language whose letters the face covers most.
-FontSample ownScriptSample(const FaceCoverage &coverage)
+FontSample languageSampleOf(QStringList languages, const CharacterSet &characters)
 {
     FontSample sample;
     struct Candidate
@@ -49,13 +49,12 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
         QString language, line, name;
     };
     QList<Candidate> candidates;
-    QStringList languages = coverage.languageTags();
     languages.sort();
     if (languages.removeAll(QStringLiteral("en")))
         languages.prepend(QStringLiteral("en"));
     for (const QString &language : std::as_const(languages)) {
         Candidate candidate{language, {}, {}};
-        candidate.line = ownScriptLine(language, coverage.characters, &candidate.name);
+        candidate.line = ownScriptLine(language, characters, &candidate.name);
         if (!candidate.line.isEmpty())
             candidates.append(candidate);
     }
@@ -75,7 +74,7 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
         std::stable_partition(ranked.begin(), ranked.end(),
                               [](const Candidate &c) { return isScriptsOwnLanguage(c.language); });
         for (const Candidate &candidate : std::as_const(ranked)) {
-            const QString sentence = languageSample(candidate.language, coverage.characters);
+            const QString sentence = languageSample(candidate.language, characters);
             if (!sentence.isEmpty())
                 return pick(sentence, candidate.name, candidate.language);
         }
@@ -90,6 +89,14 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
     }
     if (best)
         return pick(best->line, best->name, best->language);
+    return sample;
+}
+
+FontSample ownScriptSample(const FaceCoverage &coverage)
+{
+    FontSample sample = languageSampleOf(coverage.languageTags(), coverage.characters);
+    if (sample.kind == FontSample::Kind::OwnScript)
+        return sample;
     sample.kind = FontSample::Kind::OwnCharacters;
     // An emoji face shows its pictographs, not the keycap bases and signs it starts with.
     const QList<char32_t> pictographs = coverage.characters.pictographs(int(defaultSampleText().size()) / 2);
@@ -125,6 +132,12 @@ QString FontSample::lineText(const QString &text) const
 
 QString FontSample::headerNote() const
 {
+    const QString scriptNote = scriptLine.isEmpty() ? QString() : QStringLiteral("  [and a %1 line]").arg(scriptLanguage);
+    return kindNote() + scriptNote;
+}
+
+QString FontSample::kindNote() const
+{
     switch (kind) {
     case Kind::TextLacking: {
         // Each by its code point too: the header's own face may lack the character as well.
@@ -144,6 +157,18 @@ QString FontSample::headerNote() const
         break;
     }
     return {};
+}
+
+void addFaceScriptLine(FontSample &sample, const FaceCoverage &coverage, const QString &text)
+{
+    if (!coverage.known || (sample.kind != FontSample::Kind::Text && sample.kind != FontSample::Kind::TextLacking))
+        return;
+    const QStringList languages = languagesWritingFaceScript(coverage.languageTags(), coverage.characters, text);
+    if (languages.isEmpty())
+        return;
+    const FontSample own = languageSampleOf(languages, coverage.characters);
+    sample.scriptLine = own.line;
+    sample.scriptLanguage = own.language;
 }
 
 FontSample chooseFontSample(const FaceCoverage &coverage, const QString &text, MissingGlyphs missing)

@@ -24,11 +24,18 @@ struct FontSample
     QString lacking;           // TextLacking: the characters missing, in the text's order
     QString language;          // OwnScript: the name of its script ("Thai", "Devanagari")
     QString line;              // OwnScript, OwnCharacters: the line drawn
+    // A face that draws the text but is made for another script (a CJK, Arabic or Indic face that
+    // also carries Latin) may add a line in that script, when asked for (addFaceScriptLine).
+    QString scriptLine;
+    QString scriptLanguage;    // the name of its script ("Japanese", "Arabic")
 
     // What a sample line shows, given the sample text as read for that line.
     QString lineText(const QString &text) const;
     // What the header adds after "-- Name -- (TrueType)"; empty when the text is shown as typed.
     QString headerNote() const;
+
+private:
+    QString kindNote() const;
 };
 
 // Most of the text: the face lacks at most this many of the text's distinct characters, and
@@ -39,6 +46,12 @@ constexpr int kMostlyCoveredLacking = 3;
 // Decides the block for a face of the given coverage, sample text and choice. A coverage the
 // source cannot tell shows the text as typed.
 FontSample chooseFontSample(const FaceCoverage &coverage, const QString &text, MissingGlyphs missing);
+
+// Gives a sample that shows the text (as typed or lacking a few characters) a line in the face's
+// own script, when most of the face's letters are of a script the text has none of, from the
+// languages of that script the face covers (a sentence where Pango has one the face covers, else
+// letters). Other samples, and faces whose own script is the text's, stay as they are.
+void addFaceScriptLine(FontSample &sample, const FaceCoverage &coverage, const QString &text);
 
 // True when a line holds a character the face has no glyph for (benchmarks count such lines).
 inline bool drawsMissingGlyph(const FaceCoverage &coverage, const QString &line)
@@ -76,3 +89,8 @@ QString languageSample(const QString &language, const CharacterSet &characters);
 // Whether the language is the one its script is most likely written in ("ar" for Arabic letters,
 // not "ur"; "hi" for Devanagari), by ICU's likely subtags.
 bool isScriptsOwnLanguage(const QString &language);
+
+// Of the languages, those written in the script most of the set's letters belong to, when the
+// text has no letter of that script; else none.
+QStringList languagesWritingFaceScript(const QStringList &languages, const CharacterSet &characters,
+                                       const QString &text);

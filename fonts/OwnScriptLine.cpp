@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pango.h>
 
 #include <unicode/uchar.h>
@@ -29,6 +30,7 @@ struct Exemplars
     QList<char32_t> letters;   // in the locale data's order (code order), marks left out
     QString name;              // the script's name ("Devanagari"), else the language's
     bool scriptsOwn = false;   // the language its script is most likely written in ("ar" of Arabic)
+    UScriptCode script = USCRIPT_INVALID_CODE;   // its likely script ("Jpan" for Japanese)
 };
 
 // fontconfig's "zh-cn" is ICU's "zh_CN".
@@ -110,8 +112,11 @@ Exemplars readExemplars(const QString &language)
             uloc_getScript(full, script, ULOC_SCRIPT_CAPACITY, &scriptStatus);
         const UScriptCode code = script[0] ? UScriptCode(u_getPropertyValueEnum(UCHAR_SCRIPT, script))
                                            : USCRIPT_INVALID_CODE;
+        // A script ICU has no long name for ("Jpan") is named by the language ("Japanese").
         if (U_SUCCESS(scriptStatus) && code != USCRIPT_INVALID_CODE && uscript_getName(code)) {
-            result.name = QString::fromLatin1(uscript_getName(code)).replace(QLatin1Char('_'), QLatin1Char(' '));
+            result.script = code;
+            if (qstrcmp(uscript_getName(code), uscript_getShortName(code)) != 0)
+                result.name = QString::fromLatin1(uscript_getName(code)).replace(QLatin1Char('_'), QLatin1Char(' '));
             // Urdu and Persian are written in Arabic letters, but a sample "of Arabic" is Arabic.
             const QByteArray unknown = QByteArray("und_") + script;
             char likely[ULOC_FULLNAME_CAPACITY];
@@ -178,7 +183,100 @@ QString pangoSample(const QString &language, qsizetype limit)
     return sentence;
 }
 
+// How many of the set's letters each script has (common and inherited characters not counted).
+QHash<int, int> scriptCounts(const CharacterSet &characters)
+{
+    QHash<int, int> counts;
+    FcCharSet *set = characters.fcCharSet();
+    if (!set)
+        return counts;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(set, map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(set, map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
+            for (FcChar32 bits = map[word]; bits; bits &= bits - 1) {
+                const UChar32 code = UChar32(base + FcChar32(word) * 32 + FcChar32(__builtin_ctz(bits)));
+                UErrorCode status = U_ZERO_ERROR;
+                const UScriptCode script = uscript_getScript(code, &status);
+                if (U_SUCCESS(status) && script > USCRIPT_INHERITED)
+                    ++counts[script];
+            }
+        }
+    }
+    return counts;
+}
+
+// Whether a language written in the script `writing` ("Jpan") uses letters of `letters` ("Hani").
+bool writesWith(UScriptCode writing, UScriptCode letters)
+{
+    if (writing == letters)
+        return true;
+    switch (letters) {
+    case USCRIPT_HAN:
+        return writing == USCRIPT_SIMPLIFIED_HAN || writing == USCRIPT_TRADITIONAL_HAN
+            || writing == USCRIPT_JAPANESE || writing == USCRIPT_KOREAN;
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+        return writing == USCRIPT_JAPANESE;
+    case USCRIPT_HANGUL:
+        return writing == USCRIPT_KOREAN;
+    default:
+        return false;
+    }
+}
+
+// Whether the text holds a letter of the script (Han, kana and Hangul count for each other, as
+// one text of Japanese or Korean holds several of them).
+bool textHasScript(const QString &text, UScriptCode script)
+{
+    const bool cjk = writesWith(USCRIPT_JAPANESE, script) || writesWith(USCRIPT_KOREAN, script);
+    for (char32_t code : codePoints(text)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode own = uscript_getScript(UChar32(code), &status);
+        if (U_FAILURE(status) || own <= USCRIPT_INHERITED)
+            continue;
+        if (own == script || (cjk && (writesWith(USCRIPT_JAPANESE, own) || writesWith(USCRIPT_KOREAN, own))))
+            return true;
+    }
+    return false;
+}
+
+// The script the face is made for besides the text's: of the scripts the text has no letter of,
+// the one with most letters in the set, when it has at least half as many as the set's largest
+// script. A CJK face that also carries Latin has one (Han), as has Lohit Devanagari (152
+// Devanagari, 219 Latin letters); DejaVu Sans (1110 Latin, 471 Arabic) has none for a Latin text.
+UScriptCode faceScriptBesides(const CharacterSet &characters, const QString &text)
+{
+    const QHash<int, int> counts = scriptCounts(characters);
+    int most = 0;
+    int bestCount = 0;
+    UScriptCode best = USCRIPT_INVALID_CODE;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        most = std::max(most, it.value());
+        if (it.value() > bestCount && !textHasScript(text, UScriptCode(it.key()))) {
+            bestCount = it.value();
+            best = UScriptCode(it.key());
+        }
+    }
+    return bestCount > 0 && bestCount * 2 >= most ? best : USCRIPT_INVALID_CODE;
+}
+
 } // namespace
+
+QStringList languagesWritingFaceScript(const QStringList &languages, const CharacterSet &characters,
+                                       const QString &text)
+{
+    const UScriptCode script = faceScriptBesides(characters, text);
+    if (script == USCRIPT_INVALID_CODE)
+        return {};
+    QStringList writing;
+    for (const QString &language : languages) {
+        if (writesWith(exemplarsOf(language).script, script))
+            writing.append(language);
+    }
+    return writing;
+}
 
 QString languageSample(const QString &language, const CharacterSet &characters)
 {

@@ -41,6 +41,8 @@ struct SampleSettings
     SampleColor color;
     QString text = defaultSampleText();
     MissingGlyphs missing = MissingGlyphs::OwnScript;
+    // Fonts that draw the text but are made for another script also show a line in that script.
+    bool scriptLine = false;
     QString filter;                   // the find field's words; empty shows every font
     QString where;                    // the facets chosen, as FacetQuery::text() writes them
     QString namesFrom;                // the file of names the list was narrowed to, if any

@@ -36,6 +36,8 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
                                               : sampleLines(block.name, block.sample, now, window.fontSource());
     const QString linesText = sameStyles ? list.settings.text : now.text;
     const auto textNow = [&](const BlockText &line) {
+        if (line.scriptLine)
+            return line.text;
         const QString text = window.sampleSettings().text;
         return text == linesText ? line.text : block.sample.lineText(text);
     };
@@ -45,7 +47,11 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
     QList<StyleSet> styles;
     for (const BlockText &line : lines)
         styles.append(line.style);
-    canvas.MeasureLineInk(lines.isEmpty() ? QString() : textNow(lines.first()), styles);
+    // The line in the face's own script is measured with the text: its marks may reach further.
+    QString measured = lines.isEmpty() ? QString() : textNow(lines.first());
+    if (!lines.isEmpty() && lines.last().scriptLine)
+        measured += QLatin1Char(' ') + lines.last().text;
+    canvas.MeasureLineInk(measured, styles);
     canvas.FitLineToFont();
 
     bool first = true;

@@ -10,7 +10,7 @@ VerbParser printVerb()
 {
     VerbParser verb(QStringLiteral("print"),
                     QStringLiteral("[--copies N] [--printer NAME] [--size N] [--style STYLE] [--text TEXT] "
-                                   "[--missing own|text|hide] [--match WORDS] [--where FACETS] [--names-from FILE]"),
+                                   "[--missing own|text|hide] [--script-line] [--match WORDS] [--where FACETS] [--names-from FILE]"),
                     QStringLiteral("Prints the report of the screen fonts (by default as the window's defaults "
                                    "give it), landscape on the printer's default paper, as the job \"System Fonts "
                                    "Report\". No printer, a silent print system or a refused job give status 1; "

@@ -42,7 +42,7 @@ VerbParser reportVerb()
 {
     VerbParser verb(QStringLiteral("report"),
                     QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE] "
-                                   "[--text TEXT] [--missing own|text|hide] [--match WORDS] [--where FACETS] "
+                                   "[--text TEXT] [--missing own|text|hide] [--script-line] [--match WORDS] [--where FACETS] "
                                    "[--names-from FILE]"),
                     QStringLiteral("The printed font report without its dialogs: the screen fonts, or with "
                                    "--printer the fonts of the printer at INDEX, as a PDF document, as HTML "

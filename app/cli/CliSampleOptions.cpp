@@ -44,6 +44,10 @@ QList<QCommandLineOption> sampleOptions()
                                           "script (own, the default), the text anyway (text), or left "
                                           "out (hide)."),
                            QStringLiteral("own|text|hide")),
+        QCommandLineOption(QStringLiteral("script-line"),
+                           QStringLiteral("Fonts that draw the text but are made for another script (CJK, "
+                                          "Arabic, Indic fonts that also carry Latin) add a line in that "
+                                          "script, marked in their header (default: off).")),
     } + selectionOptions();
 }
 
@@ -79,5 +83,7 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
             return verb.usageError(io, QStringLiteral("Missing '%1' is not one of own, text, hide").arg(value));
         settings.missing = *missing;
     }
+    if (values.isSet(QStringLiteral("script-line")))
+        settings.scriptLine = true;
     return readSelectionOptions(verb, settings, io);
 }
