@@ -315,15 +315,16 @@ int keepPermissions(int fd, const Target &target)
     return 0;
 }
 
-// flush, permissions, fsync, close: 0 or the first errno.
-int finishFile(CheckedFileDevice &device, int &fd, const Target &target)
+// flush, permissions, fsync (unless the caller syncs the whole file system later), close: 0 or
+// the first errno.
+int finishFile(CheckedFileDevice &device, int &fd, const Target &target, bool sync = true)
 {
     int error = 0;
     if (!device.writeOut())
         error = device.failure();
     if (error == 0)
         error = keepPermissions(fd, target);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && sync && ::fsync(fd) != 0)
         error = errno;
     device.close();
     if (::close(fd) != 0 && error == 0)
@@ -461,6 +462,9 @@ struct OutputFileSet::Private
     {
         QString path;
         int handle = -1;
+        // Opened before any file is written in it: syncfs() through it reports every write
+        // error of its file system since then.
+        int fd = -1;
     };
     QList<Target> targets;
     QList<QString> written;        // temporary file per index, empty until written
@@ -485,6 +489,8 @@ struct OutputFileSet::Private
                 ::unlink(encoded(dir.filePath(name)).constData());
             ::rmdir(encoded(folder.path).constData());
             TempRegistry::release(folder.handle);
+            if (folder.fd >= 0)
+                ::close(folder.fd);
         }
         folders.clear();
     }
@@ -532,6 +538,14 @@ bool OutputFileSet::open()
         Private::Folder folder;
         folder.path = QFile::decodeName(pattern);
         folder.handle = TempRegistry::add(pattern, true);
+        folder.fd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder.fd < 0) {
+            m_error = cannotWrite(m_paths.at(i), systemReason(errno));
+            d->folders.emplace(real, folder);
+            d->removeFolders();
+            d.reset();
+            return false;
+        }
         d->folders.emplace(real, folder);
     }
     return true;
@@ -551,7 +565,8 @@ bool OutputFileSet::write(int index, const QByteArray &bytes)
         CheckedFileDevice device(fd);
         device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         device.write(bytes);
-        error = finishFile(device, fd, target);
+        // Synced all at once before commit() moves them: one wait for the disk, not one a file.
+        error = finishFile(device, fd, target, false);
     }
     if (error != 0) {
         m_error = cannotWrite(m_paths.at(index), systemReason(error));
@@ -571,6 +586,14 @@ bool OutputFileSet::commit()
     for (int i = 0; i < d->targets.size(); ++i) {
         if (d->written.at(i).isEmpty()) {
             m_error = cannotWrite(m_paths.at(i), QStringLiteral("the file was not written"));
+            discard();
+            return false;
+        }
+    }
+    // Every file on disk before any replaces an old one: one sync per file system written.
+    for (const auto &[real, folder] : d->folders) {
+        if (::syncfs(folder.fd) != 0) {
+            m_error = cannotWrite(m_paths.value(0), systemReason(errno));
             discard();
             return false;
         }

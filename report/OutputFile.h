@@ -60,7 +60,7 @@ private:
 
 // Several files (the pages of an HTML report) replaced together: each is written whole into a
 // temporary folder beside its target, and commit() moves them into place only when all were
-// written. When a move fails, the files already moved are put back as they were (old content,
+// written and synced to disk (one sync per folder, not one per file). When a move fails, the files already moved are put back as they were (old content,
 // or no file where there was none) and commit() fails. Same path rules as OutputFile.
 class OutputFileSet
 {
