@@ -5,20 +5,36 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
+
 void drawShapedLine(QPainter &painter, const FontFace &face, const ShapedLine &line, QPointF origin,
                     double pixelSize, const QColor &colour, bool syntheticBold, bool syntheticItalic)
 {
     if (line.glyphs.isEmpty() || !(pixelSize > 0))
         return;
     // The whole line as one path in ems, then placed, scaled and (for a synthetic italic)
-    // sheared about the baseline in one transform.
+    // sheared about the baseline in one transform. Colour glyphs are drawn as their pictures,
+    // upright and unemboldened as the PDF draws them, the device's pixels to the em asked for.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     double pen = 0;
+    const int devicePixels = face.hasColour()
+        ? std::max(1, int(std::lround(pixelSize * std::abs(painter.deviceTransform().m22()))))
+        : 0;
     for (const ShapedGlyph &glyph : line.glyphs) {
-        const QPainterPath &outline = face.outline(glyph.glyph);
-        if (!outline.isEmpty())
+        const FontFace::ColourGlyph colour = face.hasColour() ? face.colourGlyph(glyph.glyph, devicePixels)
+                                                              : FontFace::ColourGlyph();
+        if (!colour.image.isNull()) {
+            const QRectF box = colour.box.translated(pen + glyph.xOffset, -glyph.yOffset);
+            painter.save();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(origin.x() + box.x() * pixelSize, origin.y() + box.y() * pixelSize,
+                                     box.width() * pixelSize, box.height() * pixelSize),
+                              colour.image);
+            painter.restore();
+        } else if (const QPainterPath &outline = face.outline(glyph.glyph); !outline.isEmpty()) {
             path.addPath(outline.translated(pen + glyph.xOffset, -glyph.yOffset));
+        }
         pen += glyph.xAdvance;
     }
     if (path.isEmpty())

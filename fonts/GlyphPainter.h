@@ -9,7 +9,8 @@ class QPainter;
 
 // Draws a shaped line with a QPainter from the face's own outlines: the same face file, the same
 // glyphs and positions as the PDF, and synthetic bold and slant by the same amounts
-// (SyntheticStyle.h). No font is looked up by family name in Qt's database.
+// (SyntheticStyle.h). No font is looked up by family name in Qt's database. A colour face's
+// glyphs are drawn as FreeType pictures them in colour (FontFace::colourGlyph), as in the PDF.
 // origin: the pen position where the line starts, on its baseline, in the painter's units;
 // pixelSize: the em in those units.
 void drawShapedLine(QPainter &painter, const FontFace &face, const ShapedLine &line, QPointF origin,

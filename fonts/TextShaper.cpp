@@ -16,6 +16,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include FT_CID_H
+#include FT_SIZES_H
 
 #include <hb-ft.h>
 #include <hb-ot.h>
@@ -489,6 +490,71 @@ QByteArray FontFace::glyphName(quint32 glyph) const
     return QByteArray(name);
 }
 
+FontFace::ColourGlyph FontFace::colourGlyph(quint32 glyph, int pixels) const
+{
+    if (!m_colour)
+        return {};
+    const quint64 key = quint64(glyph) << 32 | quint32(std::max(0, pixels));
+    if (const auto known = m_colourGlyphs.constFind(key); known != m_colourGlyphs.constEnd())
+        return *known;
+    if (m_colourGlyphs.size() >= 128)   // a few lines' pictures: each is large
+        m_colourGlyphs.clear();
+    ColourGlyph out;
+    const FT_Face ft = ftFace();
+    FT_Size size = nullptr;
+    if (!ft || FT_New_Size(ft, &size) != 0)
+        return *m_colourGlyphs.insert(key, out);
+    // A size of our own: the face's own serves its outlines and shaping.
+    const FT_Size previous = ft->size;
+    FT_Activate_Size(size);
+    double ppem = 0;
+    bool loaded = false;
+    if (ft->num_fixed_sizes > 0) {
+        // The strike nearest above the size asked for, else the largest.
+        int best = -1;
+        for (int i = 0; i < ft->num_fixed_sizes; ++i) {
+            const FT_Pos y = ft->available_sizes[i].y_ppem;
+            const FT_Pos bestY = best < 0 ? 0 : ft->available_sizes[best].y_ppem;
+            const bool fits = pixels > 0 && y >= FT_Pos(pixels) * 64;
+            const bool bestFits = best >= 0 && pixels > 0 && bestY >= FT_Pos(pixels) * 64;
+            if (best < 0 || (fits && (!bestFits || y < bestY)) || (!fits && !bestFits && y > bestY))
+                best = i;
+        }
+        if (FT_Select_Size(ft, best) == 0) {
+            ppem = ft->available_sizes[best].y_ppem / 64.0;
+            loaded = FT_Load_Glyph(ft, glyph, FT_LOAD_COLOR) == 0;
+        }
+    }
+    const bool bitmap = loaded && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP
+        && ft->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
+    if (!bitmap && FT_IS_SCALABLE(ft)) {
+        // Colour layers, drawn into one picture by FreeType.
+        const int drawn = pixels > 0 ? pixels : 160;
+        ppem = drawn;
+        loaded = FT_Set_Pixel_Sizes(ft, 0, FT_UInt(drawn)) == 0
+            && FT_Load_Glyph(ft, glyph, FT_LOAD_COLOR | FT_LOAD_NO_HINTING) == 0
+            && (ft->glyph->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0);
+    }
+    const FT_Bitmap &bm = ft->glyph->bitmap;
+    if (loaded && ppem > 0 && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP && bm.pixel_mode == FT_PIXEL_MODE_BGRA
+        && bm.width > 0 && bm.rows > 0) {
+        // FreeType's BGRA is premultiplied, byte for byte a little-endian ARGB32 word.
+        QImage image(int(bm.width), int(bm.rows), QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < int(bm.rows); ++y) {
+            const uchar *row = bm.pitch >= 0 ? bm.buffer + y * bm.pitch : bm.buffer + (int(bm.rows) - 1 - y) * -bm.pitch;
+            for (int x = 0; x < int(bm.width); ++x) {
+                const uchar *p = row + x * 4;
+                reinterpret_cast<QRgb *>(image.scanLine(y))[x] = qRgba(p[2], p[1], p[0], p[3]);
+            }
+        }
+        out.image = image;
+        out.box = QRectF(ft->glyph->bitmap_left / ppem, -ft->glyph->bitmap_top / ppem, bm.width / ppem, bm.rows / ppem);
+    }
+    FT_Activate_Size(previous);
+    FT_Done_Size(size);
+    return *m_colourGlyphs.insert(key, out);
+}
+
 FaceLibrary::FaceLibrary(int keep, Files files)
     : m_keep(std::max(1, keep)),
       m_buffers(files == Files::Read ? std::make_shared<FaceFileBuffers>() : nullptr)
@@ -572,6 +638,7 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
         else if (hasTable("CFF "))
             face->m_format = FontFace::Format::Cff;
         if (face->m_format != FontFace::Format::Other && face->readSfntFacts()) {
+            face->m_colour = (hasTable("COLR") && hasTable("CPAL")) || hasTable("sbix") || hasTable("CBDT");
             face->m_hbFont = hb_font_create(face->m_hbFace);
             hb_font_set_scale(face->m_hbFont, face->m_unitsPerEm, face->m_unitsPerEm);
             face->m_positionScale = 1.0 / face->m_unitsPerEm;
@@ -587,11 +654,28 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
     if (FT_New_Memory_Face(m_library, bytes, FT_Long(size), index, &ftFace) != 0)
         return nullptr;
     face->m_ftFace = ftFace;
+    if (!FT_IS_SCALABLE(ftFace) && FT_IS_SFNT(ftFace) && FT_HAS_COLOR(ftFace) && ftFace->num_fixed_sizes > 0) {
+        // Colour bitmaps only (an emoji face of CBDT/CBLC): HarfBuzz shapes it and reads its
+        // metrics from its tables as for any OpenType face; FreeType draws its pictures.
+        hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(bytes), unsigned(size),
+                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        face->m_hbFace = hb_face_create(blob, unsigned(index) & 0xFFFFu);
+        hb_blob_destroy(blob);
+        if (!face->readSfntFacts())
+            return nullptr;
+        FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE);
+        face->m_colour = true;
+        face->m_hbFont = hb_font_create(face->m_hbFace);
+        hb_font_set_scale(face->m_hbFont, face->m_unitsPerEm, face->m_unitsPerEm);
+        face->m_positionScale = 1.0 / face->m_unitsPerEm;
+        return face;
+    }
     if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0)
         return nullptr;
     FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE);
     face->m_unitsPerEm = ftFace->units_per_EM;
     if (FT_IS_SFNT(ftFace)) {
+        face->m_colour = FT_HAS_COLOR(ftFace);
         FT_ULong length = 0;
         if (FT_Load_Sfnt_Table(ftFace, TTAG_glyf, 0, nullptr, &length) == 0)
             face->m_format = FontFace::Format::TrueType;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QPainterPath>
 #include <QString>
 
@@ -81,6 +83,9 @@ public:
     bool isItalic() const { return m_italic; }
     // A CFF face whose glyphs are chosen by CID (a CID-keyed font).
     bool isCidKeyed() const { return m_cidKeyed; }
+    // A face with glyphs in colour (CBDT/CBLC or sbix bitmaps, COLR layers): every output draws
+    // them as FreeType renders them in colour, never in the text's colour.
+    bool hasColour() const { return m_colour; }
 
     ShapedLine shape(const QString &text) const;
     // The glyph's own advance, ems (what a PDF font's widths hold).
@@ -91,6 +96,18 @@ public:
     bool hasInk(quint32 glyph) const;
     // The PostScript glyph name (Type 1 faces), empty when the face has none.
     QByteArray glyphName(quint32 glyph) const;
+
+    // A glyph as FreeType draws it in colour (FT_LOAD_COLOR): the picture (premultiplied ARGB)
+    // and where it stands, in ems from the pen on the baseline (y down). A bitmap face gives its
+    // strike nearest above `pixels` (0: its largest), a face of colour layers its picture at
+    // `pixels` to the em (0: a size fit for print). A null image: the glyph has no colour
+    // picture (a space, a glyph of plain outline) and is drawn from its outline.
+    struct ColourGlyph
+    {
+        QImage image;
+        QRectF box;
+    };
+    ColourGlyph colourGlyph(quint32 glyph, int pixels = 0) const;
 
     hb_face_t *hbFace() const { return m_hbFace; }
     // FreeType's face, opened at first use for an OpenType face; nullptr when it cannot be.
@@ -122,7 +139,8 @@ private:
     int m_ascender = 0, m_descender = 0, m_capHeightUnits = 0, m_glyphCount = 0;
     std::array<int, 4> m_bbox = {0, 0, 0, 0};
     double m_italicAngle = 0;
-    bool m_fixedPitch = false, m_serif = false, m_italic = false, m_cidKeyed = false;
+    bool m_fixedPitch = false, m_serif = false, m_italic = false, m_cidKeyed = false, m_colour = false;
+    mutable QHash<quint64, ColourGlyph> m_colourGlyphs;   // glyph and pixels -> picture, bounded
     QByteArray m_postScriptName;   // null: FreeType's
 };
 

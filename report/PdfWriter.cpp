@@ -339,6 +339,16 @@ struct Embedded
     // A face whose own program is not embedded (a format no subset is made of): its glyphs go
     // into a font program of their outlines.
     bool outlinesOnly = false;
+    // A colour face: its glyphs are drawn as pictures (one image each, written at first use and
+    // shown again wherever the glyph recurs) or, without one, as outlines; its text is invisible
+    // text of a Type 3 font of empty glyphs, under one-byte codes as a Type 1 face's.
+    bool colour = false;
+    struct Picture
+    {
+        int object = 0;   // 0: the glyph has no picture
+        QRectF box;       // ems from the pen on the baseline, y down
+    };
+    QHash<quint32, Picture> pictures;   // glyph -> its image
     std::set<quint32> glyphs;             // glyph ids drawn
     std::map<quint32, int> widths;        // code -> width in 1/1000 em
     std::map<quint32, QString> texts;     // code -> characters
@@ -377,6 +387,7 @@ struct Embedded
             double x = 0, y = 0;
         };
         QList<Outline> outlines;
+        QList<Outline> painted;   // a colour face: every glyph, drawn as picture or outline
         bool carriers = false;    // the glyph array holds "\x03" for the line's text mode
     } line;
 };
@@ -407,13 +418,17 @@ private:
     QString faceKey(const StyledFace &face) const { return QString::number(face.index) + QLatin1Char(':') + face.file; }
     Embedded *embedded(const DrawnText &text, StyledFace &drawn, int page);
     bool writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
-                   QSet<int> &waiting);
+                   QMap<QByteArray, int> &images, QSet<int> &waiting);
+    const Embedded::Picture &picture(Embedded &face, quint32 glyph);
+    void colourText(Embedded &face, const ShapedLine &line, const QString &text, const QList<GlyphText> &texts,
+                    const QList<double> &pens);
     void shapeLine(Embedded &face, const QString &text, double size);
     struct PendingPage
     {
         int index = 0;
         QByteArray content;
         QMap<QByteArray, int> resources;
+        QMap<QByteArray, int> images;   // /I<n> -> image XObject
         QSet<int> waiting;   // serials of the faces whose codes are not known yet
     };
     bool writePage(const PendingPage &page);
@@ -423,6 +438,7 @@ private:
     bool embedType1(Embedded &face);
     bool embedOutlines(Embedded &face);
     bool embedType3(Embedded &face);
+    bool embedColourText(Embedded &face);
     bool type1Draws(const QByteArray &program, const Embedded &face);
     bool programDraws(const QByteArray &program, int index, const Embedded &face,
                       const QList<QPair<quint32, quint32>> &glyphs);
@@ -474,7 +490,8 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     auto entry = std::make_unique<Embedded>();
     entry->type1 = face->format() == FontFace::Format::Type1;
     entry->cidKeyed = face->isCidKeyed();
-    entry->outlinesOnly = face->format() == FontFace::Format::Other;
+    entry->colour = face->hasColour();
+    entry->outlinesOnly = face->format() == FontFace::Format::Other && !entry->colour;
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);
     entry->serial = m_fontCount;
@@ -484,7 +501,7 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
 }
 
 bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
-                       QSet<int> &waiting)
+                       QMap<QByteArray, int> &images, QSet<int> &waiting)
 {
     StyledFace drawn = faceToDraw(text);
     Embedded *face = embedded(text, drawn, page);
@@ -512,7 +529,12 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     ops += ' ';
     appendNum(ops, size);
     ops += " Tf\n";
-    if (drawn.syntheticBold) {
+    // A colour face's text is invisible over its pictures, which are drawn upright.
+    const bool bold = drawn.syntheticBold && !face->colour;
+    const bool italic = drawn.syntheticItalic && !face->colour;
+    if (face->colour) {
+        ops += "3 Tr\n";
+    } else if (bold) {
         ops += "2 Tr ";
         appendNum(ops, kSyntheticBoldStroke * size);
         ops += " w\n";
@@ -528,7 +550,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         ops += op;
     }
     ops += "1 0 ";
-    appendNum(ops, drawn.syntheticItalic ? kSyntheticSlant : 0.0);
+    appendNum(ops, italic ? kSyntheticSlant : 0.0);
     ops += " 1 ";
     appendNum(ops, x);
     ops += ' ';
@@ -546,7 +568,9 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     }
     if (line.carriers) {
         QByteArray glyphArray = line.glyphArray;
-        ops += glyphArray.replace('\x03', drawn.syntheticBold ? QByteArrayView("2 Tr") : QByteArrayView("0 Tr"));
+        ops += glyphArray.replace('\x03', face->colour ? QByteArrayView("3 Tr")
+                                          : bold        ? QByteArrayView("2 Tr")
+                                                        : QByteArrayView("0 Tr"));
     } else {
         ops += line.glyphArray;
     }
@@ -555,7 +579,25 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     ops += "ET\n";
     // Outlines in the text's place: its size, slant and colour, filled (and stroked as
     // synthetic bold strokes its text) in the glyph's units of 1000 an em.
-    const double slant = drawn.syntheticItalic ? kSyntheticSlant : 0.0;
+    const double slant = italic ? kSyntheticSlant : 0.0;
+    for (const Embedded::Line::Outline &glyph : line.painted) {
+        const Embedded::Picture &shown = picture(*face, glyph.glyph);
+        if (shown.object == 0)
+            continue;
+        QByteArray name = "I" + QByteArray::number(shown.object);
+        ops += "q ";
+        appendNum(ops, shown.box.width() * size);
+        ops += " 0 0 ";
+        appendNum(ops, shown.box.height() * size);
+        ops += ' ';
+        appendNum(ops, x + (glyph.x + shown.box.left()) * size);
+        ops += ' ';
+        appendNum(ops, y + (glyph.y - shown.box.bottom()) * size);
+        ops += " cm /";
+        ops += name;
+        ops += " Do Q\n";
+        images.insert(name, shown.object);
+    }
     for (const Embedded::Line::Outline &glyph : line.outlines) {
         const QByteArray &path = outlineOps(*face, glyph.glyph);
         if (path.isEmpty())
@@ -573,7 +615,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         appendNum(ops, y + glyph.y * size);
         ops += " cm\n";
         ops += path;
-        if (drawn.syntheticBold) {
+        if (bold) {
             appendNum(ops, kSyntheticBoldStroke * 1000.0);
             ops += " w B Q\n";
         } else {
@@ -630,6 +672,8 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     if (out.empty)
         return;
     out.outlines.clear();
+    out.painted.clear();
+    out.carriers = false;
     const QList<GlyphText> texts = glyphTexts(text, line);
     // Pen positions in visual order; glyphs are written in typed order (a right-to-left run from
     // its right end), as readers that do not reorder runs take them.
@@ -648,6 +692,10 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         for (qsizetype k = first; k < end; ++k)
             order.append(line.glyphs.at(first).rightToLeft ? end - 1 - (k - first) : k);
         first = end;
+    }
+    if (face.colour) {
+        colourText(face, line, text, texts, pens);
+        return;
     }
     // A left-to-right cluster of several glyphs (a split vowel, a consonant with its marks)
     // is read back from one glyph, the others drawn as outlines: readers that find a glyph
@@ -690,8 +738,9 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     }
     QByteArray &ops = out.glyphArray;
     ops += '[';
-    const int digits = face.type1 ? 2 : 4;
-    const bool trueType = !face.type1 && face.face->format() == FontFace::Format::TrueType;
+    const bool oneByte = face.type1 || face.colour;   // simple fonts: a byte a code
+    const int digits = oneByte ? 2 : 4;
+    const bool trueType = !oneByte && face.face->format() == FontFace::Format::TrueType;
     if (trueType && face.nextCode == 0)
         face.nextCode = quint32(std::max(1, face.face->glyphCount()));
     double at = 0, rise = 0;
@@ -713,22 +762,22 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         // The glyph's code: its glyph id unless that already stands for other characters.
         quint32 code = glyph.glyph;
         const auto known = face.texts.find(code);
-        if (face.type1 || (known != face.texts.end() && known->second != glyphCharacters)) {
+        if (oneByte || (known != face.texts.end() && known->second != glyphCharacters)) {
             const Embedded::Variant key{glyph.glyph, glyphCharacters};
             code = face.variants.value(key);
             if (code == 0) {
-                if (face.type1 ? face.variants.size() >= 255 : !trueType || face.nextCode > 0xFFFF) {
+                if (oneByte ? face.variants.size() >= 255 : !trueType || face.nextCode > 0xFFFF) {
                     // No code left to give it (a simple font has one byte a code).
                     if (stretch == 0)
                         out.outlines.append({glyph.glyph, target, glyph.yOffset});
                     continue;
                 }
-                code = face.type1 ? quint32(face.variants.size()) + 1 : face.nextCode++;
+                code = oneByte ? quint32(face.variants.size()) + 1 : face.nextCode++;
                 face.variants.insert(key, code);
                 if (face.type1) {
                     QByteArray name = face.face->glyphName(glyph.glyph);
                     face.names[code] = name.isEmpty() ? QByteArray(".notdef") : name;
-                } else {
+                } else if (!oneByte) {
                     face.glyphOf.emplace(code, glyph.glyph);
                 }
             }
@@ -775,6 +824,121 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         ops += "0 Ts\n";
 }
 
+// A colour face's line: every glyph visible as its picture, or its outline where it has none,
+// and the text invisible over it, each character a code of its own spread evenly over its
+// cluster (an emoji sequence is one glyph of several characters: mupdf reads a code standing
+// for several characters beyond U+FFFF as broken surrogates, but every reader joins characters
+// written one by one).
+void Writer::colourText(Embedded &face, const ShapedLine &line, const QString &text, const QList<GlyphText> &texts,
+                        const QList<double> &pens)
+{
+    Embedded::Line &out = face.line;
+    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
+        const ShapedGlyph &glyph = line.glyphs.at(i);
+        const Embedded::Line::Outline at{glyph.glyph, pens[i] + glyph.xOffset, glyph.yOffset};
+        (picture(face, glyph.glyph).object ? out.painted : out.outlines).append(at);
+    }
+    // Clusters in visual order: their extent and characters.
+    struct Cluster
+    {
+        double from = 0, to = 0;
+        QString characters;
+        bool rightToLeft = false;
+    };
+    QList<Cluster> clusters;
+    for (qsizetype first = 0; first < line.glyphs.size();) {
+        Cluster cluster;
+        cluster.rightToLeft = line.glyphs.at(first).rightToLeft;
+        cluster.from = pens[first];
+        qsizetype end = first;
+        for (; end < line.glyphs.size() && line.glyphs.at(end).cluster == line.glyphs.at(first).cluster
+               && line.glyphs.at(end).rightToLeft == cluster.rightToLeft;
+             ++end) {
+            cluster.characters += text.mid(texts.at(end).from, texts.at(end).length);
+            cluster.to = pens[end] + line.glyphs.at(end).xAdvance;
+        }
+        clusters.append(cluster);
+        first = end;
+    }
+    QByteArray &ops = out.glyphArray;
+    ops += '[';
+    double at = 0;
+    // In typed order: a right-to-left run from its right end, its characters from the right.
+    for (qsizetype first = 0; first < clusters.size();) {
+        qsizetype end = first;
+        while (end < clusters.size() && clusters.at(end).rightToLeft == clusters.at(first).rightToLeft)
+            ++end;
+        for (qsizetype k = first; k < end; ++k) {
+            const Cluster &cluster = clusters.at(clusters.at(first).rightToLeft ? end - 1 - (k - first) : k);
+            const QList<uint> characters = cluster.characters.toUcs4();
+            if (characters.isEmpty())
+                continue;
+            const double each = std::max(0.0, cluster.to - cluster.from) / double(characters.size());
+            const int width = int(std::lround(each * 1000));
+            for (qsizetype c = 0; c < characters.size(); ++c) {
+                const char32_t character = characters.at(c);
+                const Embedded::Variant key{quint32(width), QString::fromUcs4(&character, 1)};
+                quint32 code = face.variants.value(key);
+                if (code == 0) {
+                    if (face.variants.size() >= 255)
+                        continue;   // no code left: the picture stays, without its text
+                    code = quint32(face.variants.size()) + 1;
+                    face.variants.insert(key, code);
+                    face.texts.emplace(code, key.characters);
+                    face.widths.emplace(code, width);
+                }
+                const double target = cluster.rightToLeft ? cluster.to - (c + 1) * each : cluster.from + c * each;
+                const double shift = (at - target) * 1000.0;
+                if (std::abs(shift) >= 0.05) {
+                    appendNum(ops, shift);
+                    ops += ' ';
+                }
+                ops += '<';
+                appendHex(ops, code, 2);
+                ops += "> ";
+                at = target + width / 1000.0;
+            }
+        }
+        first = end;
+    }
+    ops += "] TJ\n";
+}
+
+// A colour glyph's picture as an image of the file (colour, and its alpha as a soft mask),
+// written the first time the glyph is drawn; object 0 when the glyph has none.
+const Embedded::Picture &Writer::picture(Embedded &face, quint32 glyph)
+{
+    if (const auto known = face.pictures.constFind(glyph); known != face.pictures.constEnd())
+        return *known;
+    Embedded::Picture shown;
+    const FontFace::ColourGlyph drawn = face.face->colourGlyph(glyph);
+    if (!drawn.image.isNull()) {
+        const QImage image = drawn.image.convertToFormat(QImage::Format_ARGB32);   // not premultiplied
+        const int width = image.width(), height = image.height();
+        QByteArray rgb(qsizetype(width) * height * 3, Qt::Uninitialized), alpha(qsizetype(width) * height, Qt::Uninitialized);
+        char *c = rgb.data(), *a = alpha.data();
+        for (int y = 0; y < height; ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < width; ++x) {
+                *c++ = char(qRed(row[x]));
+                *c++ = char(qGreen(row[x]));
+                *c++ = char(qBlue(row[x]));
+                *a++ = char(qAlpha(row[x]));
+            }
+        }
+        const QByteArray size = " /Width " + QByteArray::number(width) + " /Height " + QByteArray::number(height)
+            + " /BitsPerComponent 8";
+        const int mask = m_file.reserve();
+        shown.object = m_file.reserve();
+        shown.box = drawn.box;
+        if (!m_file.stream(mask, alpha, " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray")
+            || !m_file.stream(shown.object, rgb,
+                              " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /SMask " + ref(mask)))
+            shown.object = 0;   // the file's error says why
+    }
+    return *face.pictures.insert(glyph, shown);
+}
+
 QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const
 {
     const FontFace &f = *face.face;
@@ -796,6 +960,8 @@ QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, cons
 
 bool Writer::embed(Embedded &face)
 {
+    if (face.colour)
+        return embedColourText(face);
     if (face.outlinesOnly)
         return embedOutlines(face);
     return face.type1 ? embedType1(face) : embedCid(face);
@@ -898,6 +1064,46 @@ bool Writer::embedType3(Embedded &face)
                          "<< /Type /Font /Subtype /Type3 /FontBBox [" + box + "] /FontMatrix [0.001 0 0 0.001 0 0]"
                              + " /CharProcs <<" + charProcs + " >> /Encoding << /Type /Encoding /Differences "
                              + differences + " >> /FirstChar 1 /LastChar " + QByteArray::number(last) + " /Widths "
+                             + widths + " /Resources << >> /ToUnicode " + ref(toUnicodeObject) + " >>");
+}
+
+// A colour face's text: a Type 3 font of empty glyphs, one a code, each as wide as the glyph it
+// stands for, so its invisible text lies over the pictures and reads back as typed.
+bool Writer::embedColourText(Embedded &face)
+{
+    const int toUnicodeObject = m_file.reserve();
+    const quint32 last = face.widths.empty() ? 1 : face.widths.rbegin()->first;
+    // Code 0, never drawn, is an "m" 0.6 em wide: poppler takes a Type 3 font's size from its
+    // "m" (else from its first glyph, as wide as 0.5 em), and would make an emoji face's text
+    // lines two and a half times as tall as they are and order them wrongly.
+    const int mProc = m_file.reserve();
+    if (!m_file.stream(mProc, "600 0 d0\n", {}, false))
+        return false;
+    QByteArray widths = "[600 ";
+    QByteArray differences = "[0 /m";
+    QByteArray charProcs = " /m " + ref(mProc);
+    for (quint32 code = 1; code <= last; ++code) {
+        const auto width = face.widths.find(code);
+        const int advance = width == face.widths.end() ? 0 : width->second;
+        widths += QByteArray::number(advance) + ' ';
+        differences += " /g" + QByteArray::number(code);
+        const int proc = m_file.reserve();
+        charProcs += " /g" + QByteArray::number(code) + ' ' + ref(proc);
+        if (!m_file.stream(proc, QByteArray::number(advance) + " 0 d0\n", {}, false))
+            return false;
+    }
+    widths += ']';
+    differences += ']';
+    // The face's extent, which readers take for the text's height when they order lines.
+    const QByteArray box = "[0 " + num(-face.face->descent() * 1000) + ' '
+        + QByteArray::number(face.widths.empty() ? 1000 : std::max_element(face.widths.cbegin(), face.widths.cend(),
+                                                                           [](const auto &a, const auto &b) { return a.second < b.second; })->second)
+        + ' ' + num(face.face->ascent() * 1000) + ']';
+    return m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
+        && m_file.object(face.fontObject,
+                         "<< /Type /Font /Subtype /Type3 /FontBBox " + box + " /FontMatrix [0.001 0 0 0.001 0 0]"
+                         " /CharProcs <<" + charProcs + " >> /Encoding << /Type /Encoding /Differences "
+                             + differences + " >> /FirstChar 0 /LastChar " + QByteArray::number(last) + " /Widths "
                              + widths + " /Resources << >> /ToUnicode " + ref(toUnicodeObject) + " >>");
 }
 
@@ -1161,6 +1367,11 @@ bool Writer::writePage(const PendingPage &page)
     QByteArray fonts;
     for (auto it = page.resources.cbegin(); it != page.resources.cend(); ++it)
         fonts += " /" + it.key() + ' ' + ref(it.value());
+    if (!page.images.isEmpty()) {
+        fonts += " >> /XObject <<";
+        for (auto it = page.images.cbegin(); it != page.images.cend(); ++it)
+            fonts += " /" + it.key() + ' ' + ref(it.value());
+    }
     return m_file.stream(contentObject, content)
         && m_file.object(m_pageObjects[size_t(page.index)],
                          "<< /Type /Page /Parent " + ref(m_pagesObject) + " /MediaBox " + m_mediaBox
@@ -1209,7 +1420,7 @@ bool Writer::write()
         PendingPage page;
         page.index = i;
         for (const DrawnText &text : m_document.pages.at(i).texts) {
-            if (!writeText(page.content, text, i, page.resources, page.waiting))
+            if (!writeText(page.content, text, i, page.resources, page.images, page.waiting))
                 return false;
         }
         m_pending.append(std::move(page));

@@ -30,7 +30,10 @@ struct PdfInfo
 // typed order (a right-to-left run from its right end), each code's ToUnicode characters come
 // from HarfBuzz's clusters (a glyph drawn for other characters, the missing glyph included,
 // gets a code of its own where the font allows one), glyphs standing for no characters are
-// drawn as their outlines, and a left-to-right line's text is its ActualText too. Synthetic
+// drawn as their outlines, and a left-to-right line's text is its ActualText too. A colour
+// face (CBDT/CBLC, sbix, COLR) is drawn in its own colours as FreeType pictures its glyphs, one
+// image per glyph written at its first use and shown again wherever it recurs, its text
+// invisible over them in a Type 3 font of empty glyphs, a code per character. Synthetic
 // bold is a stroked fill, synthetic italic a
 // skewed text matrix (SyntheticStyle.h). The outline holds one entry per bookmark of the
 // document. Page streams are deflated.

@@ -145,6 +145,8 @@ private slots:
     void namedInstanceAdvances();
     void namedInstancesDrawnAsThemselves_data();
     void namedInstancesDrawnAsThemselves();
+    void colourGlyphsInTheirOwnColours_data();
+    void colourGlyphsInTheirOwnColours();
     void damagedFaceDrawnFromItsOutlines_data();
     void damagedFaceDrawnFromItsOutlines();
     void outlineEntryPerFont();
@@ -178,6 +180,9 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false;
     // Its encrypted part ends in a '0' byte, joined to the trailer's zeros on one line.
     QTest::newRow("Type 1 face ending in a zero byte") << "Nimbus Mono PS" << "Aa Bb Cc" << false;
+    // Colour bitmaps drawn as pictures, the text invisible over them: sequences of several
+    // characters beyond U+FFFF drawn as one glyph (a family, a flag, a skin tone, a keycap).
+    QTest::newRow("Colour bitmaps") << "Noto Color Emoji" << "😀 👨‍👩‍👧 🇫🇷 👍🏽 #⃣ ❤ ⌚⛵" << false;
 }
 
 // Every line extracts as typed in poppler and mupdf alike, and both load each font of the file
@@ -488,6 +493,79 @@ void PdfWriterTest::namedInstancesDrawnAsThemselves()
         const double expected = (0.5 + (width - 0.06) * 36 / 72.0) * dpi;
         QVERIFY2(qAbs(right[i] - expected) < 3, qPrintable(figures + QStringLiteral(" expected %1").arg(expected)));
     }
+}
+
+void PdfWriterTest::colourGlyphsInTheirOwnColours_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::newRow("PDF") << true;
+    QTest::newRow("preview") << false;
+}
+
+// A colour face's lines carry its own colours on paper as in the preview (the text is black), and
+// each glyph's picture is one image of the file, shown again wherever the glyph recurs.
+void PdfWriterTest::colourGlyphsInTheirOwnColours()
+{
+    QFETCH(bool, pdf);
+    Report report;
+    report.window.settings.text = QStringLiteral("😀 👍🏽 🇫🇷 ⌚⛵ 😀");
+    const ReportDocument document = report.generate({"Noto Color Emoji"}, 20);
+    QList<DrawnText> samples;
+    DrawnText header;
+    for (const DrawnText &text : document.pages.value(0).texts) {
+        if (text.face == QLatin1String("Noto Color Emoji"))
+            samples.append(text);
+        else if (text.text.startsWith(QLatin1String("-- Noto Color Emoji")))
+            header = text;
+    }
+    QCOMPARE(samples.size(), 4);   // regular, bold, bold italic, italic
+    QVERIFY(!header.text.isEmpty());
+
+    constexpr double dpi = 100;
+    QTemporaryDir dir;
+    QImage image;
+    if (pdf) {
+        const QString path = dir.filePath(QStringLiteral("colour.pdf"));
+        QString error;
+        QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                             QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
+        image.load(dir.filePath(QStringLiteral("page.png")));
+        // Five pictures (the first and last glyph are one), each shown wherever drawn: six a line.
+        int shown = 0;
+        QSet<QString> images;
+        for (const QString &row : runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'))) {
+            const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() > 11 && fields.at(2) == QLatin1String("image")) {
+                ++shown;
+                images.insert(fields.at(10));
+            }
+        }
+        QCOMPARE(images.size(), 5);
+        QCOMPARE(shown, 6 * 4);
+    } else {
+        image = renderPageImage(document, 0, dpi);
+    }
+    QVERIFY(!image.isNull());
+    // Strongly coloured pixels in a line's band.
+    const auto colourIn = [&](const DrawnText &text) {
+        int coloured = 0;
+        const int top = qRound((text.baseline - text.size * 1.0 / 72.0) * dpi);
+        const int bottom = qRound((text.baseline + text.size * 0.3 / 72.0) * dpi);
+        for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80)
+                    ++coloured;
+            }
+        }
+        return coloured;
+    };
+    QCOMPARE(colourIn(header), 0);
+    const int expected = colourIn(samples.first());
+    QVERIFY2(expected > 500, qPrintable(QString::number(expected)));
+    for (const DrawnText &sample : samples)
+        QVERIFY2(qAbs(colourIn(sample) - expected) < expected / 10, qPrintable(QString::number(colourIn(sample))));
 }
 
 void PdfWriterTest::damagedFaceDrawnFromItsOutlines_data()

@@ -74,6 +74,39 @@ private slots:
         const QImage glyphPlain = plain.copy(plainInk.x(), plainInk.y(), devicePixels / 2, plainInk.height());
         QCOMPARE(glyphScaled, glyphPlain);
     }
+
+    // A colour face on the sheet: its pictures in their own colours whatever the text colour,
+    // at the pixels asked for (the sheet draws them as the preview and the PDF do).
+    void colourFaceInItsOwnColours()
+    {
+        const QString emoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+        if (!QFile::exists(emoji))
+            QSKIP("Noto Color Emoji is not installed");
+        SheetGlyphs glyphs;
+        const SheetGlyphs::Run run{emoji, 0, 40, false, false};
+        QVERIFY(glyphs.canDraw(run));
+        QImage image(200, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const double advance = glyphs.draw(painter, QPointF(10, 55), run, QStringLiteral("😀⛵"), Qt::black);
+        painter.end();
+        QVERIFY2(advance > 2 * 40 && advance < 2 * 40 * 1.4, qPrintable(QString::number(advance)));
+        int coloured = 0;
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80)
+                    ++coloured;
+                if (c != Qt::white)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(coloured > 40 * 40 / 2, qPrintable(QString::number(coloured)));
+        // About an em high, standing on the baseline.
+        QVERIFY2(ink.height() > 30 && ink.height() < 52 && ink.bottom() > 55 && ink.bottom() < 70,
+                 qPrintable(QStringLiteral("%1 %2").arg(ink.height()).arg(ink.bottom())));
+    }
 };
 
 QTEST_MAIN(TestSheetGlyphs)

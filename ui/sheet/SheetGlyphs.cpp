@@ -95,6 +95,21 @@ const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, qui
         m_glyphs.clear();
 
     Glyph out;
+    // A colour glyph as FreeType pictures it in colour, at the screen's pixels to the em: in its
+    // own colours, upright and unemboldened, as on paper.
+    if (face.hasColour()) {
+        const FontFace::ColourGlyph colourGlyph = face.colourGlyph(id, pixels);
+        if (!colourGlyph.image.isNull()) {
+            const QSize size(std::max(1, int(std::lround(colourGlyph.box.width() * pixels))),
+                             std::max(1, int(std::lround(colourGlyph.box.height() * pixels))));
+            out.image = colourGlyph.image.size() == size
+                ? colourGlyph.image
+                : colourGlyph.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            out.offset = QPoint(int(std::lround(colourGlyph.box.x() * pixels)),
+                                int(std::lround(colourGlyph.box.y() * pixels)));
+            return *m_glyphs.insert(key, out);
+        }
+    }
     FT_Face ft = face.ftFace();
     // A size of our own: the shaper may read the face at its own size.
     FT_Size previous = ft ? ft->size : nullptr;
