@@ -470,6 +470,18 @@ void TFontsPrinterForm::FormActivate()
 {
     if (FontsShown)
         return;
+    if (m_waitingForPaint)
+        return;   // activated again while the window is being drawn: the first one builds
+    if (isVisible() && !m_painted) {
+        // Activated before it was drawn (some window systems activate a window as they map
+        // it): the window is drawn first, from the events already waiting, then the build
+        // (whose first fonts read the whole font index) starts.
+        m_waitingForPaint = true;
+        const auto waited = qScopeGuard([this] { m_waitingForPaint = false; });
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (FontsShown || m_building)
+            return;
+    }
     if (m_building) {
         // A re-activation during the first build: one more screen build once it has returned.
         m_rebuildWanted = true;
@@ -1113,6 +1125,9 @@ bool TFontsPrinterForm::event(QEvent *event)
             fitColumnToColourNames();
         return handled;
     }
+    case QEvent::Paint:
+        m_painted = true;
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Expose:

@@ -218,6 +218,8 @@ private:
     bool m_shownOnce = false;
     bool m_activatedByDesktop = false;
     bool m_fallbackActivated = false;
+    bool m_painted = false;           // the window has been drawn once
+    bool m_waitingForPaint = false;   // the first activation lets the window be drawn first
     bool m_building = false;
     bool m_rebuildWanted = false;
     bool m_drainingWishes = false;
