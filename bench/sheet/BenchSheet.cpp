@@ -1,7 +1,8 @@
 // Sample sheet build, scrolling and find in the real main window, offscreen, on synthetic font
 // sets of 1,500, 5,000 and 10,000 fonts (bench/fonts/make-font-set.py). One line per set:
 //   fonts=N window_ms=W window_cpu_ms=U first_paint_ms=A build_ms=B scroll_ms=C scroll_worst_ms=D
-//   page_ms=E filter_ms=F filter_worst_ms=G peak_rss_mb=H missing_glyph_lines=I
+//   page_ms=E filter_ms=F filter_worst_ms=G facet_ms=J facet_worst_ms=K facet_index_ms=L
+//   bare_tables_ms=M facet_cached_ms=O peak_rss_mb=H peak_rss_no_facets_mb=P missing_glyph_lines=I
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
 // build: until the build has returned; scroll: median and worst of 20 random jumps in the
 // finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
@@ -13,6 +14,17 @@
 // missing_glyph_lines: sample lines of the finished sheet holding a character their face has
 // no glyph for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide
 // picks the choice.
+// Facets: facet_ms and facet_worst_ms are the median and worst time from a facet chosen in the
+// window (once it has read the facets in the background) to the narrowed sheet painted, as for
+// the find field. facet_index_ms builds the facet data of every face with an empty facet cache
+// (fontconfig's patterns and one read of each face's OS/2, GSUB, GPOS and fvar tables);
+// bare_tables_ms reads the same: the same fontconfig objects of every face, each language set's
+// tags, and the same bytes of each face's tables, with a bare loop (no containers, no cache);
+// facet_cached_ms builds the data again from its cache. Each of the first two runs twice and
+// keeps the better time, so the file system's cache is warm for both. peak_rss_mb is the window's
+// peak, facets read; peak_rss_no_facets_mb is the same run in a second child whose font source
+// gives no facets (today's sheet without them). The facet cache of a run lives in a temporary
+// folder (XDG_CACHE_HOME), so the user's own cache is not touched.
 //
 //   typeshelf-bench-sheet                 1,500, 5,000 and 10,000 synthetic fonts
 //   typeshelf-bench-sheet N...            these counts of synthetic fonts
@@ -23,6 +35,7 @@
 //                                         the picture shows the window after the last jump
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
+#include "FontFacets.h"
 #include "FontSample.h"
 #include "FontSheetView.h"
 #include "FontconfigFontSource.h"
@@ -38,13 +51,21 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
+#include <fontconfig/fontconfig.h>
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -55,6 +76,18 @@ public:
     QStringList printerNames() override { return {QStringLiteral("Bench")}; }
     void selectPrinter(int) override {}
     QStringList printerFonts() override { return {}; }
+};
+
+// The machine's fonts, or the same without facets (the run that measures the sheet's memory
+// without them).
+class BenchFontSource : public FontconfigFontSource
+{
+public:
+    bool facets = true;
+    std::shared_ptr<FacetTable> buildFacets() override
+    {
+        return facets ? FontconfigFontSource::buildFacets() : nullptr;
+    }
 };
 
 // The window, with the start and end of each build noted.
@@ -129,6 +162,123 @@ double worst(const std::vector<double> &v)
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
+// Exactly count bytes at offset into buffer.
+bool readAt(int fd, unsigned char *buffer, size_t count, off_t offset)
+{
+    return count == 0 || pread(fd, buffer, count, offset) == ssize_t(count);
+}
+
+unsigned be16(const unsigned char *p)
+{
+    return unsigned(p[0] << 8 | p[1]);
+}
+
+unsigned be32(const unsigned char *p)
+{
+    return be16(p) << 16 | be16(p + 2);
+}
+
+// The feature list of a GSUB or GPOS table at offset: its header, count and records.
+void readFeatureList(int fd, unsigned offset, unsigned length, std::vector<unsigned char> &buffer)
+{
+    unsigned char header[10];
+    if (length < 10 || !readAt(fd, header, 10, offset))
+        return;
+    const unsigned list = be16(header + 6);
+    unsigned char count[2];
+    if (list == 0 || list + 2 > length || !readAt(fd, count, 2, offset + list))
+        return;
+    buffer.resize(be16(count) * 6);
+    if (list + 2 + buffer.size() <= length)
+        readAt(fd, buffer.data(), buffer.size(), offset + list + 2);
+}
+
+// The yardstick: what buildFacetTable reads, with a bare loop. The same fontconfig objects of
+// every face and each language set's tags; per file and face, the table directory and the bytes
+// of OS/2, GSUB, GPOS and fvar the index reads.
+double bareTableLoop()
+{
+    QElapsedTimer t;
+    t.start();
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
+        FC_FONTFORMAT, FC_FOUNDRY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, FC_LANG, FC_OUTLINE, FC_VARIABLE, FC_COLOR,
+        nullptr);
+    FcFontSet *set = FcFontList(nullptr, pattern, objects);
+    std::unordered_set<std::string> seen;
+    std::vector<unsigned char> buffer;
+    size_t tags = 0;   // kept, so that the loop is not optimised away
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern *font = set->fonts[i];
+        FcChar8 *file = nullptr, *text = nullptr;
+        int index = 0, number = 0;
+        FcBool flag = FcFalse;
+        FcPatternGetString(font, FC_FILE, 0, &file);
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &text) == FcResultMatch; ++k)
+            FcPatternGetString(font, FC_FAMILYLANG, k, &text);
+        for (int k = 0; FcPatternGetString(font, FC_STYLE, k, &text) == FcResultMatch; ++k)
+            FcPatternGetString(font, FC_STYLELANG, k, &text);
+        FcPatternGetString(font, FC_FONTFORMAT, 0, &text);
+        FcPatternGetString(font, FC_FOUNDRY, 0, &text);
+        for (const char *object : {FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING})
+            FcPatternGetInteger(font, object, 0, &number);
+        for (const char *object : {FC_OUTLINE, FC_VARIABLE, FC_COLOR})
+            FcPatternGetBool(font, object, 0, &flag);
+        FcLangSet *langs = nullptr;
+        if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch && langs) {
+            FcStrSet *strings = FcLangSetGetLangs(langs);
+            FcStrList *list = FcStrListCreate(strings);
+            while (FcStrListNext(list))
+                ++tags;
+            FcStrListDone(list);
+            FcStrSetDestroy(strings);
+        }
+        if (!file || !seen.insert(std::to_string(index & 0xffff) + ':' + reinterpret_cast<char *>(file)).second)
+            continue;
+        const int fd = ::open(reinterpret_cast<const char *>(file), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        unsigned char head[12];
+        off_t start = 0;
+        if (readAt(fd, head, 12, 0) && std::memcmp(head, "ttcf", 4) == 0) {
+            unsigned char offset[4];
+            if (readAt(fd, offset, 4, 12 + 4 * (index & 0xffff)))
+                start = be32(offset);
+            if (!readAt(fd, head, 12, start))
+                std::memset(head, 0, 12);
+        }
+        const unsigned count = be16(head + 4);
+        std::vector<unsigned char> directory(count * 16);
+        if (count > 0 && readAt(fd, directory.data(), directory.size(), start + 12)) {
+            for (unsigned k = 0; k < count; ++k) {
+                const unsigned char *entry = directory.data() + 16 * k;
+                const unsigned offset = be32(entry + 8), length = be32(entry + 12);
+                if (std::memcmp(entry, "OS/2", 4) == 0 && length >= 42) {
+                    buffer.resize(42);
+                    readAt(fd, buffer.data(), 42, offset);
+                } else if (std::memcmp(entry, "GSUB", 4) == 0 || std::memcmp(entry, "GPOS", 4) == 0) {
+                    readFeatureList(fd, offset, length, buffer);
+                } else if (std::memcmp(entry, "fvar", 4) == 0 && length >= 16) {
+                    unsigned char header[16];
+                    if (readAt(fd, header, 16, offset)) {
+                        buffer.resize(be16(header + 8) * be16(header + 10));
+                        if (be16(header + 4) + buffer.size() <= length)
+                            readAt(fd, buffer.data(), buffer.size(), offset + be16(header + 4));
+                    }
+                }
+            }
+        }
+        ::close(fd);
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    const double ms = t.nsecsElapsed() / 1e6;
+    return tags == size_t(-1) ? 0 : ms;
+}
+
 void settle(TFontsPrinterForm &form)
 {
     QElapsedTimer guard;
@@ -143,7 +293,8 @@ int runOne(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FontconfigFontSource fonts;
+    BenchFontSource fonts;
+    fonts.facets = !qEnvironmentVariableIsSet("TYPESHELF_BENCH_NO_FACETS");
     resolveApplicationFont(fonts);   // as the program does
     OnePrinter printers;
     CupsClient cups;
@@ -226,15 +377,9 @@ int runOne(int argc, char **argv)
             ++missingGlyphLines;
     }
 
-    // Find: each keystroke's text set as the field's text, as typing does; the time runs until
-    // the sheet has painted after the rebuild started.
-    std::vector<double> filters;
-    const QString typed = QStringLiteral("sans mono");
-    QStringList texts;
-    for (int i = 1; i <= typed.size(); ++i)
-        texts << typed.left(i);
-    texts << QString();
-    for (const QString &text : texts) {
+    // The time from a change (a keystroke in the find field, a facet chosen) until the sheet has
+    // painted after the rebuild started.
+    const auto timeChange = [&](const std::function<void()> &change) {
         settle(form);
         QElapsedTimer t;
         qint64 paintedAt = -1;
@@ -252,7 +397,7 @@ int runOne(int argc, char **argv)
                 paintedAt = t.nsecsElapsed();
         });
         t.start();
-        form.FindEdit->setText(text);
+        change();
         QElapsedTimer guard;
         guard.start();
         while (paintedAt < 0 && guard.elapsed() < 60000)
@@ -260,20 +405,68 @@ int runOne(int argc, char **argv)
         settle(form);
         QObject::disconnect(watch);
         QObject::disconnect(clearing);
-        filters.push_back(paintedAt / 1e6);
+        return paintedAt / 1e6;
+    };
+
+    // Find: each keystroke's text set as the field's text, as typing does.
+    std::vector<double> filters;
+    const QString typed = QStringLiteral("sans mono");
+    QStringList texts;
+    for (int i = 1; i <= typed.size(); ++i)
+        texts << typed.left(i);
+    texts << QString();
+    for (const QString &text : texts)
+        filters.push_back(timeChange([&] { form.FindEdit->setText(text); }));
+
+    if (!fonts.facets) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("fonts=%d peak_rss_mb=%.0f\n", form.ScreenFontList->count(), usage.ru_maxrss / 1024.0);
+        std::fflush(stdout);
+        return 0;
     }
+
+    // Facets, once the window has read them in the background: one choice after another, as a
+    // user narrows and widens, each from the sheet the one before left.
+    QElapsedTimer facetGuard;
+    facetGuard.start();
+    while (!form.facetsReady() && facetGuard.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::vector<double> facets;
+    for (const char *query : {"kind:sans", "kind:sans lang:pl,el", "kind:serif,mono", "feature:smcp",
+                              "script:Arab", "format:variable", "weight:bold slant:italic", "axis:wght", ""})
+        facets.push_back(timeChange([&] { form.setFacetQuery(QString::fromLatin1(query)); }));
 
     if (argc >= 3)
         form.grab().save(QString::fromLocal8Bit(argv[2]));
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+
+    // The index with an empty cache beside the bare loop, then from its cache.
+    QTemporaryDir cacheDir;
+    const QString cacheFile = cacheDir.filePath(QStringLiteral("facets.cache"));
+    double indexMs = 1e12, bareMs = 1e12;
+    for (int round = 0; round < 2; ++round) {
+        QFile::remove(cacheFile);
+        QElapsedTimer t;
+        t.start();
+        buildFacetTable(cacheFile);
+        indexMs = std::min(indexMs, t.nsecsElapsed() / 1e6);
+        bareMs = std::min(bareMs, bareTableLoop());
+    }
+    QElapsedTimer cached;
+    cached.start();
+    buildFacetTable(cacheFile);
+    const double cachedMs = cached.nsecsElapsed() / 1e6;
+
     std::printf("fonts=%d window_ms=%.0f window_cpu_ms=%.0f first_paint_ms=%lld build_ms=%lld scroll_ms=%.1f "
-                "scroll_worst_ms=%.1f page_ms=%.1f filter_ms=%.1f filter_worst_ms=%.1f peak_rss_mb=%.0f "
+                "scroll_worst_ms=%.1f page_ms=%.1f filter_ms=%.1f filter_worst_ms=%.1f facet_ms=%.1f "
+                "facet_worst_ms=%.1f facet_index_ms=%.0f bare_tables_ms=%.0f facet_cached_ms=%.0f peak_rss_mb=%.0f "
                 "missing_glyph_lines=%d\n",
                 form.ScreenFontList->count(), window.wallMs, window.cpu, form.firstPaint, form.finished, median(jumps),
-                worst(jumps),
-                median(pages), median(filters), worst(filters), usage.ru_maxrss / 1024.0, missingGlyphLines);
+                worst(jumps), median(pages), median(filters), worst(filters), median(facets), worst(facets), indexMs,
+                bareMs, cachedMs, usage.ru_maxrss / 1024.0, missingGlyphLines);
     std::fflush(stdout);
     return 0;
 }
@@ -282,8 +475,10 @@ int runOne(int argc, char **argv)
 // system's).
 bool windowOnly = false;
 
-int runChild(const char *self, const QString &fontsConf)
+// The child's line, or an empty one when it failed.
+QByteArray childLine(const char *self, const QString &fontsConf, bool facets)
 {
+    QTemporaryDir cacheHome;   // the facet cache of this run alone
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -291,13 +486,35 @@ int runChild(const char *self, const QString &fontsConf)
         env.insert(QStringLiteral("FONTCONFIG_FILE"), fontsConf);
     if (windowOnly)
         env.insert(QStringLiteral("TYPESHELF_BENCH_WINDOW_ONLY"), QStringLiteral("1"));
+    if (!facets)
+        env.insert(QStringLiteral("TYPESHELF_BENCH_NO_FACETS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome.path());
     env.insert(QStringLiteral("TYPESHELF_BENCH_STARTED_NS"), QString::number(monotonicNs()));
     child.setProcessEnvironment(env);
     child.start(QString::fromLocal8Bit(self), {QStringLiteral("--one")});
     const bool ok = child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
-    std::fputs(child.readAllStandardOutput().constData(), stdout);
+    const QByteArray line = child.readAllStandardOutput().trimmed();
+    return ok ? line : QByteArray();
+}
+
+// One set: the run without facets for its memory, then the full run; one line.
+int runChild(const char *self, const QString &fontsConf)
+{
+    QByteArray peakWithout;
+    if (!windowOnly) {
+        for (const QByteArray &field : childLine(self, fontsConf, false).split(' ')) {
+            if (field.startsWith("peak_rss_mb="))
+                peakWithout = field.mid(int(std::strlen("peak_rss_mb=")));
+        }
+    }
+    QByteArray line = childLine(self, fontsConf, true);
+    if (line.isEmpty())
+        return 1;
+    if (!peakWithout.isEmpty())
+        line.replace(" missing_glyph_lines=", " peak_rss_no_facets_mb=" + peakWithout + " missing_glyph_lines=");
+    std::printf("%s\n", line.constData());
     std::fflush(stdout);
-    return ok ? 0 : 1;
+    return 0;
 }
 
 // The fontconfig configuration of a synthetic set of count fonts, made when missing.
