@@ -7,6 +7,7 @@
 
 struct _FcCharSet;
 struct _FcLangSet;
+struct _FcPattern;
 
 // The characters a face has glyphs for: fontconfig's character set of the face, shared and
 // never changed once made, so copies are cheap and the font source's cache can hand it out.
@@ -45,6 +46,9 @@ struct FaceCoverage
     // Or, from a fontconfig source, its language set, read into tags only when asked for
     // (most faces cover the text and never need them); valid while the source lives.
     const _FcLangSet *languageSet = nullptr;
+    // From a fontconfig source, the face's own pattern (weight, width, slant, format...), for
+    // the facets fontconfig answers alone; valid while the source lives.
+    const _FcPattern *pattern = nullptr;
 
     QStringList languageTags() const;
 };

@@ -1,5 +1,7 @@
 #include "FacetQuery.h"
 
+#include "FontSource.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <QRegularExpression>
@@ -211,6 +213,33 @@ QString FacetQuery::text() const
     return words.join(QLatin1Char(' '));
 }
 
+bool FacetQuery::answeredByFontconfig() const
+{
+    return std::all_of(m_terms.begin(), m_terms.end(), [](const Term &term) {
+        switch (term.key) {
+        case Key::Lang:
+        case Key::Weight:
+        case Key::Width:
+        case Key::Slant:
+            return true;
+        case Key::Format:
+            return !term.values.contains(quint32(FontFormat::Variable));
+        case Key::Script:
+        case Key::Kind:
+        case Key::Feature:
+        case Key::Axis:
+            return false;
+        }
+        return false;
+    });
+}
+
+FacetMatcher::FacetMatcher(const FacetQuery &query)
+{
+    for (const FacetQuery::Term &term : query.terms())
+        m_terms.append(Bound{term, {}});
+}
+
 FacetMatcher::FacetMatcher(const FacetQuery &query, const FacetTable &table)
 {
     for (const FacetQuery::Term &term : query.terms()) {
@@ -265,6 +294,50 @@ bool termHolds(const FacetQuery::Term &term, const QList<int> &languages, const 
 }
 
 } // namespace
+
+bool FacetMatcher::matchesPattern(const _FcPattern *constPattern) const
+{
+    if (m_terms.isEmpty())
+        return true;
+    if (!constPattern)
+        return false;
+    // fontconfig's getters take the pattern as changeable; they only read it.
+    FcPattern *pattern = const_cast<FcPattern *>(constPattern);
+    FaceFacets face;
+    readPatternFacets(pattern, face);
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch)
+        langs = nullptr;
+    for (const Bound &bound : m_terms) {
+        bool holds = false;
+        if (bound.term.key == FacetQuery::Key::Lang) {
+            // The tag itself, as the table's language ids are: "zh" is not "zh-cn".
+            holds = langs && std::all_of(bound.term.words.begin(), bound.term.words.end(), [&](const QString &tag) {
+                const QByteArray bytes = tag.toUtf8();
+                return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>(bytes.constData())) == FcLangEqual;
+            });
+        } else {
+            holds = termHolds(bound.term, {}, face);
+        }
+        if (holds == bound.term.negated)
+            return false;
+    }
+    return true;
+}
+
+QList<int> fontconfigFacetPositions(const QStringList &names, const QList<int> &positions, FontSource &fonts,
+                                    const FacetQuery &query)
+{
+    if (!query.isActive())
+        return positions;
+    const FacetMatcher matcher(query);
+    QList<int> kept;
+    for (const int i : positions) {
+        if (matcher.matchesPattern(fonts.coverage(names.at(i)).pattern))
+            kept.append(i);
+    }
+    return kept;
+}
 
 bool FacetMatcher::matches(const FaceFacets *face) const
 {

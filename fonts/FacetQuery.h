@@ -40,6 +40,10 @@ public:
     static std::optional<FacetQuery> parse(const QString &text, QString *error = nullptr);
 
     bool isActive() const { return !m_terms.isEmpty(); }
+    // True when fontconfig's own values of a face answer every word: lang, weight, width, slant
+    // and format other than variable. The rest (kind, script, feature, axis, variable) need what
+    // the faces' tables say.
+    bool answeredByFontconfig() const;
     const QList<Term> &terms() const { return m_terms; }
     // The query written in the form parse reads, keys in the order given.
     QString text() const;
@@ -55,8 +59,13 @@ class FacetMatcher
 {
 public:
     FacetMatcher(const FacetQuery &query, const FacetTable &table);
+    // Bound to no table, for matchesPattern().
+    explicit FacetMatcher(const FacetQuery &query);
     // A face the table does not know matches no active query.
     bool matches(const FaceFacets *face) const;
+    // The same answer from a face's fontconfig pattern alone, for a query answeredByFontconfig();
+    // no pattern matches no active query.
+    bool matchesPattern(const _FcPattern *pattern) const;
 
 private:
     struct Bound
@@ -66,6 +75,15 @@ private:
     };
     QList<Bound> m_terms;
 };
+
+class FontSource;
+
+// The positions among positions of the names whose face (as fonts resolves each name) the query
+// keeps, in their order, answered from each face's fontconfig pattern (FaceCoverage::pattern)
+// without a facet table or any font file read: for a query answeredByFontconfig(). Gives what
+// facetPositions() gives for such a query.
+QList<int> fontconfigFacetPositions(const QStringList &names, const QList<int> &positions, FontSource &fonts,
+                                    const FacetQuery &query);
 
 // fontconfig's weight scale read as the named weights the query speaks of, nearest first.
 int weightClass(int fcWeight);   // index into weightNames()

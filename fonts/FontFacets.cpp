@@ -361,7 +361,7 @@ QString englishStyle(FcPattern *pattern)
     return fcText(pattern, FC_STYLE, 0);
 }
 
-quint16 formatsOf(FcPattern *pattern, const FaceTables &tables)
+quint16 formatsOf(FcPattern *pattern)
 {
     const QString format = fcText(pattern, FC_FONTFORMAT);
     quint16 formats = 0;
@@ -376,12 +376,25 @@ quint16 formatsOf(FcPattern *pattern, const FaceTables &tables)
         formats |= FontFormat::Bitmap;
     if (format == QLatin1String("PCF") || format == QLatin1String("BDF"))
         formats |= FontFormat::Bitmap;
-    if (fcBool(pattern, FC_VARIABLE) || !tables.axes.isEmpty())
+    if (fcBool(pattern, FC_VARIABLE))
         formats |= FontFormat::Variable;
     if (fcBool(pattern, FC_COLOR))
         formats |= FontFormat::Colour;
     return formats;
 }
+
+} // namespace
+
+void readPatternFacets(FcPattern *pattern, FaceFacets &face)
+{
+    face.weight = fcNumber(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    face.width = fcNumber(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    face.slant = fcNumber(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    face.spacing = fcNumber(pattern, FC_SPACING, FC_PROPORTIONAL);
+    face.formats = formatsOf(pattern);
+}
+
+namespace {
 
 // The cache: per face, the file's size and time and what its tables said.
 struct CachedTables
@@ -484,10 +497,7 @@ std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile)
         // fontconfig's words for "none given".
         if (face.foundry == QLatin1String("unknown") || face.foundry.count(QLatin1Char('?')) == face.foundry.size())
             face.foundry.clear();
-        face.weight = fcNumber(font, FC_WEIGHT, FC_WEIGHT_REGULAR);
-        face.width = fcNumber(font, FC_WIDTH, FC_WIDTH_NORMAL);
-        face.slant = fcNumber(font, FC_SLANT, FC_SLANT_ROMAN);
-        face.spacing = fcNumber(font, FC_SPACING, FC_PROPORTIONAL);
+        readPatternFacets(font, face);
 
         FcLangSet *langs = nullptr;
         if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch && langs) {
@@ -519,7 +529,8 @@ std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile)
             cached = used.insert(key, entry);
         }
         face.tables = cached->tables;
-        face.formats = formatsOf(font, face.tables);
+        if (!face.tables.axes.isEmpty())
+            face.formats |= FontFormat::Variable;
         face.kinds = kindsOf(face.tables.familyClass, face.tables.panose, face.spacing, face.languages.isEmpty());
         FacetTableBuilder::place(*table, std::move(face));
     }

@@ -8,6 +8,8 @@
 #include <array>
 #include <memory>
 
+struct _FcPattern;
+
 // What kind of design a face is, as far as the face says: its OS/2 family class first, then
 // its PANOSE classification, and fontconfig's spacing for monospaced. Several can hold (a
 // monospaced sans serif); a face that says nothing of its design has none ("unclassified").
@@ -104,6 +106,10 @@ private:
     QHash<QString, int> m_languageIds;
     QHash<QString, int> m_byFace;    // "index:file" -> position in faces
 };
+
+// The facets a face's fontconfig pattern tells alone: weight, width, slant, spacing and the
+// formats (variable as far as fontconfig says; the face's fvar table may add it).
+void readPatternFacets(_FcPattern *pattern, FaceFacets &face);
 
 // The kinds a face's OS/2 family class, PANOSE and spacing say it is (FontKind bits).
 quint16 kindsOf(quint8 familyClass, const std::array<quint8, 10> &panose, int spacing, bool coversNoLanguage);

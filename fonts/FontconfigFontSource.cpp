@@ -578,6 +578,7 @@ FaceCoverage FontconfigFontSource::coverage(const QString &name)
     FaceCoverage result;
     result.known = true;
     if (FcPattern *pattern = d->systemFaces.value(key)) {
+        result.pattern = pattern;
         FcCharSet *chars = nullptr;
         if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
             result.characters = CharacterSet::shared(chars);

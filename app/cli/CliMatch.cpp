@@ -80,7 +80,11 @@ std::optional<int> selectNames(const FontNameList &list, const SampleSettings &s
     }
     if (!settings.where.isEmpty()) {
         const FacetQuery query = FacetQuery::parse(settings.where).value_or(FacetQuery());
-        if (const std::shared_ptr<FacetTable> table = fonts.buildFacets())
+        // What fontconfig keeps answers at once; only kinds, scripts, features and axes wait for
+        // every face's tables.
+        if (query.answeredByFontconfig())
+            positions = fontconfigFacetPositions(all, positions, fonts, query);
+        else if (const std::shared_ptr<FacetTable> table = fonts.buildFacets())
             positions = facetPositions(all, positions, fonts, *table, query);
         else
             positions.clear();

@@ -115,6 +115,105 @@ private slots:
         QCOMPARE(kept(query), names);
     }
 
+    // The names the quick path keeps for a query fontconfig answers whole, after checking that
+    // it keeps what the table keeps for every word fontconfig answers, alone and together.
+    QStringList keptBothWays(const QString &queryText)
+    {
+        const std::optional<FacetQuery> parsed = FacetQuery::parse(queryText);
+        if (!parsed)
+            return {QStringLiteral("<does not read>")};
+        FontconfigFontSource fonts;
+        FontNameList list;
+        fillScreenFontList(list, fonts);
+        const std::shared_ptr<FacetTable> table = buildFacetTable(m_dir.filePath(QStringLiteral("quick.cache")));
+        QList<int> all(list.count());
+        std::iota(all.begin(), all.end(), 0);
+        FacetQuery answered;
+        QList<FacetQuery> queries;
+        for (const FacetQuery::Term &term : parsed->terms()) {
+            FacetQuery word;
+            word.addTerm(term);
+            if (word.answeredByFontconfig()) {
+                answered.addTerm(term);
+                queries.append(word);
+            }
+        }
+        queries.append(answered);
+        for (const FacetQuery &query : std::as_const(queries)) {
+            const QList<int> quick = fontconfigFacetPositions(list.names(), all, fonts, query);
+            const QList<int> fromTable = facetPositions(list.names(), all, fonts, *table, query);
+            if (quick != fromTable)
+                return {QStringLiteral("<the paths differ on %1>").arg(query.text())};
+        }
+        QStringList names;
+        for (const int i : fontconfigFacetPositions(list.names(), all, fonts, answered))
+            names.append(list.at(i));
+        return names;
+    }
+
+    // The command line's quick path (fontconfig's own values, no table) keeps the fonts the
+    // facet table keeps: every case, where fontconfig answers it whole with the case's names.
+    void fontconfigAnswersAsTheTable_data() { addFacetQueryRows(); }
+
+    void fontconfigAnswersAsTheTable()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, names);
+        const QStringList quick = keptBothWays(query);
+        QVERIFY2(!quick.value(0).startsWith(QLatin1Char('<')), qPrintable(quick.value(0)));
+        if (FacetQuery::parse(query)->answeredByFontconfig())
+            QCOMPARE(quick, names);
+    }
+
+    // More of the words fontconfig answers: both paths keep the same fonts.
+    void fontconfigWordsAgree_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::newRow("regular weight") << "weight:regular";
+        QTest::newRow("bold or thin") << "weight:bold,thin";
+        QTest::newRow("slanted") << "slant:italic,oblique";
+        QTest::newRow("upright") << "slant:roman";
+        QTest::newRow("widths") << "width:condensed,expanded";
+        QTest::newRow("not of normal width") << "-width:normal";
+        QTest::newRow("a language without its territory") << "lang:az";
+        QTest::newRow("a language with its territory") << "lang:az-ir";
+        QTest::newRow("emoji") << "lang:und-zsye";
+        QTest::newRow("formats") << "format:cff,bitmap,colour";
+        QTest::newRow("not Greek") << "-lang:el";
+        QTest::newRow("several words") << "lang:PL weight:regular -format:type1";
+    }
+
+    void fontconfigWordsAgree()
+    {
+        QFETCH(QString, query);
+        const QStringList quick = keptBothWays(query);
+        QVERIFY2(!quick.value(0).startsWith(QLatin1Char('<')), qPrintable(quick.value(0)));
+    }
+
+    // Which words the quick path may answer: those whose values fontconfig keeps itself.
+    void fontconfigAnswersItsOwnKeys_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("languages, weight, width, slant") << "lang:pl,el weight:bold width:normal -slant:italic" << true;
+        QTest::newRow("formats fontconfig names") << "format:truetype,cff,type1,bitmap,colour" << true;
+        QTest::newRow("variable: the fvar table may say so") << "format:truetype,variable" << false;
+        QTest::newRow("kind: OS/2 and PANOSE") << "lang:pl kind:mono" << false;
+        QTest::newRow("script") << "script:Latn" << false;
+        QTest::newRow("feature") << "-feature:smcp" << false;
+        QTest::newRow("axis") << "axis:wght" << false;
+        QTest::newRow("none") << "" << true;
+    }
+
+    void fontconfigAnswersItsOwnKeys()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, answered);
+        const std::optional<FacetQuery> parsed = FacetQuery::parse(query);
+        QVERIFY(parsed);
+        QCOMPARE(parsed->answeredByFontconfig(), answered);
+    }
+
     void queriesThatDoNotRead_data()
     {
         QTest::addColumn<QString>("query");
