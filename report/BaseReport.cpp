@@ -262,6 +262,14 @@ void TBaseReport::DrawLeftAligned(const QString &text, double x)
     afterDraw();
 }
 
+void TBaseReport::DrawRightAligned(const QString &text, double right)
+{
+    checkCancelled();
+    // Recorded by its left end: every output places it alike, as a left-aligned run.
+    record(text, right - textWidth(m_font, text), false);
+    afterDraw();
+}
+
 void TBaseReport::DrawCentred(const QString &text, double x)
 {
     checkCancelled();

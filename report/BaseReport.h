@@ -78,6 +78,11 @@ public:
     // hold them. UseFont forgets it.
     void MeasureLineInk(const QString &text, const QList<StyleSet> &styles);
     void DrawCentred(const QString &text, double x);
+    // A run that ends at `right`, in the current font (a right-to-left line starts at the right
+    // end of its band, where it is read from).
+    void DrawRightAligned(const QString &text, double right);
+    // The drawn width of a text in the current font, inches.
+    double TextWidth(const QString &text) { return textWidth(m_font, text); }
     void BreakPage();
     // Marks the current line as a place a reader can jump to (the PDF's outline), under a title.
     void AddBookmark(const QString &title);
@@ -86,6 +91,7 @@ public:
     void letEventsRun();
     double PaperWidth() const { return m_paper.width; }
     double MarginLeft() const { return m_paper.marginLeft; }
+    double MarginRight() const { return m_paper.marginRight; }
     int PageNumber() const { return m_pageNumber; }
 
     // --- state, for the run and for tests

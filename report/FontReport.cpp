@@ -55,13 +55,30 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
     canvas.FitLineToFont();
 
     bool first = true;
+    const double right = canvas.PaperWidth() - canvas.MarginRight();
     for (const BlockText &line : lines) {
         if (!first)
             canvas.AdvanceLine();
         first = false;
         canvas.UseBold(line.style.bold);
         canvas.UseItalic(line.style.italic);
-        canvas.DrawLeftAligned(textNow(line), canvas.MarginLeft());
+        QString text = textNow(line);
+        if (!text.isRightToLeft() || text.contains(QLatin1Char('\t'))) {
+            canvas.DrawLeftAligned(text, canvas.MarginLeft());
+            continue;
+        }
+        // A right-to-left line starts at the right margin, where it is read from. A sample of the
+        // face's own script is no text of the user's: wider than the band, it loses words at its
+        // end rather than run off the paper.
+        const bool ownSample = line.scriptLine || block.sample.kind == FontSample::Kind::OwnScript;
+        while (ownSample && canvas.TextWidth(text) > right - canvas.MarginLeft()) {
+            const QString words = text.trimmed();
+            const qsizetype space = words.lastIndexOf(QLatin1Char(' '));
+            if (space <= 0)
+                break;
+            text = words.left(space).trimmed();
+        }
+        canvas.DrawRightAligned(text, right);
     }
     canvas.UseBold(false);
     canvas.UseItalic(false);

@@ -185,6 +185,18 @@ struct FontSheetView::Private
         }
     }
 
+    // A right-to-left line that fits the view starts at the view's right edge, where it is read
+    // from; a wider one starts at the left margin like any line, and scrolls.
+    qreal indentOf(int index) const
+    {
+        const SheetDocument::Line &line = doc.lineAt(index);
+        if (line.pieces.size() != 1 || !line.pieces.front().text.isRightToLeft())
+            return 0;
+        const qreal room = q->viewport()->width() - 2 * LeftMargin;
+        const qreal width = layout.lineWidth(index);
+        return width < room ? room - width : 0;
+    }
+
     double xOfColumn(int index, int column)
     {
         double x = 0;
@@ -214,7 +226,7 @@ struct FontSheetView::Private
     int positionAt(QPointF pos)
     {
         const int index = layout.lineAtY(viewTop() + std::max<qint64>(0, qint64(pos.y())));
-        const int column = columnAtX(index, pos.x() + q->horizontalScrollBar()->value() - LeftMargin);
+        const int column = columnAtX(index, pos.x() + q->horizontalScrollBar()->value() - LeftMargin - indentOf(index));
         return doc.lineAt(index).start + column;
     }
 
@@ -250,7 +262,8 @@ struct FontSheetView::Private
         const qreal lineY = qreal(layout.lineTop(i) - y0);
         const qreal baseline = lineY + layout.lineAscent(i);
         const int height = layout.lineHeight(i);
-        qreal x = LeftMargin - x0;
+        const qreal left = LeftMargin - x0 + indentOf(i);
+        qreal x = left;
         for (const SheetDocument::Piece &piece : line.pieces) {
             if (x > area.right() + 1)
                 break;
@@ -263,8 +276,8 @@ struct FontSheetView::Private
         if (focused && doc.hasSelection() && selTo > line.start && selFrom <= line.start + line.length) {
             const int a = std::max(selFrom - line.start, 0);
             const int b = std::min(selTo - line.start, line.length);
-            const qreal xa = LeftMargin - x0 + xOfColumn(i, a);
-            qreal xb = LeftMargin - x0 + xOfColumn(i, b);
+            const qreal xa = left + xOfColumn(i, a);
+            qreal xb = left + xOfColumn(i, b);
             if (line.endAttr >= 0 && selTo > line.start + line.length)
                 xb += LineEndingWidth;
             if (xb > xa) {
@@ -273,14 +286,14 @@ struct FontSheetView::Private
                 p.setClipRect(band);
                 p.fillRect(band, q->palette().color(QPalette::Highlight));
                 p.setPen(q->palette().color(QPalette::HighlightedText));
-                qreal px = LeftMargin - x0;
+                qreal px = left;
                 for (const SheetDocument::Piece &piece : line.pieces)
                     px += fonts.draw(p, QPointF(px, baseline), piece.text, piece.attr);
                 p.restore();
             }
         }
         if (focused && doc.caret() >= line.start && doc.caret() <= line.start + line.length) {
-            const qreal cx = LeftMargin - x0 + xOfColumn(i, doc.caret() - line.start);
+            const qreal cx = left + xOfColumn(i, doc.caret() - line.start);
             p.fillRect(QRectF(cx, lineY, 1, height), q->palette().color(QPalette::Text));
         }
     }
@@ -435,7 +448,7 @@ void FontSheetView::scrollToCaret()
     else if (top + height > v->value() + view)
         v->setValue(clampToInt(std::max<qint64>(top, top + height - view)));
     const int column = d->doc.caret() - d->doc.lineAt(index).start;
-    const int x = column == 0 ? 0 : int(d->xOfColumn(index, column)) + LeftMargin;
+    const int x = column == 0 && d->indentOf(index) == 0 ? 0 : int(d->xOfColumn(index, column) + d->indentOf(index)) + LeftMargin;
     QScrollBar *h = horizontalScrollBar();
     if (x < h->value())
         h->setValue(x);
