@@ -12,10 +12,12 @@
 #include "PreviewWindow.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
+#include "TypeshelfApplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
 
 #include <cstdio>
 
@@ -71,6 +73,10 @@ int main(int argc, char *argv[])
     const int turns = argc > 1 ? qMax(1, atoi(argv[1])) : 100;
 
     FontconfigFontSource fonts;
+    resolveApplicationFont(fonts);   // as the program does: the preview's controls use it
+    // In the program the main window has drawn its controls before any preview opens, and so
+    // Qt has read its own list of the installed fonts; that is not part of opening a preview.
+    QFontMetrics(QApplication::font()).height();
     FontNameList list;
     fillScreenFontList(list, fonts);
     FixedReportWindow window(fonts, list.names());
