@@ -1,5 +1,6 @@
 #include "TextShaper.h"
 
+#include "FaceProblem.h"
 #include "FontFilePath.h"
 
 #include <QFile>
@@ -729,4 +730,48 @@ void FaceLibrary::close(const QString &file, int index)
     m_recent.removeIf([&](const std::shared_ptr<FontFace> &face) {
         return face->index() == index && face->file() == file;
     });
+}
+
+QString whyFaceCannotBeDrawn(const QString &file, int index)
+{
+    FaceLibrary library(1);
+    if (library.open(file, index))
+        return {};
+    qint64 size = 0;
+    const int fd = openFontFile(file, &size);
+    if (fd < 0)
+        return QStringLiteral("its file cannot be read");
+    QByteArray bytes(qsizetype(std::max<qint64>(size, 0)), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    ::close(fd);
+    bytes.truncate(qsizetype(done));
+    FT_Library freeType = nullptr;
+    if (FT_Init_FreeType(&freeType) != 0)
+        return QStringLiteral("FreeType cannot be started");
+    FT_Face face = nullptr;
+    const FT_Error error = FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte *>(bytes.constData()),
+                                              FT_Long(bytes.size()), index, &face);
+    QString why;
+    if (bytes.isEmpty())
+        why = QStringLiteral("its file is empty");
+    else if (error == FT_Err_Unknown_File_Format)
+        why = QStringLiteral("FreeType does not know its file format");
+    else if (error != 0)
+        why = QStringLiteral("FreeType finds its file damaged");
+    else if (!FT_IS_SCALABLE(face))
+        why = QStringLiteral("it holds bitmaps only");
+    else
+        why = QStringLiteral("FreeType finds its tables damaged");
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(freeType);
+    return why;
 }

@@ -1,5 +1,7 @@
 #include "BaseReport.h"
 
+#include "FaceProblem.h"
+
 #include "FontSource.h"
 #include "FontconfigFontSource.h"
 #include "ReportSystem.h"
@@ -318,6 +320,19 @@ void TBaseReport::BreakPage()
     startPage();
 }
 
+QString TBaseReport::CannotDraw(const StyledFace &face)
+{
+    if (face.file.isEmpty() || m_library->face(face.file, face.index))
+        return {};
+    return whyFaceCannotBeDrawn(face.file, face.index);
+}
+
+void TBaseReport::NoteFontNotDrawn(const QString &name)
+{
+    if (!m_notDrawn.contains(name))
+        m_notDrawn.append(name);
+}
+
 ReportDocument TBaseReport::endReport(const QString &title)
 {
     if (m_frame.footer)
@@ -328,8 +343,10 @@ ReportDocument TBaseReport::endReport(const QString &title)
     document.paperHeight = m_paper.height;
     document.pages = std::move(m_pages);
     document.bookmarks = std::move(m_bookmarks);
+    document.fontsNotDrawn = std::move(m_notDrawn);
     m_pages.clear();
     m_bookmarks.clear();
+    m_notDrawn.clear();
     return document;
 }
 

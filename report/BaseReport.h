@@ -86,6 +86,10 @@ public:
     void BreakPage();
     // Marks the current line as a place a reader can jump to (the PDF's outline), under a title.
     void AddBookmark(const QString &title);
+    // Why the face of a styled font cannot be drawn (FaceProblem.h), empty when it can; and a
+    // font whose lines were left out for it, which the document lists.
+    QString CannotDraw(const StyledFace &face);
+    void NoteFontNotDrawn(const QString &name);
     // For a handler's long work between drawn texts: lets the window's events run, and stops
     // the run here when "Cancel" was pressed.
     void letEventsRun();
@@ -151,6 +155,7 @@ private:
     int m_pageNumber = 0;
     QList<ReportPage> m_pages;
     QList<ReportBookmark> m_bookmarks;
+    QStringList m_notDrawn;
     QHash<QString, FaceData> m_faceCache;
     std::unique_ptr<FaceLibrary> m_library;   // measures tabbed pieces with the faces drawn
 };

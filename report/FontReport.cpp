@@ -19,21 +19,33 @@ int keepTogetherLines(qsizetype sampleLines)
 void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockList &list, int position)
 {
     const FontBlock &block = list.blocks.at(position);
+    // A face FreeType cannot draw: its lines are left out, and the header says why.
+    QString header = block.header.text;
+    QString cannot;
+    for (const BlockText &line : block.lines) {
+        if (cannot.isEmpty())
+            cannot = canvas.CannotDraw(line.drawFace);
+    }
+    if (!cannot.isEmpty()) {
+        header += QStringLiteral("  [cannot be drawn: %1]").arg(cannot);
+        canvas.NoteFontNotDrawn(block.name);
+    }
     canvas.UseFont(block.header.face, 10, block.header.role);
     canvas.UseBold(false);
     canvas.UseItalic(false);
     canvas.UseFontColor(Qt::black);
     canvas.AddBookmark(block.name);
     // Not refitted: the header stands where the previous AdvanceLine left the line.
-    canvas.DrawLeftAligned(block.header.text, canvas.MarginLeft());
+    canvas.DrawLeftAligned(header, canvas.MarginLeft());
     canvas.AdvanceLine();
 
     // The window stays usable while the report runs: size and style choice are read for each
     // block, the text for each line, and a change applies to what is still to come.
     const SampleSettings now = window.sampleSettings();
     const bool sameStyles = now.styleChoice == list.settings.styleChoice;
-    const QList<BlockText> lines = sameStyles ? block.lines
-                                              : sampleLines(block.name, block.sample, now, window.fontSource());
+    QList<BlockText> lines = sameStyles ? block.lines : sampleLines(block.name, block.sample, now, window.fontSource());
+    if (!cannot.isEmpty())
+        lines.removeIf([&canvas](const BlockText &line) { return !canvas.CannotDraw(line.drawFace).isEmpty(); });
     const QString linesText = sameStyles ? list.settings.text : now.text;
     const auto textNow = [&](const BlockText &line) {
         if (line.scriptLine)

@@ -65,4 +65,5 @@ struct ReportDocument
     double paperHeight = 8.5;
     QList<ReportPage> pages;  // page 1 first
     QList<ReportBookmark> bookmarks;   // in report order
+    QStringList fontsNotDrawn;         // fonts whose faces FreeType cannot draw: header note only
 };

@@ -33,8 +33,14 @@ std::optional<ReportDocument> CliReportRun::generate(std::optional<QSizeF> paper
         cliFailure(io, failure.message());
         return std::nullopt;
     }
-    if (!document)
+    if (!document) {
         cliFailure(io, QStringLiteral("The report was not generated"));
+    } else if (const qsizetype count = document->fontsNotDrawn.size(); count > 0) {
+        // Still a whole report: said so that an unreadable font does not pass unnoticed.
+        io.err << "typeshelf-cli: " << count
+               << (count == 1 ? " font cannot be drawn (its header says why): " : " fonts cannot be drawn (their headers say why): ")
+               << document->fontsNotDrawn.join(QStringLiteral(", ")) << '\n';
+    }
     return document;
 }
 

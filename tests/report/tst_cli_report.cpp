@@ -38,6 +38,7 @@ private slots:
     void matchNarrowsTheReport();
     void matchingNothingWritesNothing();
     void damagedFontDrawnAndSaid();
+    void undrawableFontNotedAndSaid();
 };
 
 void CliReportTest::writesPdfAndHtml()
@@ -172,6 +173,52 @@ void CliReportTest::damagedFontDrawnAndSaid()
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY2(result.err.contains(QStringLiteral("1 font was drawn from its outlines in \"%1\"").arg(pdf)), qPrintable(result.err));
+}
+
+// A font whose file FreeType no longer reads (damaged after fontconfig listed it): its block
+// keeps its header with the reason, its lines are left out, every other font is drawn, and
+// standard error names it; the report is written all the same.
+void CliReportTest::undrawableFontNotedAndSaid()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("fonts"));
+    const QString damaged = dir.filePath(QStringLiteral("fonts/DejaVuSans.ttf"));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), damaged));
+    QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"),
+                        dir.filePath(QStringLiteral("fonts/LiberationSans-Regular.ttf"))));
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
+                              "<alias><family>Arial</family><prefer><family>Liberation Sans</family></prefer></alias>"
+                              "<alias><family>sans-serif</family><prefer><family>Liberation Sans</family></prefer></alias>"
+                              "</fontconfig>\n")
+                   .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    conf.close();
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    const QStringList args{"--pdf", pdf, "--text", "Sphinx of black quartz"};
+    QCOMPARE(run(args, conf.fileName()).status, 0);   // listed while sound
+    {
+        // Its table directory overwritten in place: the folder, and so fontconfig's cache of it,
+        // is unchanged.
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(64, 'x')) == 64);
+    }
+    const Result result = run(args, conf.fileName());
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("1 font cannot be drawn (its header says why): DejaVu Sans\n")),
+             qPrintable(result.err));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString extracted = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(extracted.contains(
+                 QStringLiteral("-- DejaVu Sans -- (TrueType)  [cannot be drawn: FreeType does not know its file format]")),
+             qPrintable(extracted));
+    QVERIFY2(extracted.contains(QStringLiteral("-- Liberation Sans -- (TrueType)")), qPrintable(extracted));
+    // Four styles each of Liberation Sans and of "Default", which stands for it here.
+    QVERIFY2(extracted.count(QStringLiteral("Sphinx of black quartz")) == 8, qPrintable(extracted));
 }
 
 QTEST_GUILESS_MAIN(CliReportTest)

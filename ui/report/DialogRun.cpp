@@ -69,6 +69,11 @@ void TDialogRun::run(TRvSystem &system)
     }
     if (!document)
         return;   // "Cancel": nothing output, no message
+    if (status && !document->fontsNotDrawn.isEmpty()) {
+        const qsizetype count = document->fontsNotDrawn.size();
+        status->setNoteText(count == 1 ? QStringLiteral("1 font cannot be drawn: its header says why")
+                                       : QStringLiteral("%1 fonts cannot be drawn: their headers say why").arg(count));
+    }
 
     switch (choice.dest) {
     case rdPrinter: {

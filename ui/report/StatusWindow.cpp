@@ -22,12 +22,20 @@ TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
     m_status->setFont(bold);
     m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("Writing page 00000 of 00000")) + 40);
 
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("NoteText"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setWordWrap(true);
+    m_note->hide();
+
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
+    layout->addWidget(m_note);
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
 }
 
@@ -44,6 +52,17 @@ void TStatusWindow::processEvents()
 void TStatusWindow::setStatusText(const QString &text)
 {
     m_status->setText(text);
+}
+
+void TStatusWindow::setNoteText(const QString &text)
+{
+    m_note->setText(text);
+    m_note->setVisible(!text.isEmpty());
+}
+
+QString TStatusWindow::noteText() const
+{
+    return m_note->text();
 }
 
 QString TStatusWindow::statusText() const

@@ -23,12 +23,17 @@ public:
 
     QString statusText() const;
     void setStatusText(const QString &text);
+    // A line under the status that stays while the output is written (fonts that cannot be
+    // drawn); hidden while empty.
+    QString noteText() const;
+    void setNoteText(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QLabel *m_status;
+    QLabel *m_note;
     QPushButton *m_cancel;
     std::atomic<bool> m_cancelled{false};
 };
