@@ -1,7 +1,13 @@
 // typeshelf-bench-report: one line of figures per font count, each measured in a fresh process so
 // its peak memory is its own.
 //   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D floor_ms=H yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
-//   missing_glyph_lines=M ui_block_ms_max=U ui_run_ms=R
+//   missing_glyph_lines=M ui_block_ms_max=U ui_run_ms=R faces_drawn_as_paths=P faces_not_drawn=Q
+//   extraction_mismatch_lines=X
+// faces_drawn_as_paths counts the faces the PDF drew from their outlines (their own font
+// programs could not be embedded), faces_not_drawn the fonts whose faces FreeType cannot draw
+// (a header note, no lines), extraction_mismatch_lines the drawn texts (titles, headers, sample
+// lines, page numbers) that pdftotext or mutool does not give back as a line of its own, as
+// drawn (blanks and direction marks aside); empty when those programs are missing.
 // missing_glyph_lines counts the sample lines that hold a character their face has no glyph
 // for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide picks the
 // choice.
@@ -42,6 +48,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -187,6 +195,45 @@ std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const Q
     return {written ? blockMs : -1, wall.elapsed()};
 }
 
+// The lines a PDF reader gives back of a file, blanks and direction marks removed; nullopt when
+// the reader cannot be run.
+std::optional<QSet<QString>> readerLines(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    QSet<QString> lines;
+    for (QString line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+        lines.insert(line.remove(ignored));
+    return lines;
+}
+
+// Drawn texts that poppler or mupdf does not give back as drawn; -1 when either cannot be run.
+int extractionMismatches(const ReportDocument &document, const QString &pdfPath)
+{
+    const auto poppler = readerLines(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
+    const auto mupdf = readerLines(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
+                                                              QStringLiteral("-F"), QStringLiteral("txt"),
+                                                              QStringLiteral("-o"), QStringLiteral("-"), pdfPath});
+    if (!poppler || !mupdf)
+        return -1;
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    int mismatches = 0;
+    for (const ReportPage &page : document.pages) {
+        for (const DrawnText &text : page.texts) {
+            const QString drawn = QString(text.text).remove(ignored);
+            if (!drawn.isEmpty() && (!poppler->contains(drawn) || !mupdf->contains(drawn))) {
+                ++mismatches;
+                if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
+                    std::fprintf(stderr, "extracted otherwise: %s\n", qPrintable(text.text));
+            }
+        }
+    }
+    return mismatches;
+}
+
 int measureOne(int wanted)
 {
     FontconfigFontSource fonts;
@@ -273,13 +320,17 @@ int measureOne(int wanted)
         yardstickBytes = QString::number(QFileInfo(cairoPath).size());
     }
 #endif
+    const int facesAsPaths = report.renderPDF.FacesDrawnAsOutlines;
+    const int mismatches = extractionMismatches(*document, pdfPath);
     const auto [uiBlockMs, uiRunMs] = windowRun(system, report.renderPDF, dir.filePath(QStringLiteral("window.pdf")));
     QTextStream out(stdout);
     out << "fonts=" << names.size() << " pdf_ms=" << pdfMs << " pdf_bytes=" << QFileInfo(pdfPath).size()
         << " html_ms=" << htmlMs << " peak_rss_mb=" << usage.ru_maxrss / 1024 << " floor_ms=" << floorMs
         << " yardstick_pdf_ms=" << yardstickMs << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs
         << " missing_glyph_lines=" << missingGlyphLines << " ui_block_ms_max=" << qRound(uiBlockMs)
-        << " ui_run_ms=" << uiRunMs << '\n';
+        << " ui_run_ms=" << uiRunMs << " faces_drawn_as_paths=" << facesAsPaths
+        << " faces_not_drawn=" << document->fontsNotDrawn.size() << " extraction_mismatch_lines="
+        << (mismatches < 0 ? QString() : QString::number(mismatches)) << '\n';
     return 0;
 }
 
