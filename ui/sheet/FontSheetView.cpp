@@ -185,16 +185,17 @@ struct FontSheetView::Private
         }
     }
 
-    // A right-to-left line that fits the view starts at the view's right edge, where it is read
-    // from; a wider one starts at the left margin like any line, and scrolls.
-    qreal indentOf(int index) const
+    // A right-to-left line starts at the view's right edge, where it is read from; one wider than
+    // the view runs off at its left, its end.
+    qreal indentOf(int index)
     {
         const SheetDocument::Line &line = doc.lineAt(index);
         if (line.pieces.size() != 1 || !line.pieces.front().text.isRightToLeft())
             return 0;
         const qreal room = q->viewport()->width() - 2 * LeftMargin;
-        const qreal width = layout.lineWidth(index);
-        return width < room ? room - width : 0;
+        // The width it is drawn with, not the layout's estimate.
+        const qreal width = fonts.advance(line.pieces.front().text, line.pieces.front().attr);
+        return room - width;
     }
 
     double xOfColumn(int index, int column)
