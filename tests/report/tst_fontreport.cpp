@@ -9,6 +9,7 @@
 #include "Renderers.h"
 #include "ReportSystem.h"
 #include "StyleChoice.h"
+#include "TextShaper.h"
 
 #include <QtTest>
 
@@ -104,6 +105,8 @@ private slots:
     void failureInHandlerPassesOn();
     void missingGlyphs_data();
     void missingGlyphs();
+    void rightToLeftSampleStartsAtItsReadingStart_data();
+    void rightToLeftSampleStartsAtItsReadingStart();
     void hideWithNothingDrawableIsRefused();
 };
 
@@ -516,6 +519,41 @@ void FontReportTest::missingGlyphs()
     texts.removeFirst();   // title
     texts.removeLast();    // page number
     QCOMPARE(texts, blocks);
+}
+
+void FontReportTest::rightToLeftSampleStartsAtItsReadingStart_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("whole");   // the sentence fits the band
+    QTest::newRow("fits") << 12 << true;
+    QTest::newRow("wider than the band") << 72 << false;
+}
+
+// An Arabic sample ends at the right margin, where it is read from, and never runs past the
+// left margin: too wide, it loses words at its end.
+void FontReportTest::rightToLeftSampleStartsAtItsReadingStart()
+{
+    QFETCH(int, size);
+    QFETCH(bool, whole);
+    const QString arabic = QStringLiteral("نص حكيم له سر قاطع وذو شأن عظيم مكتوب على ثوب أخضر ومغلف بجلد أزرق.");
+    Run run;
+    run.window.settings.styleChoice = 1;
+    run.window.settings.size = size;
+    run.window.names = QStringList{"DejaVu Sans"};
+    run.window.coverages.insert("DejaVu Sans", {true, CharacterSet::fromCodes(codePoints(arabic)), {"ar"}});
+    const auto doc = run.generate();
+    QVERIFY(doc);
+    const DrawnText &sample = doc->pages[0].texts.at(2);   // title, header, sample
+    QCOMPARE(whole, sample.text == arabic);
+    QVERIFY(arabic.startsWith(sample.text));
+    QVERIFY(sample.text.size() > 2);
+    FaceLibrary faces;
+    const StyledFace drawn = faceToDraw(sample);
+    const std::shared_ptr<FontFace> face = faces.face(drawn.file, drawn.index);
+    QVERIFY(face);
+    const double width = face->shape(sample.text).width * sample.size / 72.0;
+    QVERIFY2(qAbs(sample.x + width - 10.5) < 0.01, qPrintable(QString::number(sample.x + width)));
+    QVERIFY(sample.x >= 0.5);
 }
 
 // Nothing to print is a failure with its reason, not an empty report.
