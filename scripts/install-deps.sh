@@ -10,7 +10,7 @@ packages=(
   libfontconfig-dev libfreetype-dev libcups2-dev
   libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev libwoff-dev libpango1.0-dev
   cups-daemon cups-client cups-filters
-  poppler-utils mupdf-tools qpdf xvfb xauth opentype-sanitizer
+  poppler-utils mupdf-tools ghostscript qpdf xvfb xauth opentype-sanitizer
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
   fonts-wqy-microhei fonts-lohit-deva fonts-noto-cjk fonts-noto-color-emoji
   desktop-file-utils appstream man-db dpkg-dev file

@@ -158,31 +158,35 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ligature");
+    // Ghostscript's txtwrite reads it as typed too. It does not where a code stands for several
+    // characters (a ligature, a cluster), for characters beyond U+FFFF, or in right-to-left runs
+    // (it gives them in visual order): its own faults, which no other reader shares.
+    QTest::addColumn<bool>("ghostscript");
 
-    QTest::newRow("Japanese") << "WenQuanYi Micro Hei" << "日本語のテキスト 日月木水火土金文" << false;
-    QTest::newRow("Chinese") << "WenQuanYi Micro Hei" << "中文 漢字 汉字" << false;
-    QTest::newRow("Korean") << "WenQuanYi Micro Hei" << "한국어 글자" << false;
+    QTest::newRow("Japanese") << "WenQuanYi Micro Hei" << "日本語のテキスト 日月木水火土金文" << false << true;
+    QTest::newRow("Chinese") << "WenQuanYi Micro Hei" << "中文 漢字 汉字" << false << true;
+    QTest::newRow("Korean") << "WenQuanYi Micro Hei" << "한국어 글자" << false << true;
     // A CID-keyed CFF whose subset of one glyph, or of one run of glyphs, has a short charset.
-    QTest::newRow("CID-keyed CFF, one letter") << "Noto Sans CJK JP" << "A" << false;
-    QTest::newRow("CID-keyed CFF, one run") << "Noto Sans CJK JP" << "abc" << false;
-    QTest::newRow("CID-keyed CFF, one ideograph") << "Noto Sans CJK JP" << "中" << false;
-    QTest::newRow("CID-keyed CFF, Japanese") << "Noto Sans CJK JP" << "日本語のテキスト 한국어" << false;
-    QTest::newRow("Greek") << "DejaVu Sans" << "Ελληνικά γράμματα" << false;
-    QTest::newRow("Cyrillic") << "DejaVu Sans" << "Кириллица и шрифты" << false;
-    QTest::newRow("Arabic") << "DejaVu Sans" << "العربية" << false;
-    QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false;
+    QTest::newRow("CID-keyed CFF, one letter") << "Noto Sans CJK JP" << "A" << false << true;
+    QTest::newRow("CID-keyed CFF, one run") << "Noto Sans CJK JP" << "abc" << false << true;
+    QTest::newRow("CID-keyed CFF, one ideograph") << "Noto Sans CJK JP" << "中" << false << true;
+    QTest::newRow("CID-keyed CFF, Japanese") << "Noto Sans CJK JP" << "日本語のテキスト 한국어" << false << true;
+    QTest::newRow("Greek") << "DejaVu Sans" << "Ελληνικά γράμματα" << false << true;
+    QTest::newRow("Cyrillic") << "DejaVu Sans" << "Кириллица и шрифты" << false << true;
+    QTest::newRow("Arabic") << "DejaVu Sans" << "العربية" << false << false;
+    QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false << false;
     // Clusters of several glyphs: a vowel split in two, marks stacked over a consonant.
-    QTest::newRow("Lao") << "Noto Sans Lao UI" << "ກຳ ແລ້ວ" << false;
-    QTest::newRow("Myanmar") << "Noto Sans Myanmar UI" << "မြန်မာ စာ" << false;
-    QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false;
-    QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false;
-    QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true;
-    QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false;
+    QTest::newRow("Lao") << "Noto Sans Lao UI" << "ກຳ ແລ້ວ" << false << false;
+    QTest::newRow("Myanmar") << "Noto Sans Myanmar UI" << "မြန်မာ စာ" << false << false;
+    QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false << false;
+    QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false << false;
+    QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true << false;
+    QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false << true;
     // Its encrypted part ends in a '0' byte, joined to the trailer's zeros on one line.
-    QTest::newRow("Type 1 face ending in a zero byte") << "Nimbus Mono PS" << "Aa Bb Cc" << false;
+    QTest::newRow("Type 1 face ending in a zero byte") << "Nimbus Mono PS" << "Aa Bb Cc" << false << true;
     // Colour bitmaps drawn as pictures, the text invisible over them: sequences of several
     // characters beyond U+FFFF drawn as one glyph (a family, a flag, a skin tone, a keycap).
-    QTest::newRow("Colour bitmaps") << "Noto Color Emoji" << "😀 👨‍👩‍👧 🇫🇷 👍🏽 #⃣ ❤ ⌚⛵" << false;
+    QTest::newRow("Colour bitmaps") << "Noto Color Emoji" << "😀 👨‍👩‍👧 🇫🇷 👍🏽 #⃣ ❤ ⌚⛵" << false << false;
 }
 
 // Every line extracts as typed in poppler and mupdf alike, and both load each font of the file
@@ -192,6 +196,7 @@ void PdfWriterTest::extractsAsTyped()
     QFETCH(QString, family);
     QFETCH(QString, text);
     QFETCH(bool, ligature);
+    QFETCH(bool, ghostscript);
     FontconfigFontSource faces;
     DrawnText drawn;
     drawn.text = text;
@@ -237,6 +242,14 @@ void PdfWriterTest::extractsAsTyped()
         } else {
             QCOMPARE(extracted.trimmed(), text);
         }
+    }
+    if (ghostscript) {
+        const Reader gs{QStringLiteral("Ghostscript"), QStringLiteral("gs"),
+                        {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                         QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), QStringLiteral("%")}};
+        const ReaderRun run = gs.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(run.errors));
+        QCOMPARE(run.text.trimmed(), text);
     }
     const QStringList fonts = runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(fonts.size() > 2);
