@@ -11,6 +11,7 @@
 #include "DialogRun.h"
 #include "ColorBox.h"
 #include "FontChoice.h"
+#include "FontDetails.h"
 #include "FontFacets.h"
 #include "FontFilter.h"
 #include "FontNameList.h"
@@ -337,6 +338,18 @@ void TFontsPrinterForm::createControls()
     FacetButton->setEnabled(false);
     FacetButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
+    // The details of the font under the mouse, read only when asked.
+    FontsRichEdit->setDetailsProvider(
+        [this](const QString &name, const StyledFace &face) { return detailsText(name, face); });
+
+    // The families view, beside the facet choices.
+    FamiliesButton = new QToolButton(this);
+    FamiliesButton->setObjectName(QStringLiteral("FamiliesButton"));
+    FamiliesButton->setText(QStringLiteral("Families"));
+    FamiliesButton->setCheckable(true);
+    FamiliesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FamiliesButton->setToolTip(QStringLiteral("One block per family, a line for each of its faces"));
+
     // The window menu, offered on the window's own surfaces, the sheet and on Alt+Space.
     for (QWidget *surface : {PanelTop, PanelLeft, Panel1}) {
         surface->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -464,6 +477,7 @@ void TFontsPrinterForm::connectHandlers()
     connect(ButtonDefault, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonDefaultClick));
     connect(FindEdit, &QLineEdit::textChanged, this, handler(&TFontsPrinterForm::FindEditChange));
     connect(FacetButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::showFacetMenu));
+    connect(FamiliesButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::FamiliesButtonClick));
 }
 
 void TFontsPrinterForm::FormActivate()
@@ -502,16 +516,19 @@ void TFontsPrinterForm::FormDestroy()
         PrinterFontList->clear();
     ScreenFontList.reset();
     PrinterFontList.reset();
+    FamilyFontList.reset();
 }
 
 void TFontsPrinterForm::ScreenFontsRBClick()
 {
+    FamiliesButton->setEnabled(true);
     PrinterComboBox->hide();
     FillFontSheet(true);
 }
 
 void TFontsPrinterForm::PrinterFontsRBClick()
 {
+    FamiliesButton->setEnabled(false);   // a printer's fonts are names, not families of faces
     PrinterComboBox->show();
     PrinterComboBoxChange();
 }
@@ -573,10 +590,11 @@ void TFontsPrinterForm::PrinTButtonClick()
     }
     // Nothing to print is no block: every font hidden by the "hide" choice. The first block
     // found answers, so a list that shows its fonts costs one block here.
-    const SampleSettings settings = sampleSettings();
+    SampleSettings settings = sampleSettings();
+    settings.detailsLines = false;   // whether a block is made does not hang on them
     const QStringList names = fontNames();
     if (!names.isEmpty() && std::none_of(names.begin(), names.end(), [&](const QString &name) {
-            return fontBlock(name, settings, m_fonts).has_value();
+            return fontBlock(name, settings, m_fonts, m_facetTable.get()).has_value();
         })) {
         showInformation(noFontDrawsTextMessage() + QLatin1Char('.'));
         return;
@@ -632,6 +650,16 @@ void TFontsPrinterForm::FacetChoiceChange()
     FindEditChange();
 }
 
+void TFontsPrinterForm::FamiliesButtonClick()
+{
+    if (FamiliesButton->isChecked() && !FamilyFontList) {
+        FamilyFontList = std::make_unique<FontNameList>();
+        fillFamilyList(*FamilyFontList, m_fonts);
+    }
+    // The same fonts shown another way: no list is read again.
+    FindEditChange();
+}
+
 void TFontsPrinterForm::setFacetQuery(const QString &text)
 {
     m_facetQuery = FacetQuery::parse(text).value_or(FacetQuery());
@@ -660,6 +688,7 @@ void TFontsPrinterForm::startFacetIndex()
     m_facetThread = QThread::create([fonts, result] { *result = fonts->buildFacets(); });
     connect(m_facetThread, &QThread::finished, this, [this, result] {
         m_facetTable = *result;
+        m_detailsShown.clear();   // the details know more with the facets
         FacetButton->setEnabled(m_facetTable != nullptr);
         FacetButton->setToolTip(m_facetTable
             ? QStringLiteral("Show only the fonts of the kinds, formats, languages, features... chosen")
@@ -843,6 +872,11 @@ void TFontsPrinterForm::placeFacetButton()
     const int room = std::max(0, find.left() - sheet.left() - 2 * FindMargin);
     const int width = std::clamp(FacetButton->sizeHint().width(), 0, std::min(room, std::max(0, sheet.width() / 2)));
     FacetButton->setGeometry(find.left() - FindMargin - width, find.top(), width, find.height());
+    // The families view left of it, where the row has room.
+    const int familiesWidth = std::clamp(FamiliesButton->sizeHint().width(), 0,
+                                         std::max(0, FacetButton->x() - sheet.left() - 2 * FindMargin));
+    FamiliesButton->setGeometry(FacetButton->x() - FindMargin - familiesWidth, find.top(), familiesWidth,
+                                find.height());
 }
 
 void TFontsPrinterForm::SystemCommand(unsigned command)
@@ -922,7 +956,9 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
     }
     m_building = true;
     try {
-        buildFontSheet(*FontsRichEdit, screenMode ? *ScreenFontList : *PrinterFontList, m_fonts, *this);
+        const FontNameList &list = !screenMode ? *PrinterFontList
+            : FamiliesButton->isChecked() && FamilyFontList ? *FamilyFontList : *ScreenFontList;
+        buildFontSheet(*FontsRichEdit, list, m_fonts, *this);
     } catch (...) {
         // The failure goes to the error box; a rebuild wished meanwhile goes with it (the
         // user can refresh once the failure is read).
@@ -966,6 +1002,8 @@ SampleSettings TFontsPrinterForm::sampleSettings() const
     settings.scriptLine = ScriptLineButton->isChecked();
     settings.filter = FindEdit->text();
     settings.where = m_facetTable ? m_facetQuery.text() : QString();
+    settings.families = !printerMode() && FamiliesButton->isChecked() && FamilyFontList;
+    settings.detailsLines = RptSys && RptSys->DetailsLines;
     return settings;
 }
 
@@ -1033,15 +1071,48 @@ bool TFontsPrinterForm::printerMode() const
     return PrinterFontsRB->isChecked();
 }
 
+QString TFontsPrinterForm::detailsText(const QString &name, const StyledFace &face)
+{
+    const FaceLocation location =
+        face.file.isEmpty() ? m_fonts.faceLocation(name) : FaceLocation{face.file, face.index};
+    if (location.file.isEmpty())
+        return {};
+    const QString key = QString::number(location.index) + QLatin1Char(':') + location.file;
+    const auto known = m_detailsShown.constFind(key);
+    if (known != m_detailsShown.constEnd())
+        return *known;
+    const QString text =
+        fontDetailsSummary(readFontDetails(name, location, m_facetTable.get())).join(QLatin1Char('\n'));
+    m_detailsShown.insert(key, text);
+    return text;
+}
+
+const FontNameList *TFontsPrinterForm::shownList() const
+{
+    if (printerMode())
+        return PrinterFontList.get();
+    if (FamiliesButton->isChecked() && FamilyFontList)
+        return FamilyFontList.get();
+    return ScreenFontList.get();
+}
+
 QStringList TFontsPrinterForm::fontNames() const
 {
     // What the sheet shows: the mode's list, narrowed by the find text.
-    const FontNameList *list = printerMode() ? PrinterFontList.get() : ScreenFontList.get();
+    const FontNameList *list = shownList();
     if (!list)
         return {};
     const FontFilter filter(FindEdit->text());
     if (!filter.isActive() && !m_facetQuery.isActive())
         return list->names();
+    if (list == FamilyFontList.get()) {
+        QList<int> positions(list->count());
+        std::iota(positions.begin(), positions.end(), 0);
+        QStringList names;
+        for (const int i : familyPositions(list->names(), positions, sampleSettings(), m_fonts, m_facetTable.get()))
+            names.append(list->names().at(i));
+        return names;
+    }
     QList<int> positions;
     if (filter.isActive()) {
         positions = matchingPositions(list->foldedNames(), filter);

@@ -6,6 +6,7 @@
 #include "WindowMenu.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -99,6 +100,10 @@ public:
     // Shown..." keeps the names shown in a file. Enabled once the facets are read, in the
     // background after the first sheet is built.
     QToolButton *FacetButton;
+    // Every name (unchecked, the default) or one block per typographic family whose lines are
+    // the family's faces, each drawn in itself with its style name. Left of the facet choices;
+    // the screen fonts only (a printer's fonts are names, not faces).
+    QToolButton *FamiliesButton;
 
     // Members the window creates and owns.
     TRvSystem *RptSys = nullptr;
@@ -108,6 +113,7 @@ public:
     bool FontsShown = false;
     std::unique_ptr<FontNameList> ScreenFontList;
     std::unique_ptr<FontNameList> PrinterFontList;
+    std::unique_ptr<FontNameList> FamilyFontList;   // read when the families view is first chosen
     TWindowMenu SystemMenu;
 
     // Window events.
@@ -133,6 +139,7 @@ public:
     void ButtonDefaultClick();
     void FindEditChange();
     void FacetChoiceChange();
+    void FamiliesButtonClick();
     void SaveListClick();
 
     // The facets chosen, as a query ("kind:mono lang:pl,el"); setting one that does not read
@@ -166,6 +173,7 @@ public:
     SampleSettings sampleSettings() const override;
     bool buildSuperseded() override;
     QList<int> chosenPositions(const QStringList &names, const QList<int> &positions) override;
+    const FacetTable *facetTable() override { return m_facetTable.get(); }
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void stepProgress() override;
@@ -177,6 +185,7 @@ public:
     // ReportWindow.
     QStringList fontNames() const override;
     FontSource &fontSource() override { return m_fonts; }
+    const FacetTable *facetTable() const override { return m_facetTable.get(); }
     bool printerMode() const;
 
     // The frame the window manager draws around the client area, as the window system reports
@@ -201,6 +210,11 @@ private:
     void startFacetIndex();
     void showFacetMenu();
     void placeFacetButton();
+    // The list the sheet shows in the current mode and view.
+    const FontNameList *shownList() const;
+    // The tooltip over a block: the details of its font (or, on a family's face line, of that
+    // face), read when first shown and kept; fuller once the facets are read.
+    QString detailsText(const QString &name, const StyledFace &face);
 
     FontSource &m_fonts;
     PrinterSource &m_printers;
@@ -229,4 +243,5 @@ private:
     std::shared_ptr<FacetTable> m_facetTable;   // null until read
     FacetQuery m_facetQuery;
     QThread *m_facetThread = nullptr;
+    QHash<QString, QString> m_detailsShown;     // "index:file" -> detailsText
 };

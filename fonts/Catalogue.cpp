@@ -22,6 +22,15 @@ void fillScreenFontList(FontNameList &list, FontSource &fonts)
         list.add(name);
 }
 
+void fillFamilyList(FontNameList &list, FontSource &fonts)
+{
+    QStringList families = fonts.typographicFamilies();
+    std::stable_sort(families.begin(), families.end(),
+        [&list](const QString &a, const QString &b) { return list.compare(a, b) < 0; });
+    for (const QString &name : std::as_const(families))
+        list.add(name);
+}
+
 void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index)
 {
     printers.selectPrinter(index);

@@ -9,6 +9,10 @@ class PrinterSource;
 // just before it, case ignored, left out), sorted stably by the list comparison, each added.
 void fillScreenFontList(FontNameList &list, FontSource &fonts);
 
+// Fills the families list: the display's typographic families (FontSource::typographicFamilies),
+// sorted by the list comparison, each once; no "Default", which is no family of its own.
+void fillFamilyList(FontNameList &list, FontSource &fonts);
+
 // Selects the printer at index, empties the list and adds the printer's fonts in the order
 // read: its resident fonts, then the system's scalable families, which the print path embeds.
 // A failure while selecting leaves the list as it was; while reading, leaves it empty.

@@ -1,12 +1,24 @@
 #include "FontBlock.h"
 
+#include "FontChoice.h"
+#include "FontDetails.h"
+
 QList<BlockText> sampleLines(const QString &name, const FontSample &sample, const SampleSettings &settings,
-                             FontSource &source)
+                             FontSource &source, const FacetTable *facets)
 {
     QList<BlockText> lines;
     const QString text = sample.lineText(settings.text);
-    for (const StyleSet &style : styleVariants(settings.styleChoice))
-        lines.append({text, name, style, source.styledFace(name, style), TextRole::Sample});
+    if (settings.families) {
+        // Each face as it is: the style choice makes variants of one face, and here every
+        // face of the family has a line of its own.
+        for (const FamilyFace &face : chosenFamilyFaces(name, settings, source, facets))
+            lines.append({faceLineText(face.style, text), name, {},
+                          {face.location.file, face.location.index, false, false}, TextRole::Sample, false,
+                          face.style});
+    } else {
+        for (const StyleSet &style : styleVariants(settings.styleChoice))
+            lines.append({text, name, style, source.styledFace(name, style), TextRole::Sample, false, {}});
+    }
     if (!sample.scriptLine.isEmpty() && !lines.isEmpty()) {
         BlockText script = lines.first();
         script.text = sample.scriptLine;
@@ -16,7 +28,8 @@ QList<BlockText> sampleLines(const QString &name, const FontSample &sample, cons
     return lines;
 }
 
-std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source)
+std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source,
+                                   const FacetTable *facets)
 {
     FontBlock block;
     const FaceCoverage coverage = source.coverage(name);
@@ -27,20 +40,23 @@ std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &se
         addFaceScriptLine(block.sample, coverage, settings.text);
     block.name = name;
     block.probe = source.probe(name);
-    block.header = {fontHeaderText(name, block.probe, block.sample), frameFace(), {}, {}, TextRole::Frame};
-    block.lines = sampleLines(name, block.sample, settings, source);
+    block.header = {fontHeaderText(name, block.probe, block.sample), frameFace(), {}, {}, TextRole::Frame, false, {}};
+    block.lines = sampleLines(name, block.sample, settings, source, facets);
+    if (settings.detailsLines)
+        block.details = {fontDetailsLine(readFontDetails(name, source.faceLocation(name), facets)), frameFace(), {},
+                         {}, TextRole::Frame, false, {}};
     return block;
 }
 
 FontBlockList fontBlocks(const QStringList &names, const SampleSettings &settings, FontSource &source,
-                         const std::function<void()> &pace)
+                         const std::function<void()> &pace, const FacetTable *facets)
 {
     FontBlockList list;
     list.settings = settings;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (pace && i % 64 == 63)
             pace();
-        if (std::optional<FontBlock> block = fontBlock(names.at(i), settings, source))
+        if (std::optional<FontBlock> block = fontBlock(names.at(i), settings, source, facets))
             list.blocks.append(std::move(*block));
         else
             ++list.hidden;

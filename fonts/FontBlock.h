@@ -36,8 +36,18 @@ struct BlockText
     StyledFace drawFace;      // the face file every output draws it with (sample texts)
     TextRole role = TextRole::Sample;
     bool scriptLine = false;  // the line in the face's own script: it does not follow the sample text
+    // The families view: the style name of the family's face this line shows ("Bold Italic"),
+    // which starts the line (faceLineText); the line is drawn in drawFace itself, as it is.
+    // Empty for a style variant of the font's name.
+    QString faceStyle;
     bool operator==(const BlockText &) const = default;
 };
+
+// A line of the families view: the face's style name, then the sample.
+inline QString faceLineText(const QString &style, const QString &text)
+{
+    return style + QStringLiteral(": ") + text;
+}
 
 // One font's block, as the sheet, the report and the command line show it: a header naming the
 // font with the TrueType mark of the face drawn and every note, then the sample lines. Sizes and
@@ -49,18 +59,25 @@ struct FontBlock
     ProbeResult probe;        // TrueType mark, character set, fallback face
     FontSample sample;        // which text the lines show, and why
     BlockText header;         // in the frame face
+    // With SampleSettings::detailsLines, the face's details (fontDetailsLine) for a line under
+    // the header, in the frame face; empty text otherwise.
+    BlockText details;
     QList<BlockText> lines;   // in order; none when no style is chosen
 };
 
 // The sample lines of a font for a sample decision and settings: one per style variant of the
 // style choice, each with the face file that draws that style, then the sample's line in the
-// face's own script, if any, in the first of those styles.
+// face's own script, if any, in the first of those styles. In the families view
+// (SampleSettings::families) the name is a typographic family and there is one line per face
+// that the find words and the facets (tested on facets, when given) keep, each drawn in that
+// face as it is, whatever the style choice, then the script line in the first of them.
 QList<BlockText> sampleLines(const QString &name, const FontSample &sample, const SampleSettings &settings,
-                             FontSource &source);
+                             FontSource &source, const FacetTable *facets = nullptr);
 
-// The block of one font for the settings, or none when the "hide" choice leaves the font out.
-// The font costs one probe. A failure of the source passes on.
-std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source);
+// The block of one font (or family) for the settings, or none when the "hide" choice leaves the
+// font out. The font costs one probe. A failure of the source passes on.
+std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source,
+                                   const FacetTable *facets = nullptr);
 
 // The blocks of a list of names, in its order, each made by fontBlock(), and how many fonts the
 // "hide" choice left out.
@@ -76,4 +93,4 @@ struct FontBlockList
 // Thousands of fonts take a moment: pace, when given, runs after every 64 fonts (to let a
 // window's events run, or to stop the walk by throwing).
 FontBlockList fontBlocks(const QStringList &names, const SampleSettings &settings, FontSource &source,
-                         const std::function<void()> &pace = {});
+                         const std::function<void()> &pace = {}, const FacetTable *facets = nullptr);

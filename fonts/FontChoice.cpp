@@ -2,12 +2,16 @@
 
 #include "FacetQuery.h"
 #include "FontFacets.h"
+#include "FontFilter.h"
 #include "FontSource.h"
+#include "SampleSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
+
+#include <optional>
 
 QList<int> facetPositions(const QStringList &names, const QList<int> &positions, FontSource &fonts,
                           const FacetTable &table, const FacetQuery &query)
@@ -19,6 +23,57 @@ QList<int> facetPositions(const QStringList &names, const QList<int> &positions,
     for (const int i : positions) {
         const FaceLocation face = fonts.faceLocation(names.at(i));
         if (matcher.matches(table.find(face.file, face.index)))
+            kept.append(i);
+    }
+    return kept;
+}
+
+namespace {
+
+// The families view's rule for one face, with the query read and bound once.
+class FaceChooser
+{
+public:
+    FaceChooser(const SampleSettings &settings, const FacetTable *table)
+        : m_filter(settings.filter), m_table(table)
+    {
+        const FacetQuery query = FacetQuery::parse(settings.where).value_or(FacetQuery());
+        if (table && query.isActive())
+            m_matcher.emplace(query, *table);
+    }
+
+    QList<FamilyFace> faces(const QString &family, FontSource &fonts) const
+    {
+        QList<FamilyFace> kept = fonts.familyFaces(family);
+        kept.removeIf([&](const FamilyFace &face) {
+            if (m_filter.isActive() && !m_filter.matches(family + QLatin1Char(' ') + face.style))
+                return true;
+            return m_matcher && !m_matcher->matches(m_table->find(face.location.file, face.location.index));
+        });
+        return kept;
+    }
+
+private:
+    FontFilter m_filter;
+    const FacetTable *m_table;
+    std::optional<FacetMatcher> m_matcher;
+};
+
+} // namespace
+
+QList<FamilyFace> chosenFamilyFaces(const QString &family, const SampleSettings &settings, FontSource &fonts,
+                                    const FacetTable *table)
+{
+    return FaceChooser(settings, table).faces(family, fonts);
+}
+
+QList<int> familyPositions(const QStringList &families, const QList<int> &positions,
+                           const SampleSettings &settings, FontSource &fonts, const FacetTable *table)
+{
+    const FaceChooser chooser(settings, table);
+    QList<int> kept;
+    for (const int i : positions) {
+        if (!chooser.faces(families.at(i), fonts).isEmpty())
             kept.append(i);
     }
     return kept;

@@ -7,11 +7,23 @@
 class FacetQuery;
 class FacetTable;
 class FontSource;
+struct FamilyFace;
+struct SampleSettings;
 
 // The positions among positions of the names whose face (as fonts resolves each name) the
 // query keeps, in their order. A name whose face the table lacks is kept only by an empty query.
 QList<int> facetPositions(const QStringList &names, const QList<int> &positions, FontSource &fonts,
                           const FacetTable &table, const FacetQuery &query);
+
+// The families view: the faces of a family that the find words (SampleSettings::filter, matched
+// against "family style", so "bold" keeps the bold faces and the family's name every face) and
+// the facets (SampleSettings::where, tested on table; every face without a table) keep, in the
+// family's order.
+QList<FamilyFace> chosenFamilyFaces(const QString &family, const SampleSettings &settings, FontSource &fonts,
+                                    const FacetTable *table);
+// The positions among positions of the families that keep a face by that rule.
+QList<int> familyPositions(const QStringList &families, const QList<int> &positions,
+                           const SampleSettings &settings, FontSource &fonts, const FacetTable *table);
 
 // A list of names kept in a file: one name a line, in the command line's escaped form (a
 // backslash as \\, tab \t, line feed \n, carriage return \r, other controls \xHH or \uHHHH), so

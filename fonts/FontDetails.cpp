@@ -3,6 +3,7 @@
 #include "FontFilePath.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -132,4 +133,78 @@ FontDetails readFontDetails(const QString &name, const FaceFacets &face, const F
     }
     FT_Done_FreeType(library);
     return details;
+}
+
+FontDetails readFontDetails(const QString &name, const FaceLocation &location, const FacetTable *table)
+{
+    if (table) {
+        if (const FaceFacets *face = table->find(location.file, location.index))
+            return readFontDetails(name, *face, *table);
+    }
+    FaceFacets face;
+    face.file = location.file;
+    face.index = location.index;
+    if (!location.file.isEmpty())
+        face.tables = readFaceTables(location.file, location.index);
+    static const FacetTable none;
+    FontDetails details = readFontDetails(name, face, table ? *table : none);
+    details.kinds.clear();   // not known without the facets, rather than "Unclassified"
+    return details;
+}
+
+QString fontDetailsLine(const FontDetails &details)
+{
+    QStringList parts;
+    if (!details.file.isEmpty())
+        parts << QFileInfo(details.file).fileName();
+    if (!details.formats.isEmpty())
+        parts << details.formats.join(QStringLiteral(", "));
+    if (!details.version.isEmpty())
+        parts << details.version;
+    if (!details.licence.isEmpty())
+        parts << details.licence;
+    return parts.join(QStringLiteral(" \u00b7 "));
+}
+
+QStringList fontDetailsSummary(const FontDetails &details)
+{
+    QStringList lines;
+    const auto add = [&lines](const QString &label, const QString &value) {
+        if (!value.isEmpty())
+            lines << label + QStringLiteral(": ") + value;
+    };
+    QString title = details.family.isEmpty() ? details.name : details.family;
+    if (!details.style.isEmpty())
+        title += QLatin1Char(' ') + details.style;
+    lines << title;
+    add(QStringLiteral("File"), details.file.isEmpty() ? QString()
+        : details.index == 0 ? details.file
+                             : QStringLiteral("%1 (face %2)").arg(details.file).arg(details.index));
+    add(QStringLiteral("Format"), details.formats.join(QStringLiteral(", ")));
+    add(QStringLiteral("Kind"), details.kinds.join(QStringLiteral(", ")));
+    add(QStringLiteral("Version"), details.version);
+    add(QStringLiteral("Designer"), details.designer);
+    add(QStringLiteral("Foundry"), details.foundry);
+    add(QStringLiteral("Licence"), details.licence);
+    QStringList covers;
+    if (details.glyphCount > 0)
+        covers << QStringLiteral("%1 glyphs").arg(details.glyphCount);
+    if (!details.languages.isEmpty())
+        covers << (details.languages.size() == 1 ? QStringLiteral("1 language")
+                                                 : QStringLiteral("%1 languages").arg(details.languages.size()));
+    if (!details.scripts.isEmpty()) {
+        QStringList names;
+        for (const QString &code : details.scripts) {
+            const int script = scriptFromCode(code);
+            names << (script < 0 ? code : scriptName(quint16(script)));
+        }
+        covers << names.join(QStringLiteral(", "));
+    }
+    add(QStringLiteral("Covers"), covers.join(QStringLiteral("; ")));
+    add(QStringLiteral("Features"), details.features.join(QLatin1Char(' ')));
+    QStringList axes;
+    for (const AxisDetails &axis : details.axes)
+        axes << QStringLiteral("%1 %2\u2013%3").arg(axis.tag).arg(axis.minimum).arg(axis.maximum);
+    add(QStringLiteral("Axes"), axes.join(QStringLiteral(", ")));
+    return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FontFacets.h"
+#include "FontSource.h"
 
 #include <QList>
 #include <QString>
@@ -43,6 +44,19 @@ struct FontDetails
 // count, version and notice of a Type 1 face), with the facets already known. An unreadable
 // face gives what the facets say and empty texts.
 FontDetails readFontDetails(const QString &name, const FaceFacets &face, const FacetTable &table);
+
+// The details of the face stored at a location: with its facets where table knows the face,
+// else from the face's own tables alone (no formats, kinds or languages then).
+FontDetails readFontDetails(const QString &name, const FaceLocation &location, const FacetTable *table);
+
+// One short line of details, for a report under each font's header: the file's name, the
+// formats, the version and the licence summary, those known, joined by " · ".
+QString fontDetailsLine(const FontDetails &details);
+
+// The details as short lines for a tooltip or panel: the face's family and style, then file,
+// format and kind, version, designer or foundry, licence, and what it covers (glyphs,
+// languages, scripts, features, axes); lines without a value left out.
+QStringList fontDetailsSummary(const FontDetails &details);
 
 // The licence text cut to its first sentence, at most limit characters (an ellipsis ends a cut).
 QString licenceSummary(const QString &text, int limit = 200);

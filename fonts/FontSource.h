@@ -60,6 +60,17 @@ struct FaceLocation
     int index = 0;
 };
 
+// One face of a typographic family, for the families view: its style name and where it is
+// stored, with fontconfig's weight, width and slant to order and choose faces by.
+struct FamilyFace
+{
+    QString style;        // as the face names it in English: "Regular", "Bold Italic", "Condensed Light"
+    FaceLocation location;
+    int weight = 80;      // fontconfig's scales: 80 regular, 200 bold
+    int width = 100;
+    int slant = 0;        // 0 upright
+};
+
 // The display's fonts. Production: fontconfig + FreeType; tests: fakes.
 class FontSource
 {
@@ -103,6 +114,20 @@ public:
     {
         const FaceInfo face = faceInfo(name);
         return {face.file, face.index};
+    }
+
+    // The typographic families: each face's first English family name, each once, unsorted.
+    // A source that knows no families gives its display families, each one face.
+    virtual QStringList typographicFamilies() { return displayFamilies(); }
+    // The faces whose typographic family is the name (letter case ignored), in the order a
+    // family is read: normal width first, then by width, weight, slant and style. This default
+    // has one face: the one that stands for the name, as "Regular".
+    virtual QList<FamilyFace> familyFaces(const QString &family)
+    {
+        FamilyFace face;
+        face.style = QStringLiteral("Regular");
+        face.location = faceLocation(family);
+        return {face};
     }
 
     // The facets of every face of the source (FontFacets.h), keyed by file and index. May take

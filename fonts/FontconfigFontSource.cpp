@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -262,6 +263,10 @@ struct FontconfigFontSource::Private
     QHash<QString, FaceCoverage> coverageByFace;   // "index:file" -> its coverage
     // Qt lists a family offered by several foundries once per foundry, as "Family [foundry]".
     QHash<QString, QSet<QString>> foundries;   // family as Qt registers it -> foundries
+    // The families view: typographic family names as first met, and each one's faces.
+    bool familiesBuilt = false;
+    QStringList typographicNames;
+    QHash<QString, QList<FamilyFace>> typographicFaces;   // case-folded family -> faces, in order
 
     QString qtName(const QString &family, const QString &foundry) const
     {
@@ -271,6 +276,7 @@ struct FontconfigFontSource::Private
     }
 
     void buildIndex();
+    void buildFamilies();
     // The face fontconfig matches for a family (and a weight, slant and width when given,
     // else -1); similar tells whether it is the family itself or one of its aliases.
     IndexEntry match(const QString &family, int weight = -1, int slant = -1, int width = -1,
@@ -337,6 +343,89 @@ void FontconfigFontSource::Private::buildIndex()
     }
     for (IndexEntry &entry : index)
         entry.qtFamily = qtName(entry.qtFamily, entry.foundry);
+    if (set)
+        FcFontSetDestroy(set);
+    if (objects)
+        FcObjectSetDestroy(objects);
+    if (pattern)
+        FcPatternDestroy(pattern);
+}
+
+namespace {
+
+// The value of a name object (family, style) whose language (familylang, stylelang) is English,
+// else the first; null when it has none.
+QString englishName(FcPattern *face, const char *object, const char *langObject)
+{
+    QString value;
+    for (int k = 0; !(value = fcString(face, object, k)).isNull(); ++k) {
+        if (fcString(face, langObject, k) == QLatin1String("en"))
+            return value;
+    }
+    return fcString(face, object, 0);
+}
+
+} // namespace
+
+void FontconfigFontSource::Private::buildFamilies()
+{
+    familiesBuilt = true;
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
+                                            FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_VARIABLE, nullptr);
+    FcFontSet *set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    QSet<QString> namedFiles;           // files with a face of a style name (a named instance)
+    QList<std::pair<QString, FamilyFace>> wholeVariable;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcPattern *listed = set->fonts[i];
+        FamilyFace face;
+        face.location = {fcFile(listed), fcInt(listed, FC_INDEX, 0)};
+        const QString family = englishName(listed, FC_FAMILY, FC_FAMILYLANG);
+        if (face.location.file.isEmpty() || family.isEmpty())
+            continue;
+        face.style = englishName(listed, FC_STYLE, FC_STYLELANG);
+        face.weight = fcInt(listed, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        face.width = fcInt(listed, FC_WIDTH, FC_WIDTH_NORMAL);
+        face.slant = fcInt(listed, FC_SLANT, FC_SLANT_ROMAN);
+        FcBool variable = FcFalse;
+        // A variable font is listed once whole (no style) and once per named instance: the
+        // instances are its faces, the whole font only when it names none.
+        if (FcPatternGetBool(listed, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) {
+            wholeVariable.append({family, face});
+            continue;
+        }
+        namedFiles.insert(face.location.file);
+        const QString key = family.toCaseFolded();
+        if (!typographicFaces.contains(key))
+            typographicNames.append(family);
+        typographicFaces[key].append(face);
+    }
+    for (auto &[family, face] : wholeVariable) {
+        if (namedFiles.contains(face.location.file))
+            continue;
+        if (face.style.isEmpty())
+            face.style = QStringLiteral("Variable");
+        const QString key = family.toCaseFolded();
+        if (!typographicFaces.contains(key))
+            typographicNames.append(family);
+        typographicFaces[key].append(face);
+    }
+    for (QList<FamilyFace> &faces : typographicFaces) {
+        for (FamilyFace &face : faces) {
+            if (face.style.isEmpty())
+                face.style = QStringLiteral("Regular");
+        }
+        std::sort(faces.begin(), faces.end(), [](const FamilyFace &a, const FamilyFace &b) {
+            const auto key = [](const FamilyFace &f) {
+                return std::tuple(f.width != FC_WIDTH_NORMAL, f.width, f.weight, f.slant);
+            };
+            if (key(a) != key(b))
+                return key(a) < key(b);
+            if (a.style != b.style)
+                return a.style < b.style;
+            return std::pair(a.location.file, a.location.index) < std::pair(b.location.file, b.location.index);
+        });
+    }
     if (set)
         FcFontSetDestroy(set);
     if (objects)
@@ -548,6 +637,20 @@ FaceLocation FontconfigFontSource::faceLocation(const QString &name)
     }
     const FaceInfo face = faceInfo(name);
     return {face.file, face.index};
+}
+
+QStringList FontconfigFontSource::typographicFamilies()
+{
+    if (!d->familiesBuilt)
+        d->buildFamilies();
+    return d->typographicNames;
+}
+
+QList<FamilyFace> FontconfigFontSource::familyFaces(const QString &family)
+{
+    if (!d->familiesBuilt)
+        d->buildFamilies();
+    return d->typographicFaces.value(family.toCaseFolded());
 }
 
 std::shared_ptr<FacetTable> FontconfigFontSource::buildFacets()

@@ -42,6 +42,10 @@ public:
     FaceCoverage coverage(const QString &name) override;
     // From the font index alone; only a name the index lacks is resolved in full.
     FaceLocation faceLocation(const QString &name) override;
+    // From FcFontList: each face's English family and style names (the typographic ones, as
+    // fontconfig lists them first); a variable font's faces are its named instances.
+    QStringList typographicFamilies() override;
+    QList<FamilyFace> familyFaces(const QString &family) override;
     // buildFacetTable() with the user's cache file.
     std::shared_ptr<FacetTable> buildFacets() override;
 

@@ -46,6 +46,12 @@ struct SampleSettings
     QString filter;                   // the find field's words; empty shows every font
     QString where;                    // the facets chosen, as FacetQuery::text() writes them
     QString namesFrom;                // the file of names the list was narrowed to, if any
+    // One block per typographic family, its lines the family's faces (screen fonts), instead
+    // of one block per name.
+    bool families = false;
+    // The report prints a line of each font's details (file name, format, version, licence)
+    // under its header.
+    bool detailsLines = false;
 
     bool operator==(const SampleSettings &) const = default;
 

@@ -65,6 +65,8 @@ double TBaseReport::descentOf(const QString &face, double size)
 
 StyledFace TBaseReport::drawFace(const Font &font)
 {
+    if (!font.faceFile.file.isEmpty())
+        return font.faceFile;
     const StyleSet style{font.bold, font.italic};
     StyledFace face = m_faces ? m_faces->styledFace(font.face, style) : StyledFace();
     // A source without files (a stand-in): the face fontconfig itself matches.
@@ -179,6 +181,7 @@ void TBaseReport::UseFont(const QString &face, double size, TextRole role)
 
 void TBaseReport::UseBold(bool on) { m_font.bold = on; }
 void TBaseReport::UseItalic(bool on) { m_font.italic = on; }
+void TBaseReport::UseFaceFile(const StyledFace &face) { m_font.faceFile = face; }
 void TBaseReport::UseFontColor(const QColor &colour) { m_font.colour = colour; }
 
 void TBaseReport::FitLineToFont()

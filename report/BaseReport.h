@@ -68,6 +68,10 @@ public:
     void UseFont(const QString &face, double size, TextRole role = TextRole::Sample);
     void UseBold(bool on);
     void UseItalic(bool on);
+    // Texts drawn from now on (until UseFont or UseFaceFile with an empty file) are drawn from
+    // this face file as it is, not from the face the font and style resolve to: a family's face
+    // in the families view. Measured for MeasureLineInk too.
+    void UseFaceFile(const StyledFace &face);
     void UseFontColor(const QColor &colour);
     void FitLineToFont();
     void AdvanceLine();                                // never begins a new page
@@ -106,6 +110,7 @@ public:
         bool bold = false, italic = false, underline = false, strikeOut = false;
         QColor colour = Qt::black;
         TextRole role = TextRole::Frame;
+        StyledFace faceFile;   // set by UseFaceFile
     };
     const Font &currentFont() const { return m_font; }
     double y() const { return m_y; }

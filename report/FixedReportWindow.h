@@ -33,8 +33,10 @@ public:
 
     SampleSettings settings;
     QStringList names;
+    std::shared_ptr<FacetTable> facets;   // the facets the names were chosen by, if any
 
     SampleSettings sampleSettings() const override { return settings; }
+    const FacetTable *facetTable() const override { return facets.get(); }
     QStringList fontNames() const override { return names; }
     FontSource &fontSource() override { return m_fonts; }
 

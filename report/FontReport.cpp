@@ -16,6 +16,9 @@ int keepTogetherLines(qsizetype sampleLines)
     return sampleLines == 0 ? 4 : int(sampleLines) + 1;
 }
 
+// The size of a font's details line under its header.
+constexpr double kDetailsPoints = 8;
+
 void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockList &list, int position)
 {
     const FontBlock &block = list.blocks.at(position);
@@ -38,11 +41,18 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
     // Not refitted: the header stands where the previous AdvanceLine left the line.
     canvas.DrawLeftAligned(header, canvas.MarginLeft());
     canvas.AdvanceLine();
+    if (!block.details.text.isEmpty()) {
+        canvas.UseFont(block.details.face, kDetailsPoints, block.details.role);
+        canvas.FitLineToFont();
+        canvas.DrawLeftAligned(block.details.text, canvas.MarginLeft());
+        canvas.AdvanceLine();
+    }
 
     // The window stays usable while the report runs: size and style choice are read for each
     // block, the text for each line, and a change applies to what is still to come.
     const SampleSettings now = window.sampleSettings();
-    const bool sameStyles = now.styleChoice == list.settings.styleChoice;
+    // A family's faces (the families view) were chosen for the list: they stay as chosen.
+    const bool sameStyles = list.settings.families || now.styleChoice == list.settings.styleChoice;
     QList<BlockText> lines = sameStyles ? block.lines : sampleLines(block.name, block.sample, now, window.fontSource());
     if (!cannot.isEmpty())
         lines.removeIf([&canvas](const BlockText &line) { return !canvas.CannotDraw(line.drawFace).isEmpty(); });
@@ -51,19 +61,36 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
         if (line.scriptLine)
             return line.text;
         const QString text = window.sampleSettings().text;
-        return text == linesText ? line.text : block.sample.lineText(text);
+        if (text == linesText)
+            return line.text;
+        const QString sample = block.sample.lineText(text);
+        return line.faceStyle.isEmpty() ? sample : faceLineText(line.faceStyle, sample);
+    };
+    // A family's face line is drawn in that face's own file.
+    const auto faceFileOf = [](const BlockText &line) {
+        return line.faceStyle.isEmpty() ? StyledFace() : line.drawFace;
     };
 
     canvas.UseFont(block.name, now.size, TextRole::Sample);
     // Lines whose glyphs reach past the line model's line (tall scripts) are spaced by them.
     QList<StyleSet> styles;
-    for (const BlockText &line : lines)
-        styles.append(line.style);
-    // The line in the face's own script is measured with the text: its marks may reach further.
-    QString measured = lines.isEmpty() ? QString() : textNow(lines.first());
-    if (!lines.isEmpty() && lines.last().scriptLine)
-        measured += QLatin1Char(' ') + lines.last().text;
-    canvas.MeasureLineInk(measured, styles);
+    for (const BlockText &line : lines) {
+        if (line.faceStyle.isEmpty()) {
+            styles.append(line.style);
+        } else {
+            // A family's face is measured in its own file.
+            canvas.UseFaceFile(line.drawFace);
+            canvas.MeasureLineInk(textNow(line), {line.style});
+        }
+    }
+    canvas.UseFaceFile({});
+    if (!styles.isEmpty() || lines.isEmpty()) {
+        // The line in the face's own script is measured with the text: its marks may reach further.
+        QString measured = lines.isEmpty() ? QString() : textNow(lines.first());
+        if (!lines.isEmpty() && lines.last().scriptLine)
+            measured += QLatin1Char(' ') + lines.last().text;
+        canvas.MeasureLineInk(measured, styles);
+    }
     canvas.FitLineToFont();
 
     bool first = true;
@@ -74,6 +101,7 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
         first = false;
         canvas.UseBold(line.style.bold);
         canvas.UseItalic(line.style.italic);
+        canvas.UseFaceFile(faceFileOf(line));
         QString text = textNow(line);
         if (!text.isRightToLeft() || text.contains(QLatin1Char('\t'))) {
             canvas.DrawLeftAligned(text, canvas.MarginLeft());
@@ -92,13 +120,15 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
         }
         canvas.DrawRightAligned(text, right);
     }
+    canvas.UseFaceFile({});
     canvas.UseBold(false);
     canvas.UseItalic(false);
 
     canvas.AdvanceLine();
     canvas.AdvanceLine();
     // Counted in lines of the sample font, which the two advances made current.
-    if (position + 1 < list.blocks.size() && canvas.RemainingLines() <= keepTogetherLines(lines.size()))
+    const int detailsLine = block.details.text.isEmpty() ? 0 : 1;
+    if (position + 1 < list.blocks.size() && canvas.RemainingLines() <= keepTogetherLines(lines.size()) + detailsLine)
         canvas.BreakPage();
 }
 
@@ -138,7 +168,7 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     // followed by a page break.
     const QStringList names = window.fontNames();
     const FontBlockList list = fontBlocks(names, window.sampleSettings(), window.fontSource(),
-                                          [&canvas] { canvas.letEventsRun(); });
+                                          [&canvas] { canvas.letEventsRun(); }, window.facetTable());
     if (list.isEmpty() && !names.isEmpty())
         throw Failure(noFontDrawsTextMessage());
     for (int i = 0; i < list.blocks.size(); ++i)

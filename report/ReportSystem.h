@@ -97,6 +97,9 @@ public:
     // soPreviewModal is kept as set and read by nothing: the preview is always modal.
     int SystemOptions = soShowStatus | soAllowPrintFromPreview | soAllowSaveFromPreview | soPreviewModal;
     TReportDest DefaultDest = rdPreview;
+    // The set-up dialog's "Details under each font": the window's report prints a line of each
+    // font's details under its header (SampleSettings::detailsLines). Off by default.
+    bool DetailsLines = false;
     TSystemFiler SystemFiler;
     TSystemPreview SystemPreview;
     TSystemPrinter SystemPrinter;

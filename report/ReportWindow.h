@@ -17,4 +17,7 @@ public:
     virtual QStringList fontNames() const = 0;       // the mode's list as it stands now
     // The fonts the blocks are made from (probe, coverage, style faces).
     virtual FontSource &fontSource() = 0;
+    // The facets the list was chosen by (SampleSettings::where), once read; the families view
+    // shows the faces they keep. None: every face.
+    virtual const FacetTable *facetTable() const { return nullptr; }
 };

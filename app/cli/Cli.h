@@ -66,6 +66,7 @@ VerbParser printVerb();
 VerbParser versionVerb();
 VerbParser infoVerb();
 
+class FacetTable;
 class FontNameList;
 class FontSource;
 struct SampleSettings;
@@ -79,15 +80,19 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
 
 QCommandLineOption matchOption();
 // The choice of fonts that fonts, report and print share: --match WORDS, --where FACETS,
-// --names-from FILE.
+// --families, --names-from FILE.
 QList<QCommandLineOption> selectionOptions();
-// Reads them into settings.filter, .where (as FacetQuery::text() writes it) and .namesFrom.
-// Nothing when they are sound; otherwise 2, after one usage-error line (facets that do not read).
+// Reads them into settings.filter, .where (as FacetQuery::text() writes it), .families and
+// .namesFrom. Nothing when they are sound; otherwise 2, after one usage-error line (facets that
+// do not read).
 std::optional<int> readSelectionOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io);
-// The list's names that the settings' choice keeps, in list order. Nothing when read;
-// otherwise 1 after one error line (a names file that cannot be read).
+// The list's names that the settings' choice keeps, in list order (in the families view, the
+// families with a face chosen); the facets read for it go to facets when given. Nothing when
+// read; otherwise 1 after one error line (a names file that cannot be read).
 std::optional<int> selectNames(const FontNameList &list, const SampleSettings &settings, FontSource &fonts,
-                               QStringList &names, CliStreams io);
+                               QStringList &names, CliStreams io, std::shared_ptr<FacetTable> *facets = nullptr);
+// The screen list the settings show: every name, or the typographic families (--families).
+void fillScreenList(FontNameList &list, FontSource &fonts, const SampleSettings &settings);
 // Whether the settings narrow the list at all.
 bool selectionActive(const SampleSettings &settings);
 

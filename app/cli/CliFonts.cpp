@@ -13,7 +13,7 @@ VerbParser fontsVerb()
 {
     VerbParser verb(QStringLiteral("fonts"),
                     QStringLiteral("[--printer INDEX | --covering TEXT] [--match WORDS] [--where FACETS] "
-                                   "[--names-from FILE]"),
+                                   "[--families] [--names-from FILE]"),
                     QStringLiteral("The screen font list: \"Default\" and every font family of the display, one "
                                    "name a line, in list order (locale collation, letter case ignored, each name "
                                    "once). Names are written one a line with \\\\, \\t, \\n, \\r and \\xHH for a "
@@ -124,6 +124,8 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     const bool covering = values.isSet(QStringLiteral("covering"));
     if (printer && covering)
         return verb.usageError(io, QStringLiteral("--printer and --covering cannot be combined"));
+    if (printer && choice.families)
+        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined"));
 
     FontconfigFontSource fonts;
     FontNameList list;
@@ -132,7 +134,7 @@ int runFontsCommand(const QStringList &args, CliStreams io)
             return *status;
         return printList(list, choice, fonts, io);
     }
-    fillScreenFontList(list, fonts);
+    fillScreenList(list, fonts, choice);
     if (!covering)
         return printList(list, choice, fonts, io);
     const QString text = values.value(QStringLiteral("covering"));

@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "Catalogue.h"
 #include "FacetQuery.h"
 #include "FontChoice.h"
 #include "FontFacets.h"
@@ -35,6 +36,12 @@ QList<QCommandLineOption> selectionOptions()
                            "format (truetype, cff, type1, bitmap, variable, colour), weight, width, slant, "
                            "feature and axis (OpenType tags); see docs/cli.md. A report's title names them."),
             QStringLiteral("FACETS")),
+        QCommandLineOption(QStringLiteral("families"),
+                           QStringLiteral("One entry per typographic family instead of every name: 'fonts' lists "
+                                          "the families, a report prints a block per family whose lines are its "
+                                          "faces, each drawn in itself after its style name. --match and --where "
+                                          "keep a family with a face they choose (--match against \"family "
+                                          "style\") and show those faces. The screen fonts only.")),
         QCommandLineOption(QStringLiteral("names-from"),
                            QStringLiteral("Only the fonts named in FILE, one name a line as 'fonts' writes "
                                           "them (letter case ignored), in list order."),
@@ -47,6 +54,7 @@ std::optional<int> readSelectionOptions(const VerbParser &verb, SampleSettings &
     const QCommandLineParser &values = verb.values();
     settings.filter = values.value(QStringLiteral("match"));
     settings.namesFrom = values.value(QStringLiteral("names-from"));
+    settings.families = values.isSet(QStringLiteral("families"));
     QString error;
     const std::optional<FacetQuery> query = FacetQuery::parse(values.value(QStringLiteral("where")), &error);
     if (!query)
@@ -55,18 +63,26 @@ std::optional<int> readSelectionOptions(const VerbParser &verb, SampleSettings &
     return std::nullopt;
 }
 
+void fillScreenList(FontNameList &list, FontSource &fonts, const SampleSettings &settings)
+{
+    if (settings.families)
+        fillFamilyList(list, fonts);
+    else
+        fillScreenFontList(list, fonts);
+}
+
 bool selectionActive(const SampleSettings &settings)
 {
     return FontFilter(settings.filter).isActive() || !settings.where.isEmpty() || !settings.namesFrom.isEmpty();
 }
 
 std::optional<int> selectNames(const FontNameList &list, const SampleSettings &settings, FontSource &fonts,
-                               QStringList &names, CliStreams io)
+                               QStringList &names, CliStreams io, std::shared_ptr<FacetTable> *facets)
 {
     const QStringList all = list.names();
     QList<int> positions;
     const FontFilter filter(settings.filter);
-    if (filter.isActive()) {
+    if (filter.isActive() && !settings.families) {
         positions = matchingPositions(list.foldedNames(), filter);
     } else {
         positions.resize(all.size());
@@ -78,17 +94,30 @@ std::optional<int> selectNames(const FontNameList &list, const SampleSettings &s
             return cliFailure(io, QStringLiteral("Cannot read the names file %1").arg(settings.namesFrom));
         positions = namePositions(all, positions, wanted);
     }
-    if (!settings.where.isEmpty()) {
+    std::shared_ptr<FacetTable> table;
+    if (settings.families) {
+        // A family stays with a face the words or the facets choose; its faces are tested on
+        // the table, which the blocks read too.
+        if (!settings.where.isEmpty()) {
+            table = fonts.buildFacets();
+            if (!table)
+                positions.clear();
+        }
+        if (filter.isActive() || table)
+            positions = familyPositions(all, positions, settings, fonts, table.get());
+    } else if (!settings.where.isEmpty()) {
         const FacetQuery query = FacetQuery::parse(settings.where).value_or(FacetQuery());
         // What fontconfig keeps answers at once; only kinds, scripts, features and axes wait for
         // every face's tables.
         if (query.answeredByFontconfig())
             positions = fontconfigFacetPositions(all, positions, fonts, query);
-        else if (const std::shared_ptr<FacetTable> table = fonts.buildFacets())
+        else if ((table = fonts.buildFacets()))
             positions = facetPositions(all, positions, fonts, *table, query);
         else
             positions.clear();
     }
+    if (facets)
+        *facets = table;
     names.clear();
     for (const int i : std::as_const(positions))
         names.append(all.at(i));

@@ -10,7 +10,8 @@ VerbParser printVerb()
 {
     VerbParser verb(QStringLiteral("print"),
                     QStringLiteral("[--copies N] [--printer NAME] [--size N] [--style STYLE] [--text TEXT] "
-                                   "[--missing own|text|hide] [--script-line] [--match WORDS] [--where FACETS] [--names-from FILE]"),
+                                   "[--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
+                                   "[--where FACETS] [--families] [--names-from FILE]"),
                     QStringLiteral("Prints the report of the screen fonts (by default as the window's defaults "
                                    "give it), landscape on the printer's default paper, as the job \"System Fonts "
                                    "Report\". No printer, a silent print system or a refused job give status 1; "
@@ -64,7 +65,7 @@ int runPrintCommand(const QStringList &args, CliStreams io)
         return cliFailure(io, QStringLiteral("No printer is installed, or the print system does not answer"));
 
     FontNameList list;
-    fillScreenFontList(list, run.fonts);
+    fillScreenList(list, run.fonts, settings);
     if (const auto status = run.takeFonts(list, settings, io))
         return *status;
     const std::optional<ReportDocument> document = run.generate(session.paperInches(), io);

@@ -13,8 +13,11 @@ CliReportRun::CliReportRun() = default;
 std::optional<int> CliReportRun::takeFonts(const FontNameList &list, const SampleSettings &settings, CliStreams io)
 {
     window.settings = settings;
-    if (const auto status = selectNames(list, settings, fonts, window.names, io))
+    if (const auto status = selectNames(list, settings, fonts, window.names, io, &window.facets))
         return status;
+    // The details name each face's format from its facets.
+    if (settings.detailsLines && !window.facets)
+        window.facets = fonts.buildFacets();
     if (window.names.isEmpty() && selectionActive(settings))
         return cliFailure(io, QStringLiteral("No font matches the choice (--match, --where, --names-from): "
                                              "nothing to print"));
@@ -48,8 +51,8 @@ VerbParser reportVerb()
 {
     VerbParser verb(QStringLiteral("report"),
                     QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE] "
-                                   "[--text TEXT] [--missing own|text|hide] [--script-line] [--match WORDS] [--where FACETS] "
-                                   "[--names-from FILE]"),
+                                   "[--text TEXT] [--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
+                                   "[--where FACETS] [--families] [--names-from FILE]"),
                     QStringLiteral("The printed font report without its dialogs: the screen fonts, or with "
                                    "--printer the fonts of the printer at INDEX, as a PDF document, as HTML "
                                    "pages, or both. Pages: the printer's paper in landscape when --printer names "
@@ -89,6 +92,9 @@ int runReportCommand(const QStringList &args, CliStreams io)
     if (!pdfPath.isEmpty() && !htmlPath.isEmpty() && sameOutputFile(pdfPath, htmlPath))
         return verb.usageError(io, QStringLiteral("--pdf and --html name the same file: %1").arg(pdfPath));
 
+    if (printerGiven && settings.families)
+        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined"));
+
     CliReportRun run;
     FontNameList list;
     if (printerGiven) {
@@ -97,7 +103,7 @@ int runReportCommand(const QStringList &args, CliStreams io)
             return *status;
         settings.printerMode = true;
     } else {
-        fillScreenFontList(list, run.fonts);
+        fillScreenList(list, run.fonts, settings);
     }
     if (const auto status = run.takeFonts(list, settings, io))
         return *status;

@@ -48,6 +48,9 @@ QList<QCommandLineOption> sampleOptions()
                            QStringLiteral("Fonts that draw the text but are made for another script (CJK, "
                                           "Arabic, Indic fonts that also carry Latin) add a line in that "
                                           "script, marked in their header (default: off).")),
+        QCommandLineOption(QStringLiteral("details"),
+                           QStringLiteral("A line of each font's details under its header: the file's name, "
+                                          "format, version and licence (default: none).")),
     } + selectionOptions();
 }
 
@@ -76,6 +79,7 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
             return verb.usageError(io, QStringLiteral("Style '%1' is not one of %2")
                                            .arg(value, styleNames().join(QLatin1String(", "))));
     }
+    settings.detailsLines = values.isSet(QStringLiteral("details"));
     if (values.isSet(QStringLiteral("missing"))) {
         const QString value = values.value(QStringLiteral("missing"));
         const std::optional<MissingGlyphs> missing = missingGlyphsFromName(value);

@@ -9,7 +9,9 @@ QString attributeKey(const SheetAttributes &a)
     return a.face + QChar(0x1f) + QString::number(a.size) + QChar(0x1f) + QString::number(a.pixelSize)
         + QChar(0x1f) + (a.color.automatic ? QStringLiteral("auto") : QString::number(a.color.rgb, 16))
         + QChar(0x1f) + QChar(a.bold ? 'b' : '-') + QChar(a.italic ? 'i' : '-') + QChar(0x1f)
-        + QString::number(a.charSet) + QChar(a.role == TextRole::Frame ? 'f' : 's');
+        + QString::number(a.charSet) + QChar(a.role == TextRole::Frame ? 'f' : 's')
+        + (a.drawFace.file.isEmpty() ? QString()
+                                     : QChar(0x1f) + QString::number(a.drawFace.index) + QChar(':') + a.drawFace.file);
 }
 
 } // namespace
@@ -133,9 +135,12 @@ int SheetDocument::appendBlock(const FontBlock &block, const SampleSettings &set
         setSize(settings.size);
         setColor(settings.color);
         setStyle(line.style);
+        m_current.drawFace = line.faceStyle.isEmpty() ? StyledFace() : line.drawFace;
         append(line.text);
         append(lineEnd);
     }
+    m_current.drawFace = {};
+    m_currentIndex = -1;
     append(lineEnd);
     return firstChanged;
 }

@@ -26,6 +26,9 @@ struct SheetAttributes
     // Frame text (headers, the view's own font) may borrow glyphs from other faces; a sample
     // shows only what its face holds.
     TextRole role = TextRole::Sample;
+    // A face of a family (the families view) is drawn from its own file, not from the face the
+    // name and style resolve to; empty file: resolved from face, bold and italic.
+    StyledFace drawFace;
     bool operator==(const SheetAttributes &) const = default;
 };
 
@@ -118,7 +121,8 @@ public:
 
     // Adds one font's block at the end: the header in the frame face at the chosen size and
     // colour (the character set stays the one in force before it), ended in the font's own face
-    // and character set, each sample line in its face and style, then a blank line. Gives the
+    // and character set, each sample line in its face and style (a family's face line in that
+    // face's own file), then a blank line. Gives the
     // index of the first line that changed.
     int appendBlock(const FontBlock &block, const SampleSettings &settings);
 

@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +31,27 @@ QStringList sheetNames(const FontSheetView *sheet)
         if (run.text.startsWith(QLatin1String("-- ")))
             out << run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
     }
+    return out;
+}
+
+// The faces the sheet's family blocks show, as "Family: Style", each drawn from its own file.
+QStringList sheetFaces(const FontSheetView *sheet)
+{
+    QStringList out;
+    QString family;
+    QSet<QString> files;
+    for (const SheetRun &run : sheet->runs()) {
+        if (run.text.startsWith(QLatin1String("-- "))) {
+            family = run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
+        } else if (run.attributes.role == TextRole::Sample && run.text.contains(QLatin1String(": "))) {
+            out << family + QStringLiteral(": ") + run.text.left(run.text.indexOf(QLatin1String(": ")));
+            if (run.attributes.drawFace.file.isEmpty())
+                out << QStringLiteral("(no face file)");
+            files.insert(QString::number(run.attributes.drawFace.index) + run.attributes.drawFace.file);
+        }
+    }
+    if (files.size() != out.size())
+        out << QStringLiteral("(a face drawn twice)");
     return out;
 }
 
@@ -94,6 +118,134 @@ private slots:
         QCOMPARE(title, query.isEmpty() ? QStringLiteral("Supported Screen Fonts")
                                         : QStringLiteral("Supported Screen Fonts (%1)")
                                               .arg(FacetQuery::parse(query)->text()));
+    }
+
+    // The families view narrowed by the find text and the facets: the sheet, the count and the
+    // report show the same blocks, a family's lines its faces chosen.
+    void familiesView_data() { addFamilyRows(); }
+    void familiesView()
+    {
+        QFETCH(QString, match);
+        QFETCH(QString, where);
+        QFETCH(QStringList, faces);
+        auto w = shownWindow();
+        QTest::mouseClick(w->FamiliesButton, Qt::LeftButton);
+        QVERIFY(w->sampleSettings().families);
+        w->FindEdit->setText(match);
+        w->setFacetQuery(where);
+        QTRY_VERIFY(!w->isBuilding());
+        QCOMPARE(sheetFaces(w->FontsRichEdit), faces);
+        QCOMPARE(w->fontNames(), familiesOf(faces));
+        const int all = int(familiesOf(allFamilyFaces()).size());
+        QCOMPARE(w->PanelFontCount->text(), match.isEmpty() && where.isEmpty()
+                                                ? QStringLiteral("%1 Fonts").arg(all)
+                                                : QStringLiteral("%1 of %2 Fonts").arg(familiesOf(faces).size()).arg(all));
+        if (faces.isEmpty())
+            return;
+        GenerationMonitor monitor;
+        const std::optional<ReportDocument> document =
+            generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
+        QVERIFY(document);
+        QStringList printed;
+        QString family;
+        QSet<QString> files;
+        for (const ReportPage &page : document->pages) {
+            for (const DrawnText &drawn : page.texts) {
+                if (drawn.text.startsWith(QLatin1String("-- "))) {
+                    family = drawn.text.mid(3, drawn.text.indexOf(QLatin1String(" --"), 3) - 3);
+                } else if (!family.isEmpty() && drawn.text.contains(QLatin1String(": "))) {
+                    printed << family + QStringLiteral(": ") + drawn.text.left(drawn.text.indexOf(QLatin1String(": ")));
+                    files.insert(QString::number(drawn.drawFace.index) + drawn.drawFace.file);
+                }
+            }
+        }
+        QCOMPARE(printed, faces);
+        QCOMPARE(files.size(), faces.size());   // each face printed from its own file
+    }
+
+    // The families button sits left of the facet choices, serves the screen fonts only, and
+    // turned off shows every name again.
+    void familiesButton()
+    {
+        auto w = shownWindow();
+        const QRect families = w->FamiliesButton->geometry();
+        QCOMPARE(families.top(), w->FacetButton->geometry().top());
+        QVERIFY(families.right() < w->FacetButton->geometry().left());
+        QVERIFY(families.left() >= w->FontsRichEdit->geometry().left());
+        QVERIFY(!w->sampleSettings().families);
+        QTest::mouseClick(w->FamiliesButton, Qt::LeftButton);
+        QTRY_VERIFY(!w->isBuilding());
+        QCOMPARE(sheetNames(w->FontsRichEdit), familiesOf(allFamilyFaces()));
+        QTest::mouseClick(w->FamiliesButton, Qt::LeftButton);
+        QTRY_VERIFY(!w->isBuilding());
+        QCOMPARE(sheetNames(w->FontsRichEdit), allFacetFonts());
+        QTest::mouseClick(w->FamiliesButton, Qt::LeftButton);
+        QTRY_VERIFY(!w->isBuilding());
+        w->PrinterFontsRB->click();
+        QTRY_VERIFY(!w->isBuilding());
+        QVERIFY(!w->FamiliesButton->isEnabled());
+        QVERIFY(!w->sampleSettings().families);
+        w->ScreenFontsRB->click();
+        QTRY_VERIFY(!w->isBuilding());
+        QVERIFY(w->FamiliesButton->isEnabled());
+        QCOMPARE(sheetNames(w->FontsRichEdit), familiesOf(allFamilyFaces()));
+    }
+
+    // The report's details line under each header appears only when the set-up chose it.
+    void reportDetailsLines()
+    {
+        auto w = shownWindow();
+        w->FindEdit->setText(QStringLiteral("dejavu"));
+        QTRY_VERIFY(!w->isBuilding());
+        for (const bool chosen : {false, true}) {
+            w->RptSys->DetailsLines = chosen;
+            GenerationMonitor monitor;
+            const std::optional<ReportDocument> document =
+                generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
+            QVERIFY(document);
+            QStringList details;
+            for (const ReportPage &page : document->pages) {
+                for (const DrawnText &drawn : page.texts) {
+                    if (drawn.text.contains(QStringLiteral(" \u00b7 "))) {
+                        QCOMPARE(drawn.size, 8.0);
+                        details << drawn.text.left(drawn.text.indexOf(QStringLiteral(" \u00b7 Version")));
+                    }
+                }
+            }
+            const QStringList expected{"DejaVuSans.ttf \u00b7 TrueType", "DejaVuSansMono.ttf \u00b7 TrueType"};
+            QCOMPARE(details, chosen ? expected : QStringList());
+        }
+        // The sheet tells them in its tooltip instead.
+        QVERIFY(!w->FontsRichEdit->plainText().contains(QStringLiteral(" \u00b7 ")));
+    }
+
+    // The tooltip over a block tells its font's details, and over a family's face line that
+    // face's; the caret's block tells them too.
+    void detailsTooltip()
+    {
+        auto w = shownWindow();
+        QTest::mouseClick(w->FamiliesButton, Qt::LeftButton);
+        w->FindEdit->setText(QStringLiteral("dejavu sans"));
+        QTRY_VERIFY(!w->isBuilding());
+        FontSheetView *sheet = w->FontsRichEdit;
+        QCOMPARE(sheet->fontBlockName(0), QStringLiteral("DejaVu Sans"));
+        const auto detailsOfLine = [&](int line) {
+            const int y = sheet->lineTop(line) - sheet->verticalScrollBar()->value() + sheet->lineHeight(line) / 2;
+            return sheet->detailsAt(QPoint(20, y));
+        };
+        // The header, then the Book and the Bold face.
+        QVERIFY2(detailsOfLine(0).contains(QStringLiteral("File: /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")),
+                 qPrintable(detailsOfLine(0)));
+        const QString bold = detailsOfLine(2);
+        QVERIFY2(bold.startsWith(QStringLiteral("DejaVu Sans Bold\n")), qPrintable(bold));
+        QVERIFY(bold.contains(QStringLiteral("File: /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")));
+        for (const char *field : {"Format: TrueType", "Kind: Sans serif", "Version: ", "Licence: ", "Covers: "})
+            QVERIFY2(bold.contains(QLatin1String(field)), qPrintable(QLatin1String(field) + QStringLiteral(" in ") + bold));
+        // Below the last block: none.
+        QVERIFY(sheet->contentHeight() < sheet->viewport()->height() - 4);
+        QVERIFY(sheet->detailsAt(QPoint(20, sheet->viewport()->height() - 2)).isEmpty());
+        sheet->moveToFontBlock(0);
+        QCOMPARE(sheet->detailsOfCaret(), detailsOfLine(0));
     }
 
     // Facets and the find text narrow together.

@@ -100,6 +100,81 @@ private slots:
         QVERIFY(QString::fromUtf8(page.readAll()).contains("Supported Screen Fonts (lang:pl kind:mono; filtered)"));
     }
 
+    // --families: the families with a face chosen, and a report block per family whose lines
+    // are those faces, each starting with its style name.
+    void families_data() { addFamilyRows(); }
+    void families()
+    {
+        QFETCH(QString, match);
+        QFETCH(QString, where);
+        QFETCH(QStringList, faces);
+        QStringList choice{"--families"};
+        if (!match.isEmpty())
+            choice << "--match" << match;
+        if (!where.isEmpty())
+            choice << "--where" << where;
+        const Run list = runCli(QStringList{"fonts"} + choice);
+        QVERIFY2(list.status == 0, qPrintable(list.err));
+        QCOMPARE(list.lines(), familiesOf(faces));
+
+        QTemporaryDir dir;
+        const QString html = dir.filePath("families.html");
+        const Run run = runCli(QStringList{"report", "--html", html, "--text", "Ab"} + choice);
+        if (faces.isEmpty()) {
+            QCOMPARE(run.status, 1);
+            return;
+        }
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QString pages;
+        for (const QString &file : QDir(dir.path()).entryList({"*.html"}, QDir::Files, QDir::Name)) {
+            QFile page(dir.filePath(file));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            pages += QString::fromUtf8(page.readAll());
+        }
+        QStringList shown;
+        QString family;
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("-- ([^<]+?) --|>([A-Z][a-z]+(?: [A-Z][a-z]+)*): ")).globalMatch(pages);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            if (!m.captured(1).isEmpty())
+                family = m.captured(1);
+            else
+                shown << family + QStringLiteral(": ") + m.captured(2);
+        }
+        QCOMPARE(shown, faces);
+    }
+
+    // --details: a line of the face's details under each header, only when asked.
+    void reportDetails_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("details");
+        const QStringList both{"DejaVuSans.ttf \u00b7 TrueType \u00b7 Version ",
+                               "DejaVuSansMono.ttf \u00b7 TrueType \u00b7 Version "};
+        QTest::newRow("not asked") << QStringList{} << QStringList{};
+        QTest::newRow("asked") << QStringList{"--details"} << both;
+        QTest::newRow("families: the family's regular face") << QStringList{"--details", "--families"} << both;
+    }
+    void reportDetails()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, details);
+        QTemporaryDir dir;
+        const QString html = dir.filePath("details.html");
+        const Run run = runCli(QStringList{"report", "--html", html, "--match", "dejavu sans"} + args);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QFile page(html);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(page.readAll());
+        QStringList shown;
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral(">([^<>]*\u00b7 TrueType \u00b7 Version )")).globalMatch(text);
+        while (it.hasNext())
+            shown << it.next().captured(1);
+        QCOMPARE(shown, details);
+    }
+
     void wrongQueries_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -107,6 +182,9 @@ private slots:
         QTest::newRow("unknown format") << QStringList{"report", "--pdf", "x.pdf", "--where", "format:woff"};
         QTest::newRow("no query") << QStringList{"fonts", "--where"};
         QTest::newRow("no names file") << QStringList{"fonts", "--names-from"};
+        QTest::newRow("a printer's families") << QStringList{"fonts", "--families", "--printer", "0"};
+        QTest::newRow("a printer's family report") << QStringList{"report", "--pdf", "x.pdf", "--families",
+                                                                  "--printer", "0"};
     }
     void wrongQueries()
     {

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "FacetCases.h"
 #include "FacetQuery.h"
+#include "FontBlock.h"
 #include "FontChoice.h"
 #include "FontDetails.h"
 #include "FontFacets.h"
@@ -10,6 +11,7 @@
 #include "FontconfigFontSource.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,6 +214,48 @@ private slots:
         const std::optional<FacetQuery> parsed = FacetQuery::parse(query);
         QVERIFY(parsed);
         QCOMPARE(parsed->answeredByFontconfig(), answered);
+    }
+
+    // The families view: a block per family with a face the words and facets choose, its lines
+    // those faces, each drawn from its own face file as it is and starting with its style name.
+    void familyBlocks_data() { addFamilyRows(); }
+    void familyBlocks()
+    {
+        QFETCH(QString, match);
+        QFETCH(QString, where);
+        QFETCH(QStringList, faces);
+        FontconfigFontSource fonts;
+        FontNameList list;
+        fillFamilyList(list, fonts);
+        QCOMPARE(list.names(), familiesOf(allFamilyFaces()));
+        SampleSettings settings;
+        settings.families = true;
+        settings.styleChoice = 2;   // "Bold": the faces are drawn as they are all the same
+        settings.filter = match;
+        settings.where = FacetQuery::parse(where)->text();
+        const std::shared_ptr<FacetTable> table = buildFacetTable(m_dir.filePath(QStringLiteral("families.cache")));
+        QList<int> all(list.count());
+        std::iota(all.begin(), all.end(), 0);
+        QStringList names;
+        for (const int i : familyPositions(list.names(), all, settings, fonts, table.get()))
+            names.append(list.at(i));
+        QCOMPARE(names, familiesOf(faces));
+
+        QStringList shown;
+        for (const FontBlock &block : fontBlocks(names, settings, fonts, {}, table.get()).blocks) {
+            QVERIFY(block.header.text.startsWith(QStringLiteral("-- %1 --").arg(block.name)));
+            QSet<QString> files;
+            for (const BlockText &line : block.lines) {
+                shown << block.name + QStringLiteral(": ") + line.faceStyle;
+                QCOMPARE(line.text, faceLineText(line.faceStyle, block.sample.lineText(settings.text)));
+                QCOMPARE(line.style, StyleSet());
+                QVERIFY(!line.drawFace.file.isEmpty());
+                QVERIFY(!line.drawFace.syntheticBold && !line.drawFace.syntheticItalic);
+                files.insert(QString::number(line.drawFace.index) + QLatin1Char(':') + line.drawFace.file);
+            }
+            QCOMPARE(files.size(), block.lines.size());   // each line a face of its own
+        }
+        QCOMPARE(shown, faces);
     }
 
     void queriesThatDoNotRead_data()

@@ -138,6 +138,7 @@ private slots:
     void okNeedsFileName_data();
     void okNeedsFileName();
     void copiesKeptForFollowingRuns();
+    void detailsLinesChoiceKept();
     void copiesIgnoredUnlessWholeNumber_data();
     void copiesIgnoredUnlessWholeNumber();
     void cancelAtSetupGeneratesNothing();
@@ -280,6 +281,29 @@ void TestReportRun::copiesKeptForFollowingRuns()
         child<QPushButton>(dialog, "OkButton")->click();
     });
     QCOMPARE(h.sys.SystemPrinter.Copies, 3);
+}
+
+// "Details line under each font's header" is off at first, taken on OK, shown again at the next
+// run, and left as it was by Cancel.
+void TestReportRun::detailsLinesChoiceKept()
+{
+    Harness h;
+    QVERIFY(!h.sys.DetailsLines);
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        auto *details = child<QCheckBox>(dialog, "DetailsLines");
+        QVERIFY(!details->isChecked());
+        details->setChecked(true);
+        closePreviewWhenShown();
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QVERIFY(h.sys.DetailsLines);
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        auto *details = child<QCheckBox>(dialog, "DetailsLines");
+        QVERIFY(details->isChecked());
+        details->setChecked(false);
+        child<QPushButton>(dialog, "CancelButton")->click();
+    });
+    QVERIFY(h.sys.DetailsLines);
 }
 
 void TestReportRun::copiesIgnoredUnlessWholeNumber_data()

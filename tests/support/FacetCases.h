@@ -38,3 +38,41 @@ inline void addFacetQueryRows()
     QTest::newRow("not TrueType") << "-format:truetype" << QStringList{"Nimbus Sans"};
     QTest::newRow("every word holds") << "feature:smcp format:variable" << QStringList{};
 }
+
+// The families view of the same configuration: the faces each choice keeps, as "Family: Style"
+// in the order the blocks show them (a family's block holds its faces chosen, in its order).
+inline QStringList allFamilyFaces()
+{
+    return {"DejaVu Sans: Book", "DejaVu Sans: Bold", "DejaVu Sans Mono: Book", "Liberation Serif: Regular",
+            "Nimbus Sans: Regular", "OpenSymbol: Regular", "Typeshelf Small Caps: Regular",
+            "Typeshelf Weights: Thin", "Typeshelf Weights: Regular", "Typeshelf Weights: Black"};
+}
+
+inline void addFamilyRows()
+{
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QStringList>("faces");
+    QTest::newRow("every face") << "" << "" << allFamilyFaces();
+    // A variable font's faces are its named instances, not the whole font once more.
+    QTest::newRow("family name keeps every face") << "weights" << "" << QStringList{
+        "Typeshelf Weights: Thin", "Typeshelf Weights: Regular", "Typeshelf Weights: Black"};
+    QTest::newRow("words match the style") << "sans bold" << "" << QStringList{"DejaVu Sans: Bold"};
+    QTest::newRow("facets keep faces") << "" << "weight:bold,black" << QStringList{
+        "DejaVu Sans: Bold", "Typeshelf Weights: Black"};
+    QTest::newRow("words and facets together") << "dejavu" << "weight:bold" << QStringList{"DejaVu Sans: Bold"};
+    QTest::newRow("facet of one family") << "" << "kind:mono" << QStringList{"DejaVu Sans Mono: Book"};
+    QTest::newRow("nothing chosen") << "bold" << "kind:serif" << QStringList{};
+}
+
+// The families of a list of "Family: Style" faces, each once, in order.
+inline QStringList familiesOf(const QStringList &faces)
+{
+    QStringList families;
+    for (const QString &face : faces) {
+        const QString family = face.left(face.indexOf(QLatin1String(": ")));
+        if (!families.contains(family))
+            families.append(family);
+    }
+    return families;
+}

@@ -101,6 +101,12 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
 
+    // What the pages hold besides the samples: a line of each font's details under its header.
+    m_detailsLines = new QCheckBox(QStringLiteral("Details &line under each font's header"), this);
+    m_detailsLines->setObjectName(QStringLiteral("DetailsLines"));
+    m_detailsLines->setToolTip(tr("The font file's name, its format, version and licence"));
+    m_detailsLines->setChecked(system.DetailsLines);
+
     auto *middle = new QHBoxLayout;
     middle->addWidget(destBox, 1);
     middle->addWidget(copiesBox, 1);
@@ -108,6 +114,7 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     layout->addWidget(printerBox);
     layout->addLayout(middle);
     layout->addWidget(fileBox);
+    layout->addWidget(m_detailsLines);
     layout->addWidget(buttons);
 
     // Every run starts afresh: the default destination when it can be chosen.
@@ -177,6 +184,7 @@ void TSetupDialog::accept()
     const int copies = m_copies->text().trimmed().toInt(&whole);
     if (whole && copies >= 1 && allowed(ssAllowCopies))
         m_system.SystemPrinter.Copies = copies;
+    m_system.DetailsLines = m_detailsLines->isChecked();
     QDialog::accept();
 }
 

@@ -47,6 +47,7 @@ private:
     QComboBox *m_format;
     QLineEdit *m_copies;
     QCheckBox *m_collate, *m_duplex;
+    QCheckBox *m_detailsLines;   // TRvSystem::DetailsLines
     QPushButton *m_okButton, *m_cancelButton;
     bool m_hasPrinter = false;   // as last shown
 };

@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <algorithm>
 #include <climits>
@@ -60,6 +62,24 @@ struct FontSheetView::Private
     std::vector<Block> blocks;   // in line order
     int announcedBlock = -1;     // the focused block screen readers were last told of
     quint64 blockGeneration = 0;
+
+    DetailsProvider details;
+
+    // The details of the block holding a line: on a family's face line, of that face.
+    QString detailsOfLine(int line) const
+    {
+        const int block = blockOfLine(line);
+        if (!details || block < 0 || line < 0 || line > blockLines(block).second)
+            return {};
+        StyledFace face;
+        for (const SheetDocument::Piece &piece : doc.lineAt(line).pieces) {
+            if (!doc.attributes(piece.attr).drawFace.file.isEmpty()) {
+                face = doc.attributes(piece.attr).drawFace;
+                break;
+            }
+        }
+        return details(blocks[size_t(block)].name, face);
+    }
 
     int prefetchLines = 60;
     int prefetchNext = 0;          // next line to look at, counted from the view
@@ -550,6 +570,37 @@ QRect FontSheetView::fontBlockRect(int index) const
 
 int FontSheetView::currentFontBlock() const { return d->currentBlock(); }
 
+void FontSheetView::setDetailsProvider(DetailsProvider provider)
+{
+    d->details = std::move(provider);
+}
+
+QString FontSheetView::detailsAt(QPoint viewportPos) const
+{
+    if (!viewport()->rect().contains(viewportPos))
+        return {};
+    return d->detailsOfLine(d->layout.lineAtY(d->viewTop() + viewportPos.y()));
+}
+
+QString FontSheetView::detailsOfCaret() const
+{
+    return d->detailsOfLine(d->doc.lineOfPosition(d->doc.caret()));
+}
+
+bool FontSheetView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = detailsAt(help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 int FontSheetView::fontBlockAt(QPoint viewportPos) const
 {
     if (!viewport()->rect().contains(viewportPos))
@@ -686,6 +737,15 @@ void FontSheetView::keyPressEvent(QKeyEvent *event)
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl && !extend && event->key() == Qt::Key_I) {
+        // The details of the font at the caret, where the mouse would show them.
+        const QString text = detailsOfCaret();
+        const int line = d->doc.lineOfPosition(d->doc.caret());
+        const QPoint at(LeftMargin, int(d->layout.lineTop(line) - d->viewTop()) + d->layout.lineHeight(line));
+        if (!text.isEmpty())
+            QToolTip::showText(viewport()->mapToGlobal(at), text, viewport());
+        return;
+    }
     if (ctrl && !extend && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
         // Font by font, as paragraph keys go: up first returns to the start of the current block.
         const int block = d->currentBlock();

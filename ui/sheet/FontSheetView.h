@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class FontSource;
@@ -111,6 +112,15 @@ public:
     void moveToFontBlock(int index);            // caret to the block's start, the block shown
     quint64 fontBlockGeneration() const;        // changes whenever the blocks are cleared
 
+    // The details of a font, shown as the tooltip over its block and, for the block holding the
+    // caret, on Ctrl+I: asked with the block's font name and, on a family's face line (the
+    // families view), that face's file; empty shows nothing. Asked only when shown, so reading
+    // them never slows a build. None by default.
+    using DetailsProvider = std::function<QString(const QString &name, const StyledFace &face)>;
+    void setDetailsProvider(DetailsProvider provider);
+    QString detailsAt(QPoint viewportPos) const;   // of the block and line there; empty for none
+    QString detailsOfCaret() const;                // of the caret's block and line
+
     // Fonts of lines near the view are loaded into Qt at idle time, so that scrolling to them
     // paints at once. Lines on either side of the view (0 turns it off).
     void setPrefetchLines(int lines);
@@ -132,6 +142,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     struct Private;

@@ -1,5 +1,6 @@
 #include "SampleSheet.h"
 
+#include "FontChoice.h"
 #include "FontFilter.h"
 #include "FontNameList.h"
 #include "FontBlock.h"
@@ -35,16 +36,22 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &
         suspended = true;
         sheet.clear();
         n = list.count();   // read once, with the positions the find text matches
-        const FontFilter filter(host.sampleSettings().filter);
+        const SampleSettings first = host.sampleSettings();
+        const FontFilter filter(first.filter);
         narrowed = filter.isActive();
         QList<int> positions;
-        if (narrowed) {
+        if (narrowed && !first.families) {
             positions = matchingPositions(list.foldedNames(), filter);
         } else {
             positions.resize(n);
             std::iota(positions.begin(), positions.end(), 0);
         }
-        if (!host.sampleSettings().where.isEmpty()) {
+        if (first.families) {
+            // A family stays when the find words or the facets keep one of its faces.
+            narrowed = narrowed || !first.where.isEmpty();
+            if (narrowed)
+                positions = familyPositions(list.names(), positions, first, fonts, host.facetTable());
+        } else if (!first.where.isEmpty()) {
             narrowed = true;
             positions = host.chosenPositions(list.names(), positions);
         }
@@ -57,15 +64,17 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &
             if (host.buildSuperseded())
                 break;
             host.stepProgress();
-            const SampleSettings settings = host.sampleSettings();
-            if (const std::optional<FontBlock> block = fontBlock(list.at(i), settings, fonts))
+            SampleSettings settings = host.sampleSettings();
+            settings.detailsLines = false;   // the sheet tells a font's details in its tooltip
+            if (const std::optional<FontBlock> block = fontBlock(list.at(i), settings, fonts, host.facetTable()))
                 sheet.addBlock(*block, settings);
             else
                 ++hidden;
             host.repaintPending();
             host.processEvents();
         }
-        const SampleSettings settings = host.sampleSettings();
+        SampleSettings settings = host.sampleSettings();
+        settings.detailsLines = false;
         if (!host.buildSuperseded()) {
             if (settings.missing == MissingGlyphs::Hide) {
                 // How many of the whole list draw the text: those the find text leaves out too.
@@ -77,7 +86,7 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &
                             ++next;
                             continue;
                         }
-                        if (fontBlock(list.at(i), settings, fonts))
+                        if (fontBlock(list.at(i), settings, fonts, host.facetTable()))
                             ++drawing;
                         if (i % 64 == 63) {
                             host.processEvents();

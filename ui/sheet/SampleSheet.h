@@ -27,6 +27,9 @@ public:
         Q_UNUSED(names);
         return positions;
     }
+    // The facets SampleSettings::where is tested on, once read (the families view keeps the
+    // faces they choose); none: every face.
+    virtual const FacetTable *facetTable() { return nullptr; }
 
     virtual void setProgressMaximum(int maximum) = 0;
     virtual void setProgressPosition(int position) = 0;
@@ -38,7 +41,8 @@ public:
 };
 
 // Empties the sheet and fills it with one block per font of list that the find text
-// (SampleSettings::filter) matches and the facets chosen keep (SheetHost::chosenPositions),
+// (SampleSettings::filter) matches and the facets chosen keep (SheetHost::chosenPositions); in
+// the families view, one per family of list with a face they keep (familyPositions),
 // leaving out the fonts the "hide" choice drops ("N of M Fonts" while either narrows the list).
 // Each block is made by fontBlock() when the build reaches it, with the settings read then, so a
 // setting changed while the build lets events run applies to the fonts still to come. Count

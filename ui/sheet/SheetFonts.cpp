@@ -101,7 +101,8 @@ SheetFonts::Style &SheetFonts::drawStyle(int attr)
     if (s.resolved && !mergesFallbacks(a)) {
         StyledFace styled;
         try {
-            styled = m_source->styledFace(a.face, {a.bold, a.italic});
+            // A family's face (the families view) is drawn from its own file.
+            styled = a.drawFace.file.isEmpty() ? m_source->styledFace(a.face, {a.bold, a.italic}) : a.drawFace;
         } catch (...) {
             // Drawn by Qt's substitute below.
         }
