@@ -3,6 +3,7 @@
 // and event: its construction (the control table with positions and anchors) and its handlers
 // stay together. The handlers are thin; the work they start lives in the libraries.
 #include "MainFM.h"
+#include "Messages.h"
 
 #include "AboutFM.h"
 #include "Anchors.h"
@@ -382,7 +383,7 @@ void TFontsPrinterForm::FormCreate()
     SizeSpinEdit->setGeometry(ComboBoxStyles->x() + 2, SetSizeBtn->y() + 1, 48, 26);
     SizeSpinEdit->setMaxValue(SampleSettings::kMaxSize);
     SizeSpinEdit->setMinValue(SampleSettings::kMinSize);
-    SizeSpinEdit->setValue(kDefaultFontSize);
+    SizeSpinEdit->setValue(SampleSettings::kDefaultSize);
     SizeSpinEdit->raise();
     m_leftAnchors->add(SizeSpinEdit, akLeft | akTop);
     // Tab order: the top strip, the column (size field first), the sheet and its find field,
@@ -436,7 +437,7 @@ void TFontsPrinterForm::FormCreate()
         PrinterFontsRB->setEnabled(false);
         PrinterComboBox->setEnabled(false);
         PrinTButton->setEnabled(false);
-        showInformation(QStringLiteral("No printers were found on this system."));
+        showInformation(Messages::noPrinters());
     }
 
     ComboBoxStyles->setCurrentIndex(kDefaultStyleChoice);
@@ -583,9 +584,8 @@ void TFontsPrinterForm::PrinTButtonClick()
     if (printerMode() && PrinterFontList->count() == 0)
         return;
     if (fontNames().isEmpty() && (FontFilter(FindEdit->text()).isActive() || m_facetQuery.isActive())) {
-        showInformation(m_facetQuery.isActive()
-                            ? QStringLiteral("No font has the facets chosen and matches the find text: there is nothing to print.")
-                            : QStringLiteral("No font matches the find text: there is nothing to print."));
+        showInformation((m_facetQuery.isActive() ? Messages::noFontHasFacetsAndMatches() : Messages::noFontMatchesFindText())
+                        + QLatin1Char('.'));
         return;
     }
     // Nothing to print is no block: every font hidden by the "hide" choice. The first block
@@ -615,7 +615,7 @@ void TFontsPrinterForm::CloseBitBtnClick()
 void TFontsPrinterForm::ButtonSetTextClick()
 {
     if (trimBlanks(EditText->text()).isEmpty()) {
-        showInformation(QStringLiteral("Please enter a text to display."));
+        showInformation(Messages::enterText());
         EditText->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -1,4 +1,5 @@
 #include "TypeshelfApplication.h"
+#include "Messages.h"
 
 #include "FontSource.h"
 #include "MessageBoxes.h"
@@ -50,7 +51,7 @@ void showCurrentFailure()
         // Failure keeps its text as UTF-8; so do the standard exceptions we raise.
         TypeshelfApplication::showFailure(QString::fromUtf8(failure.what()));
     } catch (...) {
-        TypeshelfApplication::showFailure(QStringLiteral("An unexpected error occurred"));
+        TypeshelfApplication::showFailure(Messages::unexpectedError());
     }
 }
 

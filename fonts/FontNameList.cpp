@@ -1,4 +1,5 @@
 #include "FontNameList.h"
+#include "Messages.h"
 
 #include "Failure.h"
 #include "FontFilter.h"
@@ -97,6 +98,6 @@ bool FontNameList::add(const QString &name)
 QString FontNameList::at(int index) const
 {
     if (index < 0 || index >= m_names.size())
-        throw Failure(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw Failure(Messages::listIndexOutOfBounds(index));
     return m_names.at(index);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages.h"
 #include "CharacterSet.h"
 #include "FontSource.h"
 #include "SampleSettings.h"
@@ -62,7 +63,7 @@ inline bool drawsMissingGlyph(const FaceCoverage &coverage, const QString &line)
 // Why a report with "hide" is refused when no font can draw the whole text.
 inline QString noFontDrawsTextMessage()
 {
-    return QStringLiteral("No font can draw the whole sample text, so there is nothing to print");
+    return Messages::noFontDrawsText();
 }
 
 // The name as it stands, wrapped in first-strong isolate ... pop directional isolate when it

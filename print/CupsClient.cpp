@@ -1,4 +1,5 @@
 #include "CupsClient.h"
+#include "Messages.h"
 
 #include "CupsConnection.h"
 #include "Failure.h"
@@ -241,9 +242,9 @@ std::optional<QStringList> CupsClient::residentFonts(const QString &printer)
 void CupsClient::printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job)
 {
     if (printer.isEmpty())
-        throw Failure(QStringLiteral("Cannot print: no printer is installed"));
+        throw Failure(Messages::noPrinterInstalled());
     const auto fail = [&](const QString &reason) {
-        throw Failure(QStringLiteral("Cannot print to %1: %2").arg(printer, reason));
+        throw Failure(Messages::cannotPrintTo(printer, reason));
     };
     const QString silent = QStringLiteral("the print server does not answer");
     QFile file(pdfPath);
@@ -295,7 +296,7 @@ void CupsClient::printPdf(const QString &printer, const QString &pdfPath, const 
     if (response && succeeded(status))
         return;
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
-        throw Failure(QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer));
+        throw Failure(Messages::printerGone(printer));
     const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
     fail(text.isEmpty() ? silent : text);
 }

@@ -1,10 +1,11 @@
 #include "CupsPrinterSource.h"
+#include "Messages.h"
 
 #include "CupsClient.h"
 #include "Failure.h"
 
 namespace {
-const QString kNotValid = QStringLiteral("Printer selected is not valid");
+const QString kNotValid = Messages::printerNotValid();
 }
 
 CupsPrinterSource::CupsPrinterSource(CupsClient &client)

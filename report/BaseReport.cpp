@@ -22,8 +22,6 @@ namespace {
 constexpr double kSlack = 1e-9;
 // Fonts are measured at this many pixels per em and scaled, so every output sees one width.
 constexpr int kMeasurePixels = 1000;
-// A report line is 1.2 times the point size: size / 60 inches.
-constexpr double kLineEms = 1.2;
 
 } // namespace
 
@@ -148,7 +146,7 @@ void TBaseReport::MeasureLineInk(const QString &text, const QList<StyleSet> &sty
 
 std::pair<double, double> TBaseReport::lineBox()
 {
-    double h = m_font.size / 60.0;
+    double h = lineHeightInches(m_font.size);
     double d = descentOf(m_font.face, m_font.size);
     // Glyphs that reach past the line's top, or that would meet those of the next line of the
     // same font (tall scripts: Kufi and Nastaliq Arabic, stacked marks), would strike through
@@ -287,7 +285,7 @@ void TBaseReport::AddBookmark(const QString &title)
     if (m_pages.isEmpty())
         return;
     // The top of a line of the current font standing on the current baseline.
-    m_bookmarks.append({title, int(m_pages.size()) - 1, std::max(0.0, m_y - m_font.size / 60.0)});
+    m_bookmarks.append({title, int(m_pages.size()) - 1, std::max(0.0, m_y - lineHeightInches(m_font.size))});
 }
 
 void TBaseReport::startPage()
@@ -380,7 +378,7 @@ PaperGeometry reportPaper(const TRvSystem &system, std::optional<QSizeF> paperIn
 {
     PaperGeometry paper;
     const QSizeF size = paperInches && paperInches->width() > 0 && paperInches->height() > 0
-        ? *paperInches : QSizeF(8.5, 11.0);
+        ? *paperInches : kLetterPaper;
     const double longSide = std::max(size.width(), size.height());
     const double shortSide = std::min(size.width(), size.height());
     const bool landscape = system.SystemPrinter.Orientation == poLandScape;

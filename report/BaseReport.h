@@ -44,7 +44,7 @@ struct ReportFrame
 };
 
 // The report canvas that the three handlers draw on. Inches throughout; the line model:
-//   h = size / 60 (1.2 × the point size), d = the font's descent at that size; where the
+//   h = lineHeightInches(size) (1.2 × the point size), d = the font's descent at that size; where the
 //   glyphs of the current font's lines (MeasureLineInk) reach above h − d or below d, the line
 //   grows to hold them, so no line overprints another (and the page break counts in those
 //   taller lines);
@@ -175,5 +175,5 @@ std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeome
                                              GenerationMonitor &monitor);
 
 // The page from the report system's settings: the paper (any orientation, inches) turned
-// landscape, margins from SystemPrinter. No paper known: 11 × 8.5 inches.
+// landscape, margins from SystemPrinter. No paper known: kLetterPaper.
 PaperGeometry reportPaper(const TRvSystem &system, std::optional<QSizeF> paperInches);

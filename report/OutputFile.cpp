@@ -1,4 +1,5 @@
 #include "OutputFile.h"
+#include "Messages.h"
 
 #include "TempRegistry.h"
 
@@ -29,7 +30,7 @@ QString systemReason(int error)
 
 QString cannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+    return Messages::cannotWrite(path, reason);
 }
 
 QByteArray encoded(const QString &path)

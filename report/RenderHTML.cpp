@@ -1,4 +1,5 @@
 #include "Renderers.h"
+#include "Messages.h"
 
 #include "FontSource.h"
 #include "OutputFile.h"
@@ -302,7 +303,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
             continue;
         }
         // The line box ends at the font's descent below the baseline, as on the canvas.
-        const double lineHeight = text.lineHeight > 0 ? text.lineHeight : text.size / 60.0;
+        const double lineHeight = text.lineHeight > 0 ? text.lineHeight : lineHeightInches(text.size);
         const double top = text.baseline + text.descent - lineHeight;
         bool bold = text.bold, italic = text.italic;
         QString variation;
@@ -354,11 +355,11 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
 {
     startRender();
     if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
-        m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
+        m_error = Messages::cannotWrite(path, Messages::reportHasNoPages());
         return false;
     }
     if (const QString problem = outputPathProblem(path); !problem.isEmpty()) {
-        m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, problem);
+        m_error = Messages::cannotWrite(path, problem);
         return false;
     }
     // The report's folder: made when missing (and removed again should the writing fail);
@@ -367,15 +368,14 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
     const QFileInfo folderInfo(folder);
     bool madeFolder = false;
     if (folderInfo.exists() && !folderInfo.isDir()) {
-        m_error = QStringLiteral("Cannot write \"%1\": it is not a folder").arg(folder);
+        m_error = Messages::cannotWrite(folder, QStringLiteral("it is not a folder"));
         return false;
     }
     if (!folderInfo.exists()) {
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir() || !QDir().mkdir(folder)) {
-            m_error = QStringLiteral("Cannot write \"%1\": %2")
-                          .arg(path, QFileInfo(QFileInfo(path).absolutePath()).isDir()
-                                         ? QStringLiteral("the folder \"%1\" cannot be made").arg(folder)
-                                         : qt_error_string(ENOENT));
+            m_error = Messages::cannotWrite(path, QFileInfo(QFileInfo(path).absolutePath()).isDir()
+                                                      ? QStringLiteral("the folder \"%1\" cannot be made").arg(folder)
+                                                      : qt_error_string(ENOENT));
             return false;
         }
         madeFolder = true;

@@ -1,4 +1,5 @@
 #include "Renderers.h"
+#include "Messages.h"
 
 #include "OutputFile.h"
 #include "PdfWriter.h"
@@ -11,7 +12,7 @@ bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
 {
     startRender();
     if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
-        m_error = QStringLiteral("Cannot write \"%1\": the report has no pages").arg(path);
+        m_error = Messages::cannotWrite(path, Messages::reportHasNoPages());
         return false;
     }
     // Written beside the target, every write checked, and renamed over it only when complete.
@@ -27,7 +28,7 @@ bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
     info.pageWritten = [this, &path](int done, int count) {
         if (PageWritten && !PageWritten(done, count)) {
             m_cancelled = true;
-            m_error = QStringLiteral("Writing \"%1\" was cancelled").arg(path);
+            m_error = Messages::writingCancelled(path);
             return false;
         }
         return pageWritten(done, count, path);
@@ -37,7 +38,7 @@ bool TRvRenderPDF::render(const ReportDocument &document, const QString &path)
     QString reason;
     if (!writeReportPdf(document, *file.device(), info, &reason)) {
         if (!m_cancelled)
-            m_error = QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+            m_error = Messages::cannotWrite(path, reason);
         return false;   // the OutputFile removes its temporary file
     }
     if (!file.commit()) {

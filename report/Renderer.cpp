@@ -1,6 +1,8 @@
 #include "Renderers.h"
+#include "Messages.h"
 
 #include "FontReport.h"
+#include "ReportDocument.h"
 #include "ReportSystem.h"
 
 TRvRenderer::TRvRenderer(TRvSystem &system, QObject *owner) : QObject(owner), m_system(system) {}
@@ -15,7 +17,7 @@ bool TRvRenderer::pageWritten(int pagesDone, int pageCount, const QString &path)
     if (!m_progress || m_progress(pagesDone, pageCount))
         return true;
     m_cancelled = true;
-    m_error = QStringLiteral("Writing \"%1\" was cancelled").arg(path);
+    m_error = Messages::writingCancelled(path);
     return false;
 }
 
@@ -47,7 +49,7 @@ void setUpReportSystem(TRvSystem &rptSys, TRvRenderHTML &renderHTML, TRvRenderPD
     rptSys.SystemPreview.MarginPercent = 2.5;
 
     TSystemPrinter &printer = rptSys.SystemPrinter;
-    printer.MarginLeft = printer.MarginRight = printer.MarginTop = printer.MarginBottom = 0.5;
+    printer.MarginLeft = printer.MarginRight = printer.MarginTop = printer.MarginBottom = kPageMargin;
     printer.Orientation = poLandScape;
     printer.ScaleX = printer.ScaleY = 100;
     printer.UnitsFactor = 1;

@@ -5,7 +5,19 @@
 
 #include <QColor>
 #include <QList>
+#include <QSizeF>
 #include <QString>
+
+// The page's rules, in inches. Letter paper is the page when no printer's paper is known.
+inline constexpr QSizeF kLetterPaper(8.5, 11.0);   // portrait
+inline constexpr double kPageMargin = 0.5;         // the text band's distance from each edge
+// The height of a line in a font of the given size: 1.2 ems, that is 1.2 times the size in
+// points, or size / 60 inches.
+inline constexpr double kLineEms = 1.2;
+constexpr double lineHeightInches(double points)
+{
+    return points / 60.0;
+}
 
 // The recorded pages of one report run. Generation (TBaseReport) records every drawn text with
 // its font and position; every output (printer, PDF, preview, image, HTML) only replays these
@@ -26,7 +38,7 @@ struct DrawnText
     double baseline = 0;     // baseline y
     bool centred = false;    // DrawCentred: each output centres the run on x with its own metrics
     double descent = 0;      // the font's descent at this size (inches), for outputs placing lines by box
-    double lineHeight = 0;   // the canvas's line height for this font (inches); 0: size / 60
+    double lineHeight = 0;   // the canvas's line height for this font (inches); 0: lineHeightInches(size)
     TextRole role = TextRole::Sample;   // frame text may borrow glyphs from other faces
 };
 
@@ -51,9 +63,9 @@ struct ReportBookmark
 // and the margins of the text band. Inches.
 struct PaperGeometry
 {
-    double width = 11.0;      // the long side
-    double height = 8.5;
-    double marginLeft = 0.5, marginRight = 0.5, marginTop = 0.5, marginBottom = 0.5;
+    double width = kLetterPaper.height();   // the long side
+    double height = kLetterPaper.width();
+    double marginLeft = kPageMargin, marginRight = kPageMargin, marginTop = kPageMargin, marginBottom = kPageMargin;
 
     double bottomLimit() const { return height - marginBottom; }
 };
@@ -61,8 +73,8 @@ struct PaperGeometry
 struct ReportDocument
 {
     QString title;            // SystemPrinter.Title: PDF document title, HTML <title>, print job name
-    double paperWidth = 11.0; // inches, landscape (width > height)
-    double paperHeight = 8.5;
+    double paperWidth = kLetterPaper.height();   // inches, landscape (width > height)
+    double paperHeight = kLetterPaper.width();
     QList<ReportPage> pages;  // page 1 first
     QList<ReportBookmark> bookmarks;   // in report order
     QStringList fontsNotDrawn;         // fonts whose faces FreeType cannot draw: header note only

@@ -1,4 +1,5 @@
 #include "ReportOutput.h"
+#include "Messages.h"
 
 #include "Failure.h"
 #include "PrintServer.h"
@@ -60,9 +61,7 @@ bool saveReport(TRvRenderer &renderer, const ReportDocument &document, const QSt
         return false;
     if (!written) {
         const QString reason = renderer.errorString().trimmed();
-        throw Failure(reason.contains(path) ? reason
-                                            : QStringLiteral("Cannot write %1: %2")
-                                                  .arg(QDir::toNativeSeparators(path), reason));
+        throw Failure(reason.contains(path) ? reason : Messages::cannotWrite(QDir::toNativeSeparators(path), reason));
     }
     return true;
 }
@@ -95,13 +94,12 @@ bool printReport(TRvSystem &system, const ReportDocument &document, const Render
     ReportSession &session = system.session();
     const QString printer = session.currentPrinter();
     if (printer.isEmpty())
-        throw Failure(QStringLiteral("Cannot print: no printer is installed"));
+        throw Failure(Messages::noPrinterInstalled());
     BusyCursor busy;
 
     QTemporaryDir dir;
     if (!dir.isValid())
-        throw Failure(QStringLiteral("Cannot print to %1: no temporary folder (%2)")
-                          .arg(printer, dir.errorString()));
+        throw Failure(Messages::cannotPrintTo(printer, QStringLiteral("no temporary folder (%1)").arg(dir.errorString())));
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
     // Removed on SIGINT/SIGTERM too, with the spool file in it.
     const int registered = TempRegistry::add(QFile::encodeName(dir.path()), true);
@@ -124,7 +122,7 @@ bool printReport(TRvSystem &system, const ReportDocument &document, const Render
     if (!rendered && pdf->cancelled())
         return false;   // nothing sent
     if (!rendered)
-        throw Failure(QStringLiteral("Cannot print to %1: %2").arg(printer, pdf->errorString()));
+        throw Failure(Messages::cannotPrintTo(printer, pdf->errorString()));
     if (progress && !progress(int(document.pages.size()), int(document.pages.size())))
         return false;   // cancelled after the last page: still no job
     if (beforeSend)

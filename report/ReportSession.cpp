@@ -1,10 +1,7 @@
 #include "ReportSession.h"
 
 #include "PrintServer.h"
-
-namespace {
-const QSizeF letter(8.5, 11.0);
-}
+#include "ReportDocument.h"
 
 ReportSession::ReportSession(PrintServer &server, FontSource &fonts)
     : m_server(server), m_fonts(fonts)
@@ -47,5 +44,5 @@ std::optional<QSizeF> ReportSession::paperInches()
     }
     if (auto paper = printServer().defaultPaper(printer))
         return paper->inches;
-    return letter;
+    return kLetterPaper;
 }

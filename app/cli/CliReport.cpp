@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "Messages.h"
 #include "CliReportRun.h"
 
 #include "BaseReport.h"
@@ -19,8 +20,7 @@ std::optional<int> CliReportRun::takeFonts(const FontNameList &list, const Sampl
     if (settings.detailsLines && !window.facets)
         window.facets = fonts.buildFacets();
     if (window.names.isEmpty() && selectionActive(settings))
-        return cliFailure(io, QStringLiteral("No font matches the choice (--match, --where, --names-from): "
-                                             "nothing to print"));
+        return cliFailure(io, Messages::noFontMatchesChoice());
     window.attachTo(report.system);
     return std::nullopt;
 }

@@ -1,4 +1,5 @@
 #include "DialogRun.h"
+#include "Messages.h"
 
 #include "BackgroundOutput.h"
 #include "BaseReport.h"
@@ -99,7 +100,7 @@ void TDialogRun::run(TRvSystem &system)
     case rdFile: {
         TRvRenderer *renderer = system.renderers().value(choice.rendererIndex);
         if (!renderer)
-            throw Failure(QStringLiteral("Cannot write %1: no file format is registered").arg(choice.fileName));
+            throw Failure(Messages::cannotWrite(choice.fileName, Messages::noFileFormat()));
         const QString path = completeFileName(choice.fileName, renderer->FileExtension);
         const ReportDocument &pages = *document;
         runOutputInBackground(status.get(), QStringLiteral("Writing page %p"),

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+
+// The messages the program shows the user in its boxes and failures, in one place, so that
+// their wording stays one and a translator finds them together. The captions of controls stay
+// with the controls, and the command line's help and usage errors with its options.
+namespace Messages {
+
+// Information boxes of the main window.
+inline QString noPrinters()
+{
+    return QStringLiteral("No printers were found on this system.");
+}
+inline QString enterText()
+{
+    return QStringLiteral("Please enter a text to display.");
+}
+
+// The fonts' list.
+inline QString printerNotValid()
+{
+    return QStringLiteral("Printer selected is not valid");
+}
+inline QString listIndexOutOfBounds(int index)
+{
+    return QStringLiteral("List index out of bounds (%1)").arg(index);
+}
+
+// Why there is no report to make: "<why>: there is nothing to print".
+inline QString nothingToPrint(const QString &why)
+{
+    return why + QStringLiteral(": there is nothing to print");
+}
+// With "hide", when no font can draw the whole text.
+inline QString noFontDrawsText()
+{
+    return nothingToPrint(QStringLiteral("No font can draw the whole sample text"));
+}
+// When the window's find field leaves no font.
+inline QString noFontMatchesFindText()
+{
+    return nothingToPrint(QStringLiteral("No font matches the find text"));
+}
+// When the window's facet choices together with its find field leave no font.
+inline QString noFontHasFacetsAndMatches()
+{
+    return nothingToPrint(QStringLiteral("No font has the facets chosen and matches the find text"));
+}
+// When the command line's choice (--match, --where, --names-from) leaves no font.
+inline QString noFontMatchesChoice()
+{
+    return nothingToPrint(QStringLiteral("No font matches the choice (--match, --where, --names-from)"));
+}
+
+// Output files.
+inline QString cannotWrite(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+}
+inline QString reportHasNoPages()
+{
+    return QStringLiteral("the report has no pages");
+}
+inline QString writingCancelled(const QString &path)
+{
+    return QStringLiteral("Writing \"%1\" was cancelled").arg(path);
+}
+inline QString noFileFormat()
+{
+    return QStringLiteral("no file format is registered");
+}
+
+// Printing.
+inline QString noPrinterInstalled()
+{
+    return QStringLiteral("Cannot print: no printer is installed");
+}
+inline QString cannotPrintTo(const QString &printer, const QString &reason)
+{
+    return QStringLiteral("Cannot print to %1: %2").arg(printer, reason);
+}
+inline QString printerGone(const QString &printer)
+{
+    return QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer);
+}
+
+// A failure that carries no text of its own.
+inline QString unexpectedError()
+{
+    return QStringLiteral("An unexpected error occurred");
+}
+
+} // namespace Messages
