@@ -221,8 +221,9 @@ void TAboutForm::FormMouseMove(QObject *, Qt::KeyboardModifiers, int, int)
 
 void TAboutForm::ReadVersionInfo(const QString &FileName)
 {
-    // A block that will not load is not queried: every field stays "Not defined".
-    m_versionBlock = readVersionBlock(FileName);
+    // A block that will not load, or a file that cannot be read, is not queried: every field
+    // stays "Not defined".
+    m_versionBlock = readVersionBlock(FileName).valueOr(QByteArray());
     VersionInfo = versionInfoFrom([this](const QString &key) { return QueryVersionValue(key); });
     m_versionBlock = QByteArray();
 }

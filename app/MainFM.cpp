@@ -673,8 +673,8 @@ void TFontsPrinterForm::SaveListClick()
                                                       QStringLiteral("Font lists (*.txt);;All files (*)"));
     if (path.isEmpty())
         return;
-    if (!writeNameFile(path, fontNames()))
-        showInformation(QStringLiteral("The list could not be written to %1.").arg(path));
+    if (const Outcome written = writeNameFile(path, fontNames()); !written)
+        showInformation(written.failure().message());
 }
 
 void TFontsPrinterForm::startFacetIndex()

@@ -1,6 +1,7 @@
 #include "TypeshelfApplication.h"
 #include "Messages.h"
 
+#include "Failure.h"
 #include "FontSource.h"
 #include "MessageBoxes.h"
 
@@ -47,8 +48,11 @@ void showCurrentFailure()
 {
     try {
         throw;
+    } catch (const Failure &failure) {
+        if (!failure.cancelled())   // the user stopped it: nothing to tell
+            TypeshelfApplication::showFailure(failure.message());
     } catch (const std::exception &failure) {
-        // Failure keeps its text as UTF-8; so do the standard exceptions we raise.
+        // The standard exceptions we raise keep their text as UTF-8.
         TypeshelfApplication::showFailure(QString::fromUtf8(failure.what()));
     } catch (...) {
         TypeshelfApplication::showFailure(Messages::unexpectedError());

@@ -4,7 +4,6 @@
 #include "CupsPrinterSource.h"
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
-#include "ReportFailures.h"
 #include "TypeshelfApplication.h"
 
 int main(int argc, char *argv[])
@@ -13,8 +12,6 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(productIcon());
     // Lets the desktop match the window to typeshelf.desktop (its icon on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("typeshelf"));
-    // The report's own windows show their failures in the program's one error box.
-    setFailureReporter(&TypeshelfApplication::showFailure);
 
     // One fontconfig source lists, probes and resolves faces; one print client serves the
     // printer selector and the report.

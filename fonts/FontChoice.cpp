@@ -1,4 +1,5 @@
 #include "FontChoice.h"
+#include "Messages.h"
 
 #include "FacetQuery.h"
 #include "FontFacets.h"
@@ -138,12 +139,12 @@ QString unescapedName(const QString &line)
     return out;
 }
 
-bool readNameFile(const QString &path, QStringList &names)
+Result<QStringList> readNameFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    names.clear();
+        return Failure(Messages::cannotReadNamesFile(path), FailureKind::CannotRead);
+    QStringList names;
     // A file written elsewhere may end its lines in CR LF.
     for (QByteArray line : file.readAll().split('\n')) {
         if (line.endsWith('\r'))
@@ -151,18 +152,18 @@ bool readNameFile(const QString &path, QStringList &names)
         if (!line.trimmed().isEmpty())
             names.append(unescapedName(QString::fromUtf8(line)));
     }
-    return true;
+    return names;
 }
 
-bool writeNameFile(const QString &path, const QStringList &names)
+Outcome writeNameFile(const QString &path, const QStringList &names)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString &name : names)
         bytes += escapedName(name).toUtf8() + '\n';
-    return file.write(bytes) == bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Failure(Messages::listNotWritten(path), FailureKind::CannotWrite);
+    return {};
 }
 
 QList<int> namePositions(const QStringList &names, const QList<int> &positions, const QStringList &wanted)

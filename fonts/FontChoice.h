@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,10 +32,10 @@ QList<int> familyPositions(const QStringList &families, const QList<int> &positi
 // any name is one line. UTF-8.
 QString escapedName(const QString &name);
 QString unescapedName(const QString &line);
-// The names of the file, blank lines left out; false when the file cannot be read.
-bool readNameFile(const QString &path, QStringList &names);
-// Writes the names, replacing the file whole or leaving it as it was; false when it cannot.
-bool writeNameFile(const QString &path, const QStringList &names);
+// The names of the file, blank lines left out; fails (CannotRead) when the file cannot be read.
+Result<QStringList> readNameFile(const QString &path);
+// Writes the names, replacing the file whole or leaving it as it was; fails when it cannot.
+Outcome writeNameFile(const QString &path, const QStringList &names);
 // The positions among positions of names that the file's names hold, letter case ignored.
 QList<int> namePositions(const QStringList &names, const QList<int> &positions, const QStringList &wanted);
 

@@ -77,11 +77,10 @@ FontDetails readFontDetails(const QString &name, const FaceFacets &face, const F
 
     const QByteArray path = fontPathBytes(face.file);
     // The libraries below open the file themselves: only a regular file goes to them.
-    qint64 size = 0;
-    const int fd = openFontFile(face.file, &size);
-    if (fd < 0)
+    const Result<OpenedFontFile> opened = openFontFile(face.file);
+    if (!opened)
         return details;
-    ::close(fd);
+    ::close(opened->fd);
     if (face.tables.read) {
         hb_blob_t *blob = hb_blob_create_from_file_or_fail(path.constData());
         hb_face_t *hbFace = blob ? hb_face_create(blob, unsigned(face.index) & 0xffff) : nullptr;

@@ -53,9 +53,10 @@ public:
     explicit FontFile(const QString &path)
     {
         // Without waiting, and only a regular file: a FIFO in a font's place must not hang.
-        qint64 size = 0;
-        m_fd = openFontFile(path, &size);
-        m_size = m_fd >= 0 ? quint64(size) : 0;
+        if (const Result<OpenedFontFile> opened = openFontFile(path)) {
+            m_fd = opened->fd;
+            m_size = quint64(opened->size);
+        }
     }
     ~FontFile()
     {

@@ -1,4 +1,7 @@
 #include "FontFilePath.h"
+#include "Messages.h"
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,19 +93,21 @@ QByteArray fontPathBytes(QStringView path)
     return bytes;
 }
 
-int openFontFile(const QString &path, qint64 *size)
+Result<OpenedFontFile> openFontFile(const QString &path)
 {
+    const auto cannotRead = [&path](const QString &reason) {
+        return Failure(Messages::cannotRead(path, reason), FailureKind::CannotRead);
+    };
     const int fd = ::open(fontPathBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return -1;
+        return cannotRead(qt_error_string(errno));
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = errno;
         ::close(fd);
-        return -1;
+        return cannotRead(S_ISREG(status.st_mode) ? qt_error_string(error) : QStringLiteral("it is not a regular file"));
     }
     // Reads of a regular file never wait anyway; the flag only kept open() from waiting.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (size)
-        *size = status.st_size;
-    return fd;
+    return OpenedFontFile{fd, qint64(status.st_size)};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -15,7 +17,15 @@ QString fontPathFromBytes(QByteArrayView bytes);
 // The path's bytes, for open(): exactly those fontPathFromBytes() was given.
 QByteArray fontPathBytes(QStringView path);
 
+// An open font file: the descriptor (O_CLOEXEC, blocking), which the caller closes, and the
+// file's size.
+struct OpenedFontFile
+{
+    int fd = -1;
+    qint64 size = 0;
+};
+
 // Opens a font file for reading without waiting (a FIFO standing for a font file would block
-// open() until a writer came) and only when it is a regular file. Returns the descriptor
-// (O_CLOEXEC, blocking again) and its size, or -1.
-int openFontFile(const QString &path, qint64 *size);
+// open() until a writer came) and only when it is a regular file. Fails (CannotRead, "Cannot
+// read 'PATH': REASON") otherwise.
+Result<OpenedFontFile> openFontFile(const QString &path);

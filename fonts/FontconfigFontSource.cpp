@@ -561,8 +561,9 @@ FileFacts FontconfigFontSource::Private::readFile(const QString &file, int faceI
         return *it;
 
     FileFacts facts;
-    qint64 size = 0;
-    const int fd = library ? openFontFile(file, &size) : -1;
+    const Result<OpenedFontFile> opened = library ? openFontFile(file) : Result<OpenedFontFile>(OpenedFontFile{});
+    const int fd = opened ? opened->fd : -1;
+    const qint64 size = opened ? opened->size : 0;
     if (fd >= 0) {
         FT_StreamRec stream{};
         stream.size = static_cast<unsigned long>(size);

@@ -53,6 +53,22 @@ inline QString noFontMatchesChoice()
     return nothingToPrint(QStringLiteral("No font matches the choice (--match, --where, --names-from)"));
 }
 
+// An input file that cannot be read, and why.
+inline QString cannotRead(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot read '%1': %2").arg(path, reason);
+}
+
+// The names file: a list of font names kept in a file.
+inline QString cannotReadNamesFile(const QString &path)
+{
+    return QStringLiteral("Cannot read the names file %1").arg(path);
+}
+inline QString listNotWritten(const QString &path)
+{
+    return QStringLiteral("The list could not be written to %1.").arg(path);
+}
+
 // Output files.
 inline QString cannotWrite(const QString &path, const QString &reason)
 {
@@ -80,9 +96,19 @@ inline QString cannotPrintTo(const QString &printer, const QString &reason)
 {
     return QStringLiteral("Cannot print to %1: %2").arg(printer, reason);
 }
+inline QString printingCancelled(const QString &printer)
+{
+    return QStringLiteral("Printing on %1 was cancelled").arg(printer);
+}
 inline QString printerGone(const QString &printer)
 {
     return QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer);
+}
+
+// The report's generation, stopped by "Cancel".
+inline QString reportCancelled()
+{
+    return QStringLiteral("The report was cancelled");
 }
 
 // A failure that carries no text of its own.

@@ -578,10 +578,11 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
     // One copy of the file serves FreeType and HarfBuzz; the descriptor is not kept. Plain
     // system calls: a report opens thousands of faces, and QFile's own bookkeeping for each
     // cost more than the reading.
-    qint64 size = 0;
-    const int fd = openFontFile(file, &size);
-    if (fd < 0)
+    const Result<OpenedFontFile> opened = openFontFile(file);
+    if (!opened)
         return nullptr;
+    const int fd = opened->fd;
+    qint64 size = opened->size;
     const uchar *bytes = nullptr;
     size_t capacity = 0;
     if (size > 0 && m_buffers && size <= FaceFileBuffers::kLargest) {
@@ -737,10 +738,11 @@ QString whyFaceCannotBeDrawn(const QString &file, int index)
     FaceLibrary library(1);
     if (library.open(file, index))
         return {};
-    qint64 size = 0;
-    const int fd = openFontFile(file, &size);
-    if (fd < 0)
+    const Result<OpenedFontFile> opened = openFontFile(file);
+    if (!opened)
         return QStringLiteral("its file cannot be read");
+    const int fd = opened->fd;
+    const qint64 size = opened->size;
     QByteArray bytes(qsizetype(std::max<qint64>(size, 0)), Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {

@@ -1,4 +1,5 @@
 #include "BaseReport.h"
+#include "Messages.h"
 
 #include "FaceProblem.h"
 
@@ -351,9 +352,9 @@ ReportDocument TBaseReport::endReport(const QString &title)
     return document;
 }
 
-std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper,
-                                             GenerationMonitor &monitor)
+Result<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper, GenerationMonitor &monitor)
 {
+    const Failure cancelled(Messages::reportCancelled(), FailureKind::Cancelled);
     TBaseReport::Frame frame;
     frame.header = system.OnPrintHeader;
     frame.footer = system.OnPrintFooter;
@@ -367,10 +368,12 @@ std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeome
         ReportDocument document = canvas.endReport(system.SystemPrinter.Title);
         // "Cancel" pressed while the last events ran: the run still ends without output.
         if (monitor.cancelled())
-            return std::nullopt;
+            return cancelled;
         return document;
     } catch (const TBaseReport::Cancelled &) {
-        return std::nullopt;
+        return cancelled;
+    } catch (const Failure &failure) {
+        return failure;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "ReportDocument.h"
 
 #include <QColor>
@@ -23,7 +24,7 @@ class TRvSystem;
 //   - processEvents(): call QCoreApplication::processEvents(); it runs after every drawn text
 //     and every page start, which keeps the windows painted and lets "Cancel" be clicked.
 //   - cancelled(): return true once "Cancel" was clicked. Generation then stops at the next
-//     drawn text or page break and generateReport() returns no document: output nothing.
+//     drawn text or page break and generateReport() fails as cancelled: output nothing.
 class GenerationMonitor
 {
 public:
@@ -166,13 +167,12 @@ private:
 };
 
 // Runs generation for the report system: page 1 (header), OnPrint once, footer of the last
-// page, measuring faces through the system's font source. Returns the recorded pages, or
-// nothing when the monitor reported "Cancel": the caller then outputs nothing and shows no
-// message. A failure thrown by a handler passes on (nothing is output then either).
-// Every caller (the window's run, the command line, benchmarks) takes the page from
-// reportPaper() with the paper its report session knows for the current printer.
-std::optional<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper,
-                                             GenerationMonitor &monitor);
+// page, measuring faces through the system's font source. Returns the recorded pages, or a
+// failure: of kind Cancelled when the monitor reported "Cancel" (the caller then outputs
+// nothing and shows no message), or the Failure a handler threw (NothingToPrint when no font
+// has a block). Every caller (the window's run, the command line, benchmarks) takes the page
+// from reportPaper() with the paper its report session knows for the current printer.
+Result<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper, GenerationMonitor &monitor);
 
 // The page from the report system's settings: the paper (any orientation, inches) turned
 // landscape, margins from SystemPrinter. No paper known: kLetterPaper.

@@ -170,7 +170,7 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     const FontBlockList list = fontBlocks(names, window.sampleSettings(), window.fontSource(),
                                           [&canvas] { canvas.letEventsRun(); }, window.facetTable());
     if (list.isEmpty() && !names.isEmpty())
-        throw Failure(noFontDrawsTextMessage());
+        throw Failure(noFontDrawsTextMessage(), FailureKind::NothingToPrint);
     for (int i = 0; i < list.blocks.size(); ++i)
         printFontBlock(canvas, window, list, i);
 }

@@ -345,11 +345,19 @@ void syncFolder(const QString &folder)
 
 OutputFileSet::RenameFunction renameForMoves = &std::rename;
 
+Failure failed(const QString &message)
+{
+    return Failure(message, FailureKind::CannotWrite);
+}
+
 } // namespace
 
-QString outputPathProblem(const QString &path)
+Outcome checkOutputPath(const QString &path)
 {
-    return resolve(path).problem;
+    const QString problem = resolve(path).problem;
+    if (problem.isEmpty())
+        return {};
+    return failed(cannotWrite(path, problem));
 }
 
 bool sameOutputFile(const QString &a, const QString &b)
@@ -394,7 +402,7 @@ OutputFile::~OutputFile()
     discard();
 }
 
-bool OutputFile::open()
+Outcome OutputFile::open()
 {
     discard();
     m_error.clear();
@@ -403,7 +411,7 @@ bool OutputFile::open()
     if (!d->target.problem.isEmpty()) {
         m_error = cannotWrite(m_path, d->target.problem);
         d.reset();
-        return false;
+        return failed(m_error);
     }
     int error = 0;
     removeAbandoned(QFileInfo(d->target.real).absolutePath());
@@ -411,12 +419,12 @@ bool OutputFile::open()
     if (d->fd < 0) {
         m_error = cannotWrite(m_path, systemReason(error));
         d.reset();
-        return false;
+        return failed(m_error);
     }
     d->handle = TempRegistry::add(encoded(d->temp), false);
     d->device = std::make_unique<CheckedFileDevice>(d->fd);
     d->device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return true;
+    return {};
 }
 
 QIODevice *OutputFile::device() const
@@ -424,12 +432,12 @@ QIODevice *OutputFile::device() const
     return d ? d->device.get() : nullptr;
 }
 
-bool OutputFile::commit()
+Outcome OutputFile::commit()
 {
     if (!d || !d->device) {
         if (m_error.isEmpty())
             m_error = cannotWrite(m_path, QStringLiteral("the file was not opened"));
-        return false;
+        return failed(m_error);
     }
     int error = finishFile(*d->device, d->fd, d->target);
     if (error == 0 && ::rename(encoded(d->temp).constData(), encoded(d->target.real).constData()) != 0)
@@ -438,13 +446,13 @@ bool OutputFile::commit()
         m_error = cannotWrite(m_path, systemReason(error));
         d->removeTemp();
         d.reset();
-        return false;
+        return failed(m_error);
     }
     d->temp.clear();   // it is the target now
     syncFolder(QFileInfo(d->target.real).absolutePath());
     d->removeTemp();
     d.reset();
-    return true;
+    return {};
 }
 
 void OutputFile::discard()
@@ -509,7 +517,7 @@ void OutputFileSet::setRenameForTest(RenameFunction rename)
     renameForMoves = rename ? rename : &std::rename;
 }
 
-bool OutputFileSet::open()
+Outcome OutputFileSet::open()
 {
     discard();
     m_error.clear();
@@ -519,7 +527,7 @@ bool OutputFileSet::open()
         if (!target.problem.isEmpty()) {
             m_error = cannotWrite(path, target.problem);
             d.reset();
-            return false;
+            return failed(m_error);
         }
         d->targets.append(target);
         d->written.append(QString());
@@ -534,7 +542,7 @@ bool OutputFileSet::open()
             m_error = cannotWrite(m_paths.at(i), systemReason(errno));
             d->removeFolders();
             d.reset();
-            return false;
+            return failed(m_error);
         }
         Private::Folder folder;
         folder.path = QFile::decodeName(pattern);
@@ -545,17 +553,17 @@ bool OutputFileSet::open()
             d->folders.emplace(real, folder);
             d->removeFolders();
             d.reset();
-            return false;
+            return failed(m_error);
         }
         d->folders.emplace(real, folder);
     }
-    return true;
+    return {};
 }
 
-bool OutputFileSet::write(int index, const QByteArray &bytes)
+Outcome OutputFileSet::write(int index, const QByteArray &bytes)
 {
     if (!d || index < 0 || index >= d->targets.size())
-        return false;
+        return failed(cannotWrite(m_paths.value(index), QStringLiteral("the files were not opened")));
     const Target &target = d->targets.at(index);
     const QString temp = d->tempFor(index);
     int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
@@ -572,23 +580,23 @@ bool OutputFileSet::write(int index, const QByteArray &bytes)
     if (error != 0) {
         m_error = cannotWrite(m_paths.at(index), systemReason(error));
         discard();
-        return false;
+        return failed(m_error);
     }
-    return true;
+    return {};
 }
 
-bool OutputFileSet::commit()
+Outcome OutputFileSet::commit()
 {
     if (!d) {
         if (m_error.isEmpty())
             m_error = cannotWrite(m_paths.value(0), QStringLiteral("the files were not opened"));
-        return false;
+        return failed(m_error);
     }
     for (int i = 0; i < d->targets.size(); ++i) {
         if (d->written.at(i).isEmpty()) {
             m_error = cannotWrite(m_paths.at(i), QStringLiteral("the file was not written"));
             discard();
-            return false;
+            return failed(m_error);
         }
     }
     // Every file on disk before any replaces an old one: one sync per file system written.
@@ -596,7 +604,7 @@ bool OutputFileSet::commit()
         if (::syncfs(folder.fd) != 0) {
             m_error = cannotWrite(m_paths.value(0), systemReason(errno));
             discard();
-            return false;
+            return failed(m_error);
         }
     }
     enum Backup { None, Linked, Moved };
@@ -634,13 +642,13 @@ bool OutputFileSet::commit()
         }
         m_error = cannotWrite(m_paths.at(qMin(moved, int(m_paths.size()) - 1)), systemReason(error));
         discard();
-        return false;
+        return failed(m_error);
     }
     for (const auto &[real, folder] : d->folders)
         syncFolder(real);
     d->removeFolders();
     d.reset();
-    return true;
+    return {};
 }
 
 void OutputFileSet::discard()

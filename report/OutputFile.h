@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,14 +26,14 @@ class QIODevice;
 // - an existing file keeps its permission bits (and its owner where the process may set it);
 //   a new file gets the usual 0666 less the umask;
 // - a folder, a device, a FIFO or a socket is refused before anything is written;
-// - errorString() reads 'Cannot write "PATH": REASON' with the system's reason
+// - a failure (kind CannotWrite) reads 'Cannot write "PATH": REASON' with the system's reason
 //   ("No space left on device").
 //
 // Typical use by a writer:
 //     OutputFile out(path);
-//     if (!out.open()) return fail(out.errorString());
+//     if (Outcome opened = out.open(); !opened) return opened;
 //     ... write into out.device() (unchecked writes are fine: an error sticks and commit() fails)
-//     if (!out.commit()) return fail(out.errorString());
+//     return out.commit();
 // Not thread-affine: it may be created, written and committed on a worker thread.
 class OutputFile
 {
@@ -41,20 +43,19 @@ public:
     OutputFile(const OutputFile &) = delete;
     OutputFile &operator=(const OutputFile &) = delete;
 
-    bool open();
+    Outcome open();
     // Open for writing between open() and commit(); writes are buffered. Once a write failed,
     // every later write fails too and commit() reports the first failure.
     QIODevice *device() const;
-    bool commit();
+    Outcome commit();
     void discard();   // removes the temporary file; the old file stays as it was
 
     QString path() const { return m_path; }
-    QString errorString() const { return m_error; }
 
 private:
     struct Private;
     QString m_path;
-    QString m_error;
+    QString m_error;   // the first failure's text
     std::unique_ptr<Private> d;
 };
 
@@ -70,12 +71,10 @@ public:
     OutputFileSet(const OutputFileSet &) = delete;
     OutputFileSet &operator=(const OutputFileSet &) = delete;
 
-    bool open();                                      // checks every path, makes the folder(s)
-    bool write(int index, const QByteArray &bytes);   // the whole content of paths[index]
-    bool commit();
+    Outcome open();                                      // checks every path, makes the folder(s)
+    Outcome write(int index, const QByteArray &bytes);   // the whole content of paths[index]
+    Outcome commit();
     void discard();
-
-    QString errorString() const { return m_error; }
 
     // Tests only: the rename used to move files into place, to make one move fail.
     using RenameFunction = int (*)(const char *from, const char *to);
@@ -84,13 +83,13 @@ public:
 private:
     struct Private;
     QStringList m_paths;
-    QString m_error;
+    QString m_error;   // the first failure's text
     std::unique_ptr<Private> d;
 };
 
-// Why a path cannot take report output, or an empty string when it can: a folder, a device,
-// a FIFO or a socket (after following symbolic links) cannot. For checks before any work.
-QString outputPathProblem(const QString &path);
+// Whether a path can take report output: a folder, a device, a FIFO or a socket (after
+// following symbolic links) cannot, and the failure says which. For checks before any work.
+Outcome checkOutputPath(const QString &path);
 
 // Whether two output paths name the same file (after following symbolic links and ".." parts),
 // whether or not it exists yet.

@@ -1309,10 +1309,10 @@ bool Writer::embedType1(Embedded &face)
     const FontFace &f = *face.face;
     // The file by its own bytes, and only a regular file.
     QFile file;
-    const int fd = openFontFile(f.file(), nullptr);
-    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (fd >= 0 && !opened)
-        ::close(fd);
+    const Result<OpenedFontFile> fd = openFontFile(f.file());
+    const bool opened = fd && file.open(fd->fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (fd && !opened)
+        ::close(fd->fd);
     Type1Parts parts;
     if (!opened || !splitType1(file.readAll(), parts))
         return embedType3(face);
@@ -1485,13 +1485,13 @@ bool Writer::write()
 
 } // namespace
 
-bool writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info, QString *error)
+Outcome writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info)
 {
     Writer writer(document, device, info);
     const bool ok = writer.write();
     if (info.facesDrawnAsOutlines)
         *info.facesDrawnAsOutlines = writer.facesDrawnAsOutlines();
-    if (!ok && error)
-        *error = writer.error();
-    return ok;
+    if (!ok)
+        return Failure(writer.error(), FailureKind::CannotWrite);
+    return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,6 +41,6 @@ struct PdfInfo
 // document. Page streams are deflated.
 //
 // Uses no Qt font, font database or pixmap: it can run off the GUI thread.
-// Every write is checked: on failure returns false with the device's reason in *error.
-bool writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info,
-                    QString *error);
+// Every write is checked: a failure's text is the reason alone (the device's, "cancelled", ...),
+// for the caller to name its file with.
+Outcome writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info);

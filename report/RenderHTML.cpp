@@ -351,40 +351,34 @@ QString TRvRenderHTML::pageFileName(const QString &path, int pageNumber)
     return QDir(filesFolder(path)).filePath(name);
 }
 
-bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
+Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &path)
 {
-    startRender();
-    if (document.pages.isEmpty()) {   // nothing written must not pass for a written report
-        m_error = Messages::cannotWrite(path, Messages::reportHasNoPages());
-        return false;
-    }
-    if (const QString problem = outputPathProblem(path); !problem.isEmpty()) {
-        m_error = Messages::cannotWrite(path, problem);
-        return false;
-    }
+    const auto cannotWrite = [](const QString &file, const QString &reason) {
+        return Failure(Messages::cannotWrite(file, reason), FailureKind::CannotWrite);
+    };
+    if (document.pages.isEmpty())   // nothing written must not pass for a written report
+        return cannotWrite(path, Messages::reportHasNoPages());
+    if (Outcome usable = checkOutputPath(path); !usable)
+        return usable;
     // The report's folder: made when missing (and removed again should the writing fail);
     // anything else of that name is not the report's own and stays untouched.
     const QString folder = filesFolder(path);
     const QFileInfo folderInfo(folder);
     bool madeFolder = false;
-    if (folderInfo.exists() && !folderInfo.isDir()) {
-        m_error = Messages::cannotWrite(folder, QStringLiteral("it is not a folder"));
-        return false;
-    }
+    if (folderInfo.exists() && !folderInfo.isDir())
+        return cannotWrite(folder, QStringLiteral("it is not a folder"));
     if (!folderInfo.exists()) {
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir() || !QDir().mkdir(folder)) {
-            m_error = Messages::cannotWrite(path, QFileInfo(QFileInfo(path).absolutePath()).isDir()
-                                                      ? QStringLiteral("the folder \"%1\" cannot be made").arg(folder)
-                                                      : qt_error_string(ENOENT));
-            return false;
+            return cannotWrite(path, QFileInfo(QFileInfo(path).absolutePath()).isDir()
+                                         ? QStringLiteral("the folder \"%1\" cannot be made").arg(folder)
+                                         : qt_error_string(ENOENT));
         }
         madeFolder = true;
     }
-    const auto fail = [&](const QString &error) {
-        m_error = error;
+    const auto fail = [&](const Outcome &failed) {
         if (madeFolder)
             QDir().rmdir(folder);   // only when empty: a failed set leaves nothing in it
-        return false;
+        return failed;
     };
 
     // Every face as a web font of the report's folder, or as outlines for the pages.
@@ -419,22 +413,22 @@ bool TRvRenderHTML::render(const ReportDocument &document, const QString &path)
     for (int i = 0; i < count; ++i)
         pagePaths.append(pageFileName(path, i + 1));
     OutputFileSet files(pagePaths + paths);
-    if (!files.open())
-        return fail(files.errorString());
+    if (Outcome opened = files.open(); !opened)
+        return fail(opened);
     for (int i = 0; i < fontData.size(); ++i) {
-        if (!files.write(count + i, fontData.at(i)))
-            return fail(files.errorString());
+        if (Outcome written = files.write(count + i, fontData.at(i)); !written)
+            return fail(written);
     }
     fontData.clear();
     for (int i = 0; i < count; ++i) {
-        if (!files.write(i, pageHtml(document, i, path, faces).toUtf8()))
-            return fail(files.errorString());
-        if (!pageWritten(i + 1, count, path)) {
+        if (Outcome written = files.write(i, pageHtml(document, i, path, faces).toUtf8()); !written)
+            return fail(written);
+        if (Outcome going = pageWritten(i + 1, count, path); !going) {
             files.discard();
-            return fail(m_error);
+            return fail(going);
         }
     }
-    if (!files.commit())
-        return fail(files.errorString());
-    return true;
+    if (Outcome committed = files.commit(); !committed)
+        return fail(committed);
+    return {};
 }

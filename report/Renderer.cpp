@@ -12,13 +12,11 @@ TRvRenderer::~TRvRenderer()
     m_system.unregisterRenderer(this);
 }
 
-bool TRvRenderer::pageWritten(int pagesDone, int pageCount, const QString &path)
+Outcome TRvRenderer::pageWritten(int pagesDone, int pageCount, const QString &path)
 {
     if (!m_progress || m_progress(pagesDone, pageCount))
-        return true;
-    m_cancelled = true;
-    m_error = Messages::writingCancelled(path);
-    return false;
+        return {};
+    return Failure(Messages::writingCancelled(path), FailureKind::Cancelled);
 }
 
 void TRvRenderer::setDisplayName(const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QObject>
 #include <QString>
 
@@ -9,8 +11,9 @@ class TRvSystem;
 struct ReportDocument;   // the recorded pages of one run (see the canvas)
 
 // Told by a writer after each page it has written (pagesDone of pageCount, from 1), on the
-// writer's thread. Returning false stops the writing: render() then returns false, leaves the
-// old output as it was and no temporary file, and cancelled() is true.
+// writer's thread. Returning false stops the writing: render() then fails with a failure of
+// kind Cancelled ("Writing ... was cancelled") and leaves the old output as it was and no
+// temporary file.
 using RenderProgress = std::function<bool(int pagesDone, int pageCount)>;
 
 enum TFontEncoding { feWinAnsiEncoding, feMacRomanEncoding, feStandardEncoding, fePDFDocEncoding };
@@ -26,23 +29,19 @@ public:
     void setDisplayName(const QString &name);
     QString FileExtension;   // patterns, ";"-separated, e.g. "*.html;*.htm"
 
-    // Writes the pages to path; on failure leaves no file behind and returns false with errorString().
-    virtual bool render(const ReportDocument &document, const QString &path) = 0;
-    QString errorString() const { return m_error; }
+    // Writes the pages to path; on failure leaves no file behind, and the failure names path
+    // ('Cannot write "PATH": REASON', kind CannotWrite) or says it was cancelled.
+    virtual Outcome render(const ReportDocument &document, const QString &path) = 0;
 
     // The progress/cancel callback of the next render() calls; empty: none.
     void setProgress(RenderProgress progress) { m_progress = std::move(progress); }
-    bool cancelled() const { return m_cancelled; }
 
 protected:
     TRvSystem &system() const { return m_system; }
-    // Writers call this after each page; false means stop (m_error and cancelled() are set).
-    bool pageWritten(int pagesDone, int pageCount, const QString &path);
-    void startRender() { m_error.clear(); m_cancelled = false; }
+    // Writers call this after each page; a failure (kind Cancelled) means stop.
+    Outcome pageWritten(int pagesDone, int pageCount, const QString &path);
 
-    QString m_error;
     RenderProgress m_progress;
-    bool m_cancelled = false;
 
 private:
     TRvSystem &m_system;
@@ -58,7 +57,7 @@ public:
     // web font, see WebFont.h) in the report's own folder beside it, named after the whole
     // file name so that no two reports share one: report.html, report.html_files/page2.html,
     // report.html_files/DejaVuSans.woff2, ... Files of that folder the run does not write stay.
-    bool render(const ReportDocument &document, const QString &path) override;
+    Outcome render(const ReportDocument &document, const QString &path) override;
     static QString pageFileName(const QString &path, int pageNumber);
     static QString filesFolder(const QString &path);
 };
@@ -70,7 +69,7 @@ public:
     int ImageQuality = 90;
     int MetafileDPI = 300;
     TFontEncoding FontEncoding = feWinAnsiEncoding;
-    bool render(const ReportDocument &document, const QString &path) override;
+    Outcome render(const ReportDocument &document, const QString &path) override;
     // Called after each page is written with (pages written, pages in all), on the thread that
     // renders; returning false stops the writing and leaves no file. Unset: never stops.
     std::function<bool(int, int)> PageWritten;

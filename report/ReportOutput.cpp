@@ -51,19 +51,19 @@ QString fileDialogFilter(const TRvRenderer &renderer)
                                          extensionPatterns(renderer.FileExtension).join(QLatin1Char(' ')));
 }
 
-bool saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
-                const RenderProgress &progress)
+Outcome saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
+                   const RenderProgress &progress)
 {
     renderer.setProgress(progress);
-    const bool written = renderer.render(document, path);
+    Outcome written = renderer.render(document, path);
     renderer.setProgress({});
-    if (!written && renderer.cancelled())
-        return false;
-    if (!written) {
-        const QString reason = renderer.errorString().trimmed();
-        throw Failure(reason.contains(path) ? reason : Messages::cannotWrite(QDir::toNativeSeparators(path), reason));
-    }
-    return true;
+    if (written || written.cancelled())
+        return written;
+    // A format of another's making may not name the file.
+    const QString reason = written.failure().message().trimmed();
+    if (reason.contains(path))
+        return written;
+    return Failure(Messages::cannotWrite(QDir::toNativeSeparators(path), reason), FailureKind::CannotWrite);
 }
 
 namespace {
@@ -88,18 +88,19 @@ struct BusyCursor
 
 } // namespace
 
-bool printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress,
-                 const std::function<void(const QString &printer)> &beforeSend)
+Outcome printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress,
+                    const std::function<void(const QString &printer)> &beforeSend)
 {
     ReportSession &session = system.session();
     const QString printer = session.currentPrinter();
     if (printer.isEmpty())
-        throw Failure(Messages::noPrinterInstalled());
+        return Failure(Messages::noPrinterInstalled(), FailureKind::CannotPrint);
     BusyCursor busy;
 
     QTemporaryDir dir;
     if (!dir.isValid())
-        throw Failure(Messages::cannotPrintTo(printer, QStringLiteral("no temporary folder (%1)").arg(dir.errorString())));
+        return Failure(Messages::cannotPrintTo(printer, QStringLiteral("no temporary folder (%1)").arg(dir.errorString())),
+                       FailureKind::CannotPrint);
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
     // Removed on SIGINT/SIGTERM too, with the spool file in it.
     const int registered = TempRegistry::add(QFile::encodeName(dir.path()), true);
@@ -117,14 +118,14 @@ bool printReport(TRvSystem &system, const ReportDocument &document, const Render
         pdf = own.get();
     }
     pdf->setProgress(progress);
-    const bool rendered = pdf->render(document, pdfPath);
+    const Outcome rendered = pdf->render(document, pdfPath);
     pdf->setProgress({});
-    if (!rendered && pdf->cancelled())
-        return false;   // nothing sent
+    if (rendered.cancelled())
+        return rendered;   // nothing sent
     if (!rendered)
-        throw Failure(Messages::cannotPrintTo(printer, pdf->errorString()));
+        return Failure(Messages::cannotPrintTo(printer, rendered.failure().message()), FailureKind::CannotPrint);
     if (progress && !progress(int(document.pages.size()), int(document.pages.size())))
-        return false;   // cancelled after the last page: still no job
+        return Failure(Messages::printingCancelled(printer), FailureKind::Cancelled);   // still no job
     if (beforeSend)
         beforeSend(printer);
 
@@ -132,6 +133,11 @@ bool printReport(TRvSystem &system, const ReportDocument &document, const Render
     job.title = system.SystemPrinter.Title;
     job.copies = qMax(1, system.SystemPrinter.Copies);
     job.paperName = session.chosenPaperName();
-    session.printServer().printPdf(printer, pdfPath, job);
-    return true;
+    // The print server's interface throws its failures (the window's printers do the same).
+    try {
+        session.printServer().printPdf(printer, pdfPath, job);
+    } catch (const Failure &failure) {
+        return Failure(failure.message(), FailureKind::CannotPrint);
+    }
+    return {};
 }

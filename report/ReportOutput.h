@@ -19,18 +19,18 @@ QStringList extensionPatterns(const QString &fileExtension);
 // A file dialog filter for a renderer: "Web Page (HTML) (*.html *.htm)".
 QString fileDialogFilter(const TRvRenderer &renderer);
 
-// Writes the pages through the renderer. Throws Failure naming the path when the file cannot
-// be written; the renderer then leaves no file behind. progress (may be empty) is told after
-// each page; when it returns false the writing stops, the old file stays and false is returned.
-// May run on any thread (the renderer is then the caller's alone until it returns).
-bool saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
-                const RenderProgress &progress = {});
+// Writes the pages through the renderer. Fails naming the path when the file cannot be
+// written; the renderer then leaves no file behind. progress (may be empty) is told after each
+// page; when it returns false the writing stops, the old file stays and the failure is of kind
+// Cancelled. May run on any thread (the renderer is then the caller's alone until it returns).
+Outcome saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
+                   const RenderProgress &progress = {});
 
 // Prints the pages on the report system's current printer, in SystemPrinter.Copies copies,
 // as a job named SystemPrinter.Title: the pages go through the PDF renderer into a temporary
-// file, which is handed to the print server and removed. Throws Failure naming the printer.
-// progress as for saveReport: a cancelled print sends no job and returns false. beforeSend,
+// file, which is handed to the print server and removed. Fails naming the printer (kind
+// CannotPrint). progress as for saveReport: a cancelled print sends no job. beforeSend,
 // when given, is called once the PDF is written and just before the job goes to the server
 // (a status line may say so). May run on a worker thread while the report's window waits.
-bool printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress = {},
-                 const std::function<void(const QString &printer)> &beforeSend = {});
+Outcome printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress = {},
+                    const std::function<void(const QString &printer)> &beforeSend = {});

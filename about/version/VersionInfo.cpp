@@ -2,7 +2,14 @@
 
 #include "VersionBlock.h"
 
+#include "Messages.h"
+
 #include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace {
 const QString StringTablePath = QStringLiteral("StringFileInfo\\040904E4\\");
@@ -31,8 +38,25 @@ TFileVersionInfo versionInfoFromBlock(QByteArrayView block)
     return versionInfoFrom([block](const QString &key) { return versionStringValue(block, key); });
 }
 
-QByteArray readVersionBlock(const QString &fileName)
+Result<QByteArray> readVersionBlock(const QString &fileName)
 {
+    // Looked at before it is opened: a FIFO without a writer would block the open forever.
+    struct stat status = {};
+    QString problem;
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        problem = errno == ENOENT ? QStringLiteral("no such file") : qt_error_string(errno);
+    else if (S_ISDIR(status.st_mode))
+        problem = QStringLiteral("it is a folder");
+    else if (S_ISFIFO(status.st_mode))
+        problem = QStringLiteral("it is a named pipe (FIFO), not a regular file");
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        problem = QStringLiteral("it is a device, not a regular file");
+    else if (S_ISSOCK(status.st_mode))
+        problem = QStringLiteral("it is a socket, not a regular file");
+    else if (!S_ISREG(status.st_mode))
+        problem = QStringLiteral("it is not a regular file");
+    if (!problem.isEmpty())
+        return Failure(Messages::cannotRead(fileName, problem), FailureKind::CannotRead);
     QByteArray block;
     if (const quint32 size = versionBlockSize(fileName); size > 0) {
         block.resize(size);
@@ -42,7 +66,10 @@ QByteArray readVersionBlock(const QString &fileName)
     return block;
 }
 
-TFileVersionInfo readVersionInfo(const QString &fileName)
+Result<TFileVersionInfo> readVersionInfo(const QString &fileName)
 {
-    return versionInfoFromBlock(readVersionBlock(fileName));
+    const Result<QByteArray> block = readVersionBlock(fileName);
+    if (!block)
+        return block.failure();
+    return versionInfoFromBlock(*block);
 }

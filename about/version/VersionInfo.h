@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -48,8 +50,10 @@ inline constexpr std::array<VersionField, 10> VersionFields = {{
 QString versionStringValue(QByteArrayView block, const QString &key);
 
 // The version block of fileName, loaded; empty when the file has none or it cannot be loaded
-// (a block that failed to load is never queried).
-QByteArray readVersionBlock(const QString &fileName);
+// (a block that failed to load is never queried). Fails (CannotRead, "Cannot read 'FILE':
+// REASON") when the file is missing or not a regular file, which is looked at before it is
+// opened.
+Result<QByteArray> readVersionBlock(const QString &fileName);
 
 // The ten fields, each the query's answer for its string's name, in the record's order.
 TFileVersionInfo versionInfoFrom(const std::function<QString(const QString &key)> &query);
@@ -57,5 +61,6 @@ TFileVersionInfo versionInfoFrom(const std::function<QString(const QString &key)
 // The loaded block's fields.
 TFileVersionInfo versionInfoFromBlock(QByteArrayView block);
 
-// Every field from the block of fileName; all "Not defined" when it has none.
-TFileVersionInfo readVersionInfo(const QString &fileName);
+// Every field from the block of fileName; all "Not defined" when it has none. Fails as
+// readVersionBlock() does.
+Result<TFileVersionInfo> readVersionInfo(const QString &fileName);

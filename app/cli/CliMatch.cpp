@@ -89,10 +89,10 @@ std::optional<int> selectNames(const FontNameList &list, const SampleSettings &s
         std::iota(positions.begin(), positions.end(), 0);
     }
     if (!settings.namesFrom.isEmpty()) {
-        QStringList wanted;
-        if (!readNameFile(settings.namesFrom, wanted))
-            return cliFailure(io, QStringLiteral("Cannot read the names file %1").arg(settings.namesFrom));
-        positions = namePositions(all, positions, wanted);
+        const Result<QStringList> wanted = readNameFile(settings.namesFrom);
+        if (!wanted)
+            return cliFailure(io, wanted.failure().message());
+        positions = namePositions(all, positions, *wanted);
     }
     std::shared_ptr<FacetTable> table;
     if (settings.families) {

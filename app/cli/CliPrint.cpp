@@ -71,11 +71,8 @@ int runPrintCommand(const QStringList &args, CliStreams io)
     const std::optional<ReportDocument> document = run.generate(session.paperInches(), io);
     if (!document)
         return 1;
-    try {
-        printReport(system, *document);
-    } catch (const Failure &failure) {
-        return cliFailure(io, failure.message());
-    }
+    if (const Outcome printed = printReport(system, *document); !printed)
+        return cliFailure(io, printed.failure().message());
     io.out << "Sent " << document->pages.size() << (document->pages.size() == 1 ? " page" : " pages") << " to "
            << printer << ", " << copies << (copies == 1 ? " copy" : " copies") << '\n';
     return 0;

@@ -29,22 +29,20 @@ std::optional<ReportDocument> CliReportRun::generate(std::optional<QSizeF> paper
 {
     TRvSystem &system = report.system;
     GenerationMonitor monitor;
-    std::optional<ReportDocument> document;
-    try {
-        document = generateReport(system, reportPaper(system, paperInches), monitor);
-    } catch (const Failure &failure) {
-        cliFailure(io, failure.message());
+    Result<ReportDocument> document = generateReport(system, reportPaper(system, paperInches), monitor);
+    if (!document) {
+        // Nothing here cancels: a cancelled run would be a fault, said as such.
+        cliFailure(io, document.cancelled() ? QStringLiteral("The report was not generated")
+                                            : document.failure().message());
         return std::nullopt;
     }
-    if (!document) {
-        cliFailure(io, QStringLiteral("The report was not generated"));
-    } else if (const qsizetype count = document->fontsNotDrawn.size(); count > 0) {
+    if (const qsizetype count = document->fontsNotDrawn.size(); count > 0) {
         // Still a whole report: said so that an unreadable font does not pass unnoticed.
         io.err << "typeshelf-cli: " << count
                << (count == 1 ? " font cannot be drawn (its header says why): " : " fonts cannot be drawn (their headers say why): ")
                << document->fontsNotDrawn.join(QStringLiteral(", ")) << '\n';
     }
-    return document;
+    return std::move(document).value();
 }
 
 VerbParser reportVerb()
@@ -122,8 +120,8 @@ int runReportCommand(const QStringList &args, CliStreams io)
                                   {&run.report.renderHTML, htmlPath}}) {
         if (path.isEmpty())
             continue;
-        if (!renderer->render(*document, path)) {
-            status = cliFailure(io, renderer->errorString());
+        if (const Outcome written = renderer->render(*document, path); !written) {
+            status = cliFailure(io, written.failure().message());
         } else if (renderer == &run.report.renderPDF && run.report.renderPDF.FacesDrawnAsOutlines > 0) {
             // Still written whole: said so that a damaged font does not pass unnoticed.
             const int count = run.report.renderPDF.FacesDrawnAsOutlines;

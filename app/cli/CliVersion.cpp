@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <sys/stat.h>
-
 VerbParser versionVerb()
 {
     VerbParser verb(QStringLiteral("version"), QStringLiteral("[FILE]"),
@@ -30,26 +28,11 @@ int runVersionCommand(const QStringList &args, CliStreams io)
     const QString file = files.isEmpty()
         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("typeshelf"))
         : files.first();
-    // Looked at before it is opened: a FIFO without a writer would block the open forever.
-    struct stat status = {};
-    QString problem;
-    if (::stat(QFile::encodeName(file).constData(), &status) != 0)
-        problem = errno == ENOENT ? QStringLiteral("no such file") : qt_error_string(errno);
-    else if (S_ISDIR(status.st_mode))
-        problem = QStringLiteral("it is a folder");
-    else if (S_ISFIFO(status.st_mode))
-        problem = QStringLiteral("it is a named pipe (FIFO), not a regular file");
-    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-        problem = QStringLiteral("it is a device, not a regular file");
-    else if (S_ISSOCK(status.st_mode))
-        problem = QStringLiteral("it is a socket, not a regular file");
-    else if (!S_ISREG(status.st_mode))
-        problem = QStringLiteral("it is not a regular file");
-    if (!problem.isEmpty())
-        return cliFailure(io, QStringLiteral("Cannot read '%1': %2").arg(file, problem));
-    const TFileVersionInfo version = readVersionInfo(file);
+    const Result<TFileVersionInfo> version = readVersionInfo(file);
+    if (!version)
+        return cliFailure(io, version.failure().message());
     for (const VersionField &f : VersionFields)
-        io.out << f.key << ": " << version.*f.field << '\n';
+        io.out << f.key << ": " << *version.*f.field << '\n';
     io.out.flush();
     return 0;
 }

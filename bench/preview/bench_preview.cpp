@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     EventsMonitor monitor;
-    const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
+    const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
     const double generateMs = clock.nsecsElapsed() / 1e6;
     if (!document || document->pages.isEmpty()) {
         std::fprintf(stderr, "typeshelf-bench-preview: no pages generated\n");

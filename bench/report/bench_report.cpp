@@ -177,17 +177,17 @@ std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const Q
     status.show();
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
         std::fprintf(stderr, "status window shown %lld ms into the run\n", wall.elapsed());
-    const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), status);
+    const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), status);
     if (!document)
         return {-1, 0};
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
         std::fprintf(stderr, "pages generated %lld ms into the run\n", wall.elapsed());
     bool written = false;
     try {
-        written = runOutputInBackground(&status, QStringLiteral("Writing page %p"),
+        written = bool(runOutputInBackground(&status, QStringLiteral("Writing page %p"),
                                         [&](const RenderProgress &progress) {
                                             return saveReport(pdf, *document, path, progress);
-                                        });
+                                        }));
     } catch (...) {
         written = false;
     }
@@ -259,7 +259,7 @@ int measureOne(int wanted)
     CpuTimer timer;
     timer.start();
     GenerationMonitor monitor;
-    const std::optional<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
+    const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
     const qint64 genMs = timer.elapsed();
     int missingGlyphLines = 0;
     if (document) {
@@ -281,8 +281,8 @@ int measureOne(int wanted)
 
     timer.restart();
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
-    if (!report.renderPDF.render(*document, pdfPath)) {
-        std::fprintf(stderr, "%s\n", qPrintable(report.renderPDF.errorString()));
+    if (const Outcome written = report.renderPDF.render(*document, pdfPath); !written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.failure().message()));
         return 1;
     }
     const qint64 pdfMs = timer.elapsed();
@@ -297,8 +297,8 @@ int measureOne(int wanted)
     }
 
     timer.restart();
-    if (!report.renderHTML.render(*document, dir.filePath(QStringLiteral("report.html")))) {
-        std::fprintf(stderr, "%s\n", qPrintable(report.renderHTML.errorString()));
+    if (const Outcome written = report.renderHTML.render(*document, dir.filePath(QStringLiteral("report.html"))); !written) {
+        std::fprintf(stderr, "%s\n", qPrintable(written.failure().message()));
         return 1;
     }
     const qint64 htmlMs = timer.elapsed();

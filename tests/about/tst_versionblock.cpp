@@ -120,7 +120,9 @@ void TestVersionBlock::builtProgram()
         program = copy;
     }
 
-    const TFileVersionInfo info = readVersionInfo(program);
+    const Result<TFileVersionInfo> read = readVersionInfo(program);
+    QVERIFY(read);
+    const TFileVersionInfo &info = *read;
     QCOMPARE(fields(info), describedValues());
     QCOMPARE(info.ProductVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION_SHORT));
     QCOMPARE(info.FileVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION));
@@ -379,7 +381,7 @@ void TestVersionBlock::filesWithoutBlock()
 
     const QString carrying = dir.filePath(QStringLiteral("carrying"));
     QVERIFY(writeFile(carrying, ElfFixture{true, false, {{VersionSectionName, block}}}.build()));
-    QCOMPARE(readVersionInfo(carrying).ProductVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION_SHORT));
+    QCOMPARE(readVersionInfo(carrying)->ProductVersion, QStringLiteral(TYPESHELF_PROJECT_VERSION_SHORT));
     QCOMPARE(versionBlockSize(carrying), quint32(block.size()));
     // The size asked for is no longer the file's: the block is not loaded.
     QByteArray buffer(block.size() + 4, '\0');
@@ -392,9 +394,14 @@ void TestVersionBlock::filesWithoutBlock()
     const QString text = dir.filePath(QStringLiteral("text"));
     QVERIFY(writeFile(text, "VS_VERSION_INFO is not here\n"));
 
-    for (const QString &path : {other, tooLarge, text, dir.filePath(QStringLiteral("missing")), dir.path()}) {
+    for (const QString &path : {other, tooLarge, text}) {
         QCOMPARE(versionBlockSize(path), 0u);
-        QCOMPARE(fields(readVersionInfo(path)), AllNotDefined);
+        QCOMPARE(fields(readVersionInfo(path).valueOr({})), AllNotDefined);
+    }
+    // A file that is not there, or not a file, is not read at all: its failure says why.
+    for (const QString &path : {dir.filePath(QStringLiteral("missing")), dir.path()}) {
+        QCOMPARE(versionBlockSize(path), 0u);
+        QCOMPARE(readVersionInfo(path).failure().kind(), FailureKind::CannotRead);
     }
 }
 

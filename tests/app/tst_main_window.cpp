@@ -984,7 +984,7 @@ void MainWindowTest::reportReadsTheWindow()
     w->SizeSpinEdit->setText(QStringLiteral("20"));
     w->EditText->setText(QStringLiteral("Hi"));
     GenerationMonitor monitor;
-    const std::optional<ReportDocument> document =
+    const Result<ReportDocument> document =
         generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
     QVERIFY(document);
     QStringList texts;

@@ -101,7 +101,7 @@ private slots:
         if (names.isEmpty())
             return;
         GenerationMonitor monitor;
-        const std::optional<ReportDocument> document =
+        const Result<ReportDocument> document =
             generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
         QVERIFY(document);
         QStringList headers;
@@ -143,7 +143,7 @@ private slots:
         if (faces.isEmpty())
             return;
         GenerationMonitor monitor;
-        const std::optional<ReportDocument> document =
+        const Result<ReportDocument> document =
             generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
         QVERIFY(document);
         QStringList printed;
@@ -200,7 +200,7 @@ private slots:
         for (const bool chosen : {false, true}) {
             w->RptSys->DetailsLines = chosen;
             GenerationMonitor monitor;
-            const std::optional<ReportDocument> document =
+            const Result<ReportDocument> document =
                 generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
             QVERIFY(document);
             QStringList details;

@@ -121,7 +121,7 @@ private slots:
 
         const QStringList sheet = w.FontsRichEdit->plainText().split(QLatin1Char('\n'));
         GenerationMonitor monitor;
-        const std::optional<ReportDocument> report =
+        const Result<ReportDocument> report =
             generateReport(*w.RptSys, reportPaper(*w.RptSys, std::nullopt), monitor);
         QVERIFY(report);
         QStringList pages;

@@ -359,10 +359,10 @@ private slots:
         const QStringList names{"DejaVu Sans", "Back\\slash", "Tab\tand\nnewline", QString::fromUtf8("Café \u2028")};
         const QString path = m_dir.filePath(QStringLiteral("names.txt"));
         QVERIFY(writeNameFile(path, names));
-        QStringList read;
-        QVERIFY(readNameFile(path, read));
-        QCOMPARE(read, names);
-        QVERIFY(!readNameFile(m_dir.filePath(QStringLiteral("missing.txt")), read));
+        const Result<QStringList> read = readNameFile(path);
+        QVERIFY(read);
+        QCOMPARE(*read, names);
+        QVERIFY(!readNameFile(m_dir.filePath(QStringLiteral("missing.txt"))));
         QCOMPARE(namePositions({"A", "b", "C"}, {0, 1, 2}, {"B", "c", "d"}), (QList<int>{1, 2}));
     }
 };

@@ -66,7 +66,7 @@ struct Run
             printPageFooter(c);
         };
     }
-    std::optional<ReportDocument> generate() { return generateReport(system, paper, monitor); }
+    Result<ReportDocument> generate() { return generateReport(system, paper, monitor); }
 };
 
 QStringList textsOf(const ReportPage &page)
@@ -466,7 +466,8 @@ void FontReportTest::cancelStopsWithNothingOutput()
     Run run;
     run.window.names = QStringList{"A", "B", "C", "D", "E", "F", "G"};
     run.monitor.cancelAfterEvents = cancelAfter > 0 ? cancelAfter : total + cancelAfter + 1;
-    QVERIFY(!run.generate());
+    const auto doc = run.generate();
+    QVERIFY(doc.cancelled());
     // Nothing was drawn once "Cancel" was seen.
     QCOMPARE(run.monitor.events, run.monitor.cancelAfterEvents);
 }
@@ -476,7 +477,9 @@ void FontReportTest::failureInHandlerPassesOn()
     Run run;
     run.window.names = QStringList{"A"};
     run.window.onProbe = [](const QString &) { throw Failure(QStringLiteral("probe failed")); };
-    QVERIFY_THROWS_EXCEPTION(Failure, run.generate());
+    const auto doc = run.generate();
+    QVERIFY(!doc);
+    QCOMPARE(doc.failure().message(), QStringLiteral("probe failed"));
 }
 
 QTEST_MAIN(FontReportTest)
@@ -564,10 +567,8 @@ void FontReportTest::hideWithNothingDrawableIsRefused()
     run.window.names = QStringList{"Latin", "Symbols"};
     run.window.coverages.insert("Latin", {true, CharacterSet::fromCodes(codePoints("abc")), {"en"}});
     run.window.coverages.insert("Symbols", {true, CharacterSet::fromCodes({U'★'}), {}});
-    try {
-        run.generate();
-        QFAIL("a report of no font was generated");
-    } catch (const Failure &failure) {
-        QCOMPARE(failure.message(), noFontDrawsTextMessage());
-    }
+    const auto doc = run.generate();
+    QVERIFY2(!doc, "a report of no font was generated");
+    QCOMPARE(doc.failure().kind(), FailureKind::NothingToPrint);
+    QCOMPARE(doc.failure().message(), noFontDrawsTextMessage());
 }

@@ -40,7 +40,7 @@ struct Report
         window.settings.styleChoice = styleChoice;
         window.settings.text = QStringLiteral("HIT OH TIH");
         GenerationMonitor monitor;
-        std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
+        Result<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
         return doc ? *doc : ReportDocument();
     }
 };
@@ -55,7 +55,7 @@ QImage pictureOf(const ReportDocument &document, const QList<DrawnText> &texts, 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.pdf"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeReportPdf(alone, file, {alone.title, QStringLiteral("test"), {}}, nullptr))
+    if (!file.open(QIODevice::WriteOnly) || !writeReportPdf(alone, file, {alone.title, QStringLiteral("test"), {}}))
         return QImage();
     file.close();
     runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),

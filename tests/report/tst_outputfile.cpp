@@ -2,6 +2,7 @@
 // symbolic links and permissions, HTML pages moved together, cancellation and signals.
 #include "FakePrintServer.h"
 #include "Fakes.h"
+#include "Outcomes.h"
 #include "OutputFile.h"
 #include "Renderers.h"
 #include "ReportDocument.h"
@@ -156,14 +157,13 @@ void OutputFileTest::fullDiskFailsAndKeepsOldFile()
         QVERIFY(renderer.render(doc, probe.filePath(QStringLiteral("size.") + format)));
         QVERIFY(QFileInfo(probe.filePath(QStringLiteral("size.") + format)).size() > limit);
     }
-    bool written;
+    QString failed;
     {
         FileSizeLimit full{rlim_t(limit)};
-        written = renderer.render(doc, path);
+        failed = whyNot(renderer.render(doc, path));
     }
-    QVERIFY(!written);
-    QVERIFY2(renderer.errorString().contains(qt_error_string(EFBIG)), qPrintable(renderer.errorString()));
-    QVERIFY(renderer.errorString().contains(path));
+    QVERIFY2(failed.contains(qt_error_string(EFBIG)), qPrintable(failed));
+    QVERIFY(failed.contains(path));
     QCOMPARE(readBytes(path), QByteArray("old report"));
     QCOMPARE(leftovers(dir.path()), QStringList());
 }
@@ -214,15 +214,15 @@ void OutputFileTest::specialFilesAreRefused()
     Renderers renderers;
     TRvRenderer &renderer = renderers.byName(format);
     for (const QString &target : {path, link}) {
-        QVERIFY(!renderer.render(pagesOfText(2), target));
-        QVERIFY2(renderer.errorString().contains(expected), qPrintable(renderer.errorString()));
-        QVERIFY(renderer.errorString().contains(target));
+        const QString failed = whyNot(renderer.render(pagesOfText(2), target));
+        QVERIFY2(failed.contains(expected), qPrintable(failed));
+        QVERIFY(failed.contains(target));
     }
     struct stat after = {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
     QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
     QCOMPARE(leftovers(dir.path()), QStringList());
-    QVERIFY(!outputPathProblem(path).isEmpty());
+    QVERIFY(!checkOutputPath(path));
 }
 
 void OutputFileTest::symbolicLinkFollowedAndModeKept_data()
@@ -245,7 +245,7 @@ void OutputFileTest::symbolicLinkFollowedAndModeKept()
 
     Renderers renderers;
     TRvRenderer &renderer = renderers.byName(format);
-    QVERIFY2(renderer.render(pagesOfText(1), link), qPrintable(renderer.errorString()));
+    QCOMPARE(whyNot(renderer.render(pagesOfText(1), link)), QString());
     QVERIFY(QFileInfo(link).isSymLink());
     const QByteArray written = readBytes(target);
     QVERIFY(written.startsWith(format == QLatin1String("pdf") ? "%PDF" : "<!DOCTYPE html>"));
@@ -267,10 +267,9 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
     moves = 0;
     failingMove = 3;   // pages 1 and 2 are in place when page 3 fails
     OutputFileSet::setRenameForTest(&renameFailingOnce);
-    const bool written = renderers.html.render(pagesOfText(4), path);
+    const QString failed = whyNot(renderers.html.render(pagesOfText(4), path));
     OutputFileSet::setRenameForTest(nullptr);
-    QVERIFY(!written);
-    QVERIFY2(renderers.html.errorString().contains(qt_error_string(EXDEV)), qPrintable(renderers.html.errorString()));
+    QVERIFY2(failed.contains(qt_error_string(EXDEV)), qPrintable(failed));
     QCOMPARE(readBytes(path), QByteArray("old page 1"));
     QCOMPARE(readBytes(TRvRenderHTML::pageFileName(path, 2)), QByteArray("old page 2"));
     QVERIFY(!QFile::exists(TRvRenderHTML::pageFileName(path, 3)));
@@ -280,8 +279,7 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
 
     // A folder in the way of a later page: refused before any page is replaced.
     QVERIFY(QDir().mkdir(TRvRenderHTML::pageFileName(path, 3)));
-    QVERIFY(!renderers.html.render(pagesOfText(4), path));
-    QVERIFY(renderers.html.errorString().contains(QStringLiteral("folder")));
+    QVERIFY(whyNot(renderers.html.render(pagesOfText(4), path)).contains(QStringLiteral("folder")));
     QCOMPARE(readBytes(path), QByteArray("old page 1"));
     QCOMPARE(leftovers(dir.path()), QStringList());
 }
@@ -310,15 +308,15 @@ void OutputFileTest::cancelKeepsOldFile()
         told.append(done);
         return !(done == cancelAt && count == 5);
     });
-    QVERIFY(!renderer.render(pagesOfText(5), path));
-    QVERIFY(renderer.cancelled());
+    const Outcome stopped = renderer.render(pagesOfText(5), path);
+    QVERIFY(stopped.cancelled());
+    QCOMPARE(stopped.failure().message(), QStringLiteral("Writing \"%1\" was cancelled").arg(path));
     QCOMPARE(told.last(), cancelAt);
     QCOMPARE(readBytes(path), QByteArray("old report"));
     QCOMPARE(leftovers(dir.path()), QStringList());
 
     renderer.setProgress([](int, int) { return true; });
-    QVERIFY(renderer.render(pagesOfText(5), path));
-    QVERIFY(!renderer.cancelled());
+    QCOMPARE(whyNot(renderer.render(pagesOfText(5), path)), QString());
 }
 
 void OutputFileTest::signalRemovesTemporaryFiles_data()

@@ -24,7 +24,10 @@ bool writePdf(const ReportDocument &document, const QString &path, QString *erro
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return writeReportPdf(document, file, {document.title, QStringLiteral("Typeshelf test"), {}}, error);
+    const Outcome written = writeReportPdf(document, file, {document.title, QStringLiteral("Typeshelf test"), {}});
+    if (!written && error)
+        *error = written.failure().message();
+    return bool(written);
 }
 
 // The tests' variable font (tests/data/make-variable-font.py): weights 100 to 900, default 400;
@@ -52,7 +55,7 @@ struct Report
         window.names = names;
         window.settings.size = size;
         GenerationMonitor monitor;
-        std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
+        Result<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
         return doc ? *doc : ReportDocument();
     }
 };
@@ -711,8 +714,9 @@ void PdfWriterTest::failingDeviceGivesItsReason()
     QFile full(QStringLiteral("/dev/full"));
     if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         QSKIP("no /dev/full here");
-    QString error;
-    QVERIFY(!writeReportPdf(document, full, {document.title, QStringLiteral("Typeshelf"), {}}, &error));
+    const Outcome written = writeReportPdf(document, full, {document.title, QStringLiteral("Typeshelf"), {}});
+    QVERIFY(!written);
+    const QString error = written.failure().message();
     QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
 }
 

@@ -3,6 +3,7 @@
 #include "FakePrintServer.h"
 #include "Fakes.h"
 #include "FontReport.h"
+#include "Outcomes.h"
 #include "PagePainter.h"
 #include "ReportFakes.h"
 #include "Renderers.h"
@@ -54,7 +55,7 @@ struct Report
             if (faces.faces.value(name).trueType)
                 window.markTrueType(name);
         GenerationMonitor monitor;
-        std::optional<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
+        Result<ReportDocument> doc = generateReport(system, reportPaper(system, std::nullopt), monitor);
         return doc ? *doc : ReportDocument();
     }
 };
@@ -148,7 +149,7 @@ void RenderersTest::pdf()
     QCOMPARE(doc.pages.size(), 2);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fonts report.pdf"));
-    QVERIFY2(report.pdf.render(doc, path), qPrintable(report.pdf.errorString()));
+    QCOMPARE(whyNot(report.pdf.render(doc, path)), QString());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"fonts report.pdf"});
 
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
@@ -179,8 +180,8 @@ void RenderersTest::pdfToUnwritablePath()
     const ReportDocument doc = report.generate({"DejaVu Sans"});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/report.pdf"));
-    QVERIFY(!report.pdf.render(doc, path));
-    QVERIFY2(report.pdf.errorString().contains(path), qPrintable(report.pdf.errorString()));
+    const QString failed = whyNot(report.pdf.render(doc, path));
+    QVERIFY2(failed.contains(path), qPrintable(failed));
     QVERIFY(!QFile::exists(path));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
@@ -214,7 +215,7 @@ void RenderersTest::htmlPagesAndLinks()
     QCOMPARE(doc.pages.size(), 3);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("my report.html"));
-    QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
+    QCOMPARE(whyNot(report.html.render(doc, path)), QString());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"my report.html", "my report.html_files"}));
     const QDir folder(dir.filePath(QStringLiteral("my report.html_files")));
@@ -282,7 +283,7 @@ void RenderersTest::htmlStyledLinesUseTheirFaces()
     const ReportDocument doc = report.generate({"Liberation Sans", "Liberation Serif"});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("styles.html"));
-    QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
+    QCOMPARE(whyNot(report.html.render(doc, path)), QString());
     const QString html = readAll(path);
 
     QHash<QString, QString> webFile;   // @font-face name -> file
@@ -320,8 +321,8 @@ void RenderersTest::htmlToUnwritablePath()
     const ReportDocument doc = report.generate({"DejaVu Sans"});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/report.html"));
-    QVERIFY(!report.html.render(doc, path));
-    QVERIFY2(report.html.errorString().contains(path), qPrintable(report.html.errorString()));
+    const QString failed = whyNot(report.html.render(doc, path));
+    QVERIFY2(failed.contains(path), qPrintable(failed));
     QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
@@ -368,7 +369,7 @@ void RenderersTest::htmlFacesTravelWithTheReport()
     doc.pages = {ReportPage{{line}}, ReportPage{{line}}};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("faces.html"));
-    QVERIFY2(report.html.render(doc, path), qPrintable(report.html.errorString()));
+    QCOMPARE(whyNot(report.html.render(doc, path)), QString());
     const QString folder = TRvRenderHTML::filesFolder(path);
 
     for (int page = 1; page <= 2; ++page) {
@@ -426,11 +427,11 @@ void RenderersTest::htmlReportsNeverShareFiles()
     QTemporaryDir dir;
     const QString week12 = dir.filePath(QStringLiteral("week12.html"));
     const QString week1 = dir.filePath(QStringLiteral("week1.html"));
-    QVERIFY2(report.html.render(doc, week12), qPrintable(report.html.errorString()));
+    QCOMPARE(whyNot(report.html.render(doc, week12)), QString());
     const QMap<QString, QByteArray> before = filesUnder(dir.path());
     QVERIFY(before.contains(QStringLiteral("week12.html_files/page2.html")));
 
-    QVERIFY2(report.html.render(doc, week1), qPrintable(report.html.errorString()));
+    QCOMPARE(whyNot(report.html.render(doc, week1)), QString());
     const QMap<QString, QByteArray> after = filesUnder(dir.path());
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -444,8 +445,8 @@ void RenderersTest::htmlReportsNeverShareFiles()
     QFile blocker(TRvRenderHTML::filesFolder(other));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QVERIFY(!report.html.render(doc, other));
-    QVERIFY2(report.html.errorString().contains(QStringLiteral("week2.html_files")), qPrintable(report.html.errorString()));
+    const QString failed = whyNot(report.html.render(doc, other));
+    QVERIFY2(failed.contains(QStringLiteral("week2.html_files")), qPrintable(failed));
     QVERIFY(!QFile::exists(other));
     QCOMPARE(filesUnder(dir.path()).size(), after.size() + 1);
 }
@@ -481,8 +482,8 @@ void RenderersTest::documentWithoutPagesIsRefused()
     QTemporaryDir dir;
     for (TRvRenderer *renderer : std::initializer_list<TRvRenderer *>{&report.pdf, &report.html}) {
         const QString path = dir.filePath(QStringLiteral("empty"));
-        QVERIFY(!renderer->render(ReportDocument(), path));
-        QVERIFY(renderer->errorString().contains(path));
+        const QString failed = whyNot(renderer->render(ReportDocument(), path));
+        QVERIFY2(failed.contains(path), qPrintable(failed));
         QVERIFY(!QFile::exists(path));
     }
 }

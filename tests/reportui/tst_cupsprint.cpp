@@ -121,10 +121,11 @@ void TestCupsPrint::jobCarriesTitleAndCopies()
     if (printer != office)
         s.sys.session().choosePrinter(printer, QString());
     s.sys.SystemPrinter.Copies = copies;
-    printReport(s.sys, twoPages());
+    const Outcome printed = printReport(s.sys, twoPages());
     const QList<QueuedJob> jobs = queuedJobs(printer);
     admin(QStringLiteral("cancel"), {QStringLiteral("-a"), printer});
     QVERIFY(admin(QStringLiteral("cupsenable"), {printer}));
+    QVERIFY(printed);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(jobs[0].name, QStringLiteral("System Fonts Report"));
     QCOMPARE(jobs[0].copies, copies);
@@ -138,13 +139,10 @@ void TestCupsPrint::removedQueueFails()
     System s;
     s.sys.session().choosePrinter(gone, QString());
     QVERIFY(admin(QStringLiteral("lpadmin"), {QStringLiteral("-x"), gone}));
-    QString message;
-    try {
-        printReport(s.sys, twoPages());
-    } catch (const Failure &failure) {
-        message = failure.message();
-    }
-    QCOMPARE(message, QStringLiteral("Cannot print: the printer Typeshelf_Gone no longer exists"));
+    const Outcome printed = printReport(s.sys, twoPages());
+    QVERIFY(!printed);
+    QCOMPARE(printed.failure().kind(), FailureKind::CannotPrint);
+    QCOMPARE(printed.failure().message(), QStringLiteral("Cannot print: the printer Typeshelf_Gone no longer exists"));
 }
 
 void TestCupsPrint::silentServerFailsWithinSeconds_data()

@@ -7,7 +7,6 @@
 #include "FontReport.h"
 #include "ModalDriver.h"
 #include "PreviewWindow.h"
-#include "ReportFailures.h"
 #include "ReportOutput.h"
 #include "ReportSession.h"
 #include "ReportSystem.h"
@@ -20,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -41,7 +41,7 @@ public:
     QSemaphore goOn;
     std::atomic<bool> holding{false};
 
-    bool render(const ReportDocument &document, const QString &path) override
+    Outcome render(const ReportDocument &document, const QString &path) override
     {
         const RenderProgress outer = m_progress;
         if (holdAfterPage > 0) {
@@ -55,7 +55,7 @@ public:
                 return go;
             };
         }
-        const bool written = TRvRenderPDF::render(document, path);
+        Outcome written = TRvRenderPDF::render(document, path);
         m_progress = outer;
         return written;
     }
@@ -589,20 +589,23 @@ void TestReportRun::previewShowsPrintFailureAndStaysOpen()
     Harness h;
     h.server.gone = {QStringLiteral("Lab")};
     QStringList shown;
-    setFailureReporter([&](const QString &message) { shown.append(message); });
     bool stayed = false;
     runWithSetup(h, [&](TSetupDialog *dialog) {
         onModal<TPreviewWindow>([&](TPreviewWindow *preview) {
+            // The program's one error box, over the preview.
+            onModal<QMessageBox>([&](QMessageBox *box) {
+                shown.append(box->windowTitle() + QLatin1Char('|') + box->text());
+                box->accept();
+            });
             qobject_cast<QAbstractButton *>(child<QWidget>(preview, "Print"))->click();
             stayed = preview->isVisible();
             preview->reject();
         });
         child<QPushButton>(dialog, "OkButton")->click();
     });
-    setFailureReporter({});
     QVERIFY(stayed);
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0], QStringLiteral("Cannot print: the printer Lab no longer exists"));
+    QCOMPARE(shown[0], QStringLiteral("Typeshelf|Cannot print: the printer Lab no longer exists."));
 }
 
 void TestReportRun::fileOutputFromDialog_data()

@@ -15,8 +15,8 @@ QString writingStatusText(const QString &pageFormat, int pagesDone, int pageCoun
     return text.replace(QLatin1String("%p"), QStringLiteral("%1 of %2").arg(pagesDone).arg(pageCount));
 }
 
-bool runOutputInBackground(TStatusWindow *status, const QString &pageFormat,
-                           const std::function<bool(const RenderProgress &progress)> &work)
+Outcome runOutputInBackground(TStatusWindow *status, const QString &pageFormat,
+                              const std::function<Outcome(const RenderProgress &progress)> &work)
 {
     QEventLoop loop;
     QPointer<TStatusWindow> shown = status;
@@ -29,7 +29,7 @@ bool runOutputInBackground(TStatusWindow *status, const QString &pageFormat,
         }, Qt::QueuedConnection);
         return !(status && status->cancelled());
     };
-    bool result = false;
+    Outcome result;
     std::exception_ptr failure;
     std::thread worker([&] {
         try {

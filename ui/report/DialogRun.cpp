@@ -59,17 +59,17 @@ void TDialogRun::run(TRvSystem &system)
     // fonts). The writing of the output, which takes far longer, runs on a worker thread while
     // the status window shows its pages and keeps its Cancel.
     std::unique_ptr<TStatusWindow> status;
-    std::optional<ReportDocument> document;
+    GenerationMonitor quiet;
     if (system.SystemOptions & soShowStatus) {
         status = std::make_unique<TStatusWindow>(system.TitleStatus, owner);
         status->show();
-        document = generateReport(system, paper, *status);
-    } else {
-        GenerationMonitor quiet;
-        document = generateReport(system, paper, quiet);
     }
-    if (!document)
-        return;   // "Cancel": nothing output, no message
+    const Result<ReportDocument> document =
+        generateReport(system, paper, status ? static_cast<GenerationMonitor &>(*status) : quiet);
+    if (!document) {
+        passOn(document.failure());   // "Cancel": nothing output, no message
+        return;
+    }
     if (status && !document->fontsNotDrawn.isEmpty()) {
         const qsizetype count = document->fontsNotDrawn.size();
         status->setNoteText(count == 1 ? QStringLiteral("1 font cannot be drawn: its header says why")
@@ -79,7 +79,7 @@ void TDialogRun::run(TRvSystem &system)
     switch (choice.dest) {
     case rdPrinter: {
         const ReportDocument &pages = *document;
-        runOutputInBackground(status.get(), system.SystemPrinter.StatusFormat,
+        passOn(runOutputInBackground(status.get(), system.SystemPrinter.StatusFormat,
                               [&system, &pages, &status](const RenderProgress &progress) {
             QPointer<TStatusWindow> shown = status.get();
             return printReport(system, pages, progress, [shown](const QString &printer) {
@@ -88,7 +88,7 @@ void TDialogRun::run(TRvSystem &system)
                         shown->setStatusText(QStringLiteral("Sending the job to %1").arg(printer));
                 }, Qt::QueuedConnection);
             });
-        });
+        }));
         break;
     }
     case rdPreview: {
@@ -103,10 +103,10 @@ void TDialogRun::run(TRvSystem &system)
             throw Failure(Messages::cannotWrite(choice.fileName, Messages::noFileFormat()));
         const QString path = completeFileName(choice.fileName, renderer->FileExtension);
         const ReportDocument &pages = *document;
-        runOutputInBackground(status.get(), QStringLiteral("Writing page %p"),
-                              [renderer, &pages, &path](const RenderProgress &progress) {
-                                  return saveReport(*renderer, pages, path, progress);
-                              });
+        passOn(runOutputInBackground(status.get(), QStringLiteral("Writing page %p"),
+                                     [renderer, &pages, &path](const RenderProgress &progress) {
+                                         return saveReport(*renderer, pages, path, progress);
+                                     }));
         break;
     }
     }

@@ -6,7 +6,7 @@
 #include "ReportSession.h"
 #include "ReportSystem.h"
 #include "Renderers.h"
-#include "ReportFailures.h"
+#include "MessageBoxes.h"
 #include "StatusWindow.h"
 #include "SetupDialog.h"
 
@@ -243,15 +243,18 @@ TPreviewWindow::TPreviewWindow(TRvSystem &system, const ReportDocument &document
     // A failure to print or save is shown here and goes no further: the preview stays open.
     const auto shown = [](auto command) {
         return [command] {
+            Outcome done;
             try {
-                command();
+                done = command();
             } catch (const Failure &failure) {
-                reportFailure(failure.message());
+                done = failure;
             }
+            if (!done && !done.cancelled())
+                showErrorBox(done.failure().message());
         };
     };
-    connect(m_print, &QToolButton::clicked, this, shown([this] { printReport(); }));
-    connect(m_save, &QToolButton::clicked, this, shown([this] { saveReport(); }));
+    connect(m_print, &QToolButton::clicked, this, shown([this] { return printReport(); }));
+    connect(m_save, &QToolButton::clicked, this, shown([this] { return saveReport(); }));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
     const auto key = [this](QKeySequence sequence, auto action) {
@@ -309,7 +312,7 @@ void TPreviewWindow::updateControls()
     m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(m_page->zoom())));
 }
 
-void TPreviewWindow::printReport()
+Outcome TPreviewWindow::printReport()
 {
     // Only with ssAllowPreviewSetup does a printer set-up come between; the pages keep the
     // size they were generated for.
@@ -317,18 +320,18 @@ void TPreviewWindow::printReport()
         ReportSession &session = m_system.session();
         TPrinterSetupDialog setup(session, this);
         if (setup.exec() != QDialog::Accepted || setup.printerName().isEmpty())
-            return;
+            return {};
         session.choosePrinter(setup.printerName(), setup.paperName());
     }
     // Written and sent in the background, as from the set-up dialog: the preview stays drawn.
     TStatusWindow status(m_system.TitleStatus, this);
     status.show();
-    runOutputInBackground(&status, m_system.SystemPrinter.StatusFormat, [this](const RenderProgress &progress) {
+    return runOutputInBackground(&status, m_system.SystemPrinter.StatusFormat, [this](const RenderProgress &progress) {
         return ::printReport(m_system, m_document, progress);
     });
 }
 
-void TPreviewWindow::saveReport()
+Outcome TPreviewWindow::saveReport()
 {
     const QList<TRvRenderer *> renderers = m_system.renderers();
     QStringList filters;
@@ -338,14 +341,14 @@ void TPreviewWindow::saveReport()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     TRvRenderer *renderer = renderers.value(qMax(0, filters.indexOf(dialog.selectedNameFilter())));
     if (!renderer)
-        return;
+        return {};
     const QString path = completeFileName(dialog.selectedFiles().first(), renderer->FileExtension);
     TStatusWindow status(m_system.TitleStatus, this);
     status.show();
-    runOutputInBackground(&status, QStringLiteral("Writing page %p"), [&](const RenderProgress &progress) {
+    return runOutputInBackground(&status, QStringLiteral("Writing page %p"), [&](const RenderProgress &progress) {
         return ::saveReport(*renderer, m_document, path, progress);
     });
 }

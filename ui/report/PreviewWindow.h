@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "PagePainter.h"
 #include "ReportDocument.h"
 
@@ -69,8 +70,8 @@ public:
     void goToPage(int index);
     void zoomBy(double steps);
     void zoomToFit();
-    void printReport();   // throws Failure when the printer cannot take the job
-    void saveReport();    // throws Failure when the file cannot be written
+    Outcome printReport();   // fails when the printer cannot take the job
+    Outcome saveReport();    // fails when the file cannot be written
 
 private:
     void updateControls();
