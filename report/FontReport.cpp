@@ -66,10 +66,9 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
         const QString sample = block.sample.lineText(text);
         return line.faceStyle.isEmpty() ? sample : faceLineText(line.faceStyle, sample);
     };
-    // A family's face line is drawn in that face's own file.
-    const auto faceFileOf = [](const BlockText &line) {
-        return line.faceStyle.isEmpty() ? StyledFace() : line.drawFace;
-    };
+    // Every line is drawn from the face the block was made with (a family's face line: that
+    // face's own file), not asked of the font source again.
+    const auto faceFileOf = [](const BlockText &line) { return line.drawFace; };
 
     canvas.UseFont(block.name, now.size, TextRole::Sample);
     // Lines whose glyphs reach past the line model's line (tall scripts) are spaced by them.

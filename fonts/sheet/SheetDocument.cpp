@@ -135,7 +135,9 @@ int SheetDocument::appendBlock(const FontBlock &block, const SampleSettings &set
         setSize(settings.size);
         setColor(settings.color);
         setStyle(line.style);
-        m_current.drawFace = line.faceStyle.isEmpty() ? StyledFace() : line.drawFace;
+        // Drawn from the face the block was made with (a family's face: that face's own file);
+        // a face without a file resolved nothing, and the view asks the font source.
+        m_current.drawFace = line.drawFace.file.isEmpty() ? StyledFace() : line.drawFace;
         append(line.text);
         append(lineEnd);
     }

@@ -110,6 +110,34 @@ private slots:
         QCOMPARE(SheetDocument::defaultAttributes().face, QStringLiteral("MS Sans Serif"));
     }
 
+    // A block's sample lines carry the face file each was made with, so the view draws that
+    // face; its header and line endings carry none and ask the font source.
+    void blockLinesCarryTheirFaces()
+    {
+        FontBlock block;
+        block.name = QStringLiteral("F");
+        block.header.text = QStringLiteral("-- F --");
+        block.header.face = frameFace();
+        block.header.role = TextRole::Frame;
+        const StyledFace regular{QStringLiteral("/fonts/f.ttf"), 0, false, false};
+        const StyledFace bold{QStringLiteral("/fonts/f.ttf"), 0, true, false};   // made bold
+        BlockText line;
+        line.text = QStringLiteral("Aa");
+        line.face = QStringLiteral("F");
+        line.drawFace = regular;
+        block.lines.append(line);
+        line.style = {true, false};
+        line.drawFace = bold;
+        block.lines.append(line);
+        SheetDocument doc;
+        doc.appendBlock(block, SampleSettings());
+        QCOMPARE(doc.line(0).pieces.at(0).attributes.drawFace, StyledFace());
+        QCOMPARE(doc.line(0).ending.drawFace, StyledFace());
+        QCOMPARE(doc.line(1).pieces.at(0).attributes.drawFace, regular);
+        QCOMPARE(doc.line(2).pieces.at(0).attributes.drawFace, bold);
+        QCOMPARE(doc.line(3).ending.drawFace, StyledFace());
+    }
+
     void positions_data()
     {
         QTest::addColumn<int>("from");
