@@ -1,4 +1,5 @@
 #include "FontFacets.h"
+#include "FontconfigList.h"
 
 #include "FontFilePath.h"
 
@@ -463,9 +464,14 @@ void writeCache(const QString &path, const QHash<QString, CachedTables> &cache)
 struct FacetTableBuilder
 {
     static quint16 intern(FacetTable &table, const QString &tag) { return table.internLanguage(tag); }
-    static void place(FacetTable &table, FaceFacets face)
+    // A variable font is listed whole and as its default instance under one file and index; the
+    // instance, with its own weight, width and slant, stands for the face, whatever order
+    // fontconfig lists them in.
+    static void place(FacetTable &table, FaceFacets face, bool wholeVariableFont)
     {
-        table.m_byFace.insert(QString::number(face.index) + QLatin1Char(':') + face.file, int(table.faces.size()));
+        const QString key = QString::number(face.index) + QLatin1Char(':') + face.file;
+        if (!wholeVariableFont || !table.m_byFace.contains(key))
+            table.m_byFace.insert(key, int(table.faces.size()));
         table.faces.append(std::move(face));
     }
 };
@@ -477,11 +483,8 @@ std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile)
     bool cacheChanged = false;
     QHash<QString, CachedTables> used;
 
-    FcPattern *pattern = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
-        FC_FONTFORMAT, FC_FOUNDRY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, FC_LANG, FC_OUTLINE, FC_VARIABLE, FC_COLOR,
-        nullptr);
-    FcFontSet *set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+    const FontSetPtr set = listFonts(nullptr, {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
+        FC_FONTFORMAT, FC_FOUNDRY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, FC_LANG, FC_OUTLINE, FC_VARIABLE, FC_COLOR});
     QHash<const FcLangSet *, QList<quint16>> langIds;   // not shared between patterns, but cheap to key
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern *font = set->fonts[i];
@@ -533,14 +536,8 @@ std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile)
         if (!face.tables.axes.isEmpty())
             face.formats |= FontFormat::Variable;
         face.kinds = kindsOf(face.tables.familyClass, face.tables.panose, face.spacing, face.languages.isEmpty());
-        FacetTableBuilder::place(*table, std::move(face));
+        FacetTableBuilder::place(*table, std::move(face), fcBool(font, FC_VARIABLE));
     }
-    if (set)
-        FcFontSetDestroy(set);
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
     table->finish();
     // Files gone since the last run leave the cache with them.
     if (cacheChanged || used.size() != cache.size())

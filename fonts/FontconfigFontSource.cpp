@@ -2,6 +2,7 @@
 // probe's table reads and the face choices for a name, a style and a PostScript name share one
 // index and its caches, which splitting would have to pass around.
 #include "FontconfigFontSource.h"
+#include "FontconfigList.h"
 
 #include "FontFacets.h"
 #include "FontFilePath.h"
@@ -304,11 +305,8 @@ QString fileKey(const QString &file, int faceIndex)
 void FontconfigFontSource::Private::buildIndex()
 {
     indexBuilt = true;
-    FcPattern *pattern = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, FC_INDEX,
-        FC_FONTFORMAT, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FOUNDRY, nullptr);
-
-    FcFontSet *set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    const FontSetPtr set = listFonts(config, {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, FC_INDEX,
+        FC_FONTFORMAT, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FOUNDRY});
     for (int i = 0; set && i < set->nfont; ++i) {
         FcPattern *face = set->fonts[i];
         IndexEntry entry;
@@ -343,12 +341,6 @@ void FontconfigFontSource::Private::buildIndex()
     }
     for (IndexEntry &entry : index)
         entry.qtFamily = qtName(entry.qtFamily, entry.foundry);
-    if (set)
-        FcFontSetDestroy(set);
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
 }
 
 namespace {
@@ -370,10 +362,8 @@ QString englishName(FcPattern *face, const char *object, const char *langObject)
 void FontconfigFontSource::Private::buildFamilies()
 {
     familiesBuilt = true;
-    FcPattern *pattern = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
-                                            FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_VARIABLE, nullptr);
-    FcFontSet *set = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    const FontSetPtr set = listFonts(config, {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
+                                              FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_VARIABLE});
     QSet<QString> namedFiles;           // files with a face of a style name (a named instance)
     QList<std::pair<QString, FamilyFace>> wholeVariable;
     for (int i = 0; set && i < set->nfont; ++i) {
@@ -426,12 +416,6 @@ void FontconfigFontSource::Private::buildFamilies()
             return std::pair(a.location.file, a.location.index) < std::pair(b.location.file, b.location.index);
         });
     }
-    if (set)
-        FcFontSetDestroy(set);
-    if (objects)
-        FcObjectSetDestroy(objects);
-    if (pattern)
-        FcPatternDestroy(pattern);
 }
 
 const QStringList &FontconfigFontSource::Private::fallbackFamilies()
@@ -520,9 +504,8 @@ IndexEntry FontconfigFontSource::Private::postScriptFace(const QString &name)
     if (FcPattern *pattern = FcPatternCreate()) {
         const QByteArray utf8 = name.toUtf8();
         FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8 *>(utf8.constData()));
-        FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_FOUNDRY,
-                                                FC_STYLE, FC_WEIGHT, FC_SLANT, nullptr);
-        FcFontSet *set = objects ? FcFontList(config, pattern, objects) : nullptr;
+        const FontSetPtr set = listFonts(config, {FC_FAMILY, FC_FILE, FC_INDEX, FC_FONTFORMAT, FC_FOUNDRY,
+                                                  FC_STYLE, FC_WEIGHT, FC_SLANT}, pattern);
         if (set && set->nfont > 0) {
             FcPattern *face = set->fonts[0];
             entry.file = fcFile(face);
@@ -533,10 +516,6 @@ IndexEntry FontconfigFontSource::Private::postScriptFace(const QString &name)
                 || fcInt(face, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN)
                 entry.style = fcString(face, FC_STYLE, 0);
         }
-        if (set)
-            FcFontSetDestroy(set);
-        if (objects)
-            FcObjectSetDestroy(objects);
         FcPatternDestroy(pattern);
         if (!entry.file.isEmpty())
             return entry;
@@ -673,9 +652,14 @@ FaceCoverage FontconfigFontSource::coverage(const QString &name)
         if (FcFontSet *set = FcConfigGetFonts(d->config, FcSetSystem)) {
             for (int i = 0; i < set->nfont; ++i) {
                 FcPattern *pattern = set->fonts[i];
-                d->systemFaces.insert(QString::number(fcInt(pattern, FC_INDEX, 0)) + QLatin1Char(':')
-                                          + fcFile(pattern),
-                                      pattern);
+                const QString face = QString::number(fcInt(pattern, FC_INDEX, 0)) + QLatin1Char(':') + fcFile(pattern);
+                // As in the facet table: a variable font's default instance, not the whole font,
+                // stands for its file and index.
+                FcBool whole = FcFalse;
+                if (FcPatternGetBool(pattern, FC_VARIABLE, 0, &whole) == FcResultMatch && whole
+                    && d->systemFaces.contains(face))
+                    continue;
+                d->systemFaces.insert(face, pattern);
             }
         }
     }

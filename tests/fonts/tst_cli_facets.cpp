@@ -42,6 +42,19 @@ Run runCli(const QStringList &args)
     return run;
 }
 
+// The text of every page the report wrote into folder, in page order.
+QString htmlPages(const QString &folder)
+{
+    QString pages;
+    for (const QString &file : QDir(folder).entryList({"*.html"}, QDir::Files, QDir::Name)) {
+        QFile page(QDir(folder).filePath(file));
+        if (!page.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(page.fileName()));
+        pages += QString::fromUtf8(page.readAll());
+    }
+    return pages;
+}
+
 } // namespace
 
 class TestCliFacets : public QObject
@@ -74,12 +87,7 @@ private slots:
             return;
         }
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QString pages;
-        for (const QString &file : QDir(dir.path()).entryList({"*.html"}, QDir::Files, QDir::Name)) {
-            QFile page(dir.filePath(file));
-            QVERIFY(page.open(QIODevice::ReadOnly));
-            pages += QString::fromUtf8(page.readAll());
-        }
+        const QString pages = htmlPages(dir.path());
         QStringList shown;
         QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("-- ([^<]+?) --")).globalMatch(pages);
         while (it.hasNext())
@@ -125,12 +133,7 @@ private slots:
             return;
         }
         QVERIFY2(run.status == 0, qPrintable(run.err));
-        QString pages;
-        for (const QString &file : QDir(dir.path()).entryList({"*.html"}, QDir::Files, QDir::Name)) {
-            QFile page(dir.filePath(file));
-            QVERIFY(page.open(QIODevice::ReadOnly));
-            pages += QString::fromUtf8(page.readAll());
-        }
+        const QString pages = htmlPages(dir.path());
         QStringList shown;
         QString family;
         QRegularExpressionMatchIterator it =
