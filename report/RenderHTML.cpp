@@ -324,9 +324,13 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
             style += QStringLiteral(" font-style: italic;");
         if (!variation.isEmpty())
             style += QStringLiteral(" font-variation-settings: %1;").arg(variation);
+        // A browser lays a line out left to right unless told otherwise: an Arabic or Hebrew
+        // sentence would then show its closing full stop at its start, unlike the paper.
+        QString attributes = text.centred ? QStringLiteral(" class=\"c\"") : QString();
+        if (text.text.isRightToLeft())
+            attributes += QStringLiteral(" dir=\"rtl\"");
         html += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
-                    .arg(text.centred ? QStringLiteral(" class=\"c\"") : QString(),
-                         style.toHtmlEscaped(), text.text.toHtmlEscaped());
+                    .arg(attributes, style.toHtmlEscaped(), text.text.toHtmlEscaped());
     }
     html += QStringLiteral("</div>\n</body>\n</html>\n");
     return html;

@@ -136,6 +136,7 @@ private slots:
     void htmlFacesTravelWithTheReport_data();
     void htmlFacesTravelWithTheReport();
     void htmlReportsNeverShareFiles();
+    void htmlRightToLeftLinesReadFromTheRight();
     void imageShowsTheDrawnTexts();
     void documentWithoutPagesIsRefused();
 };
@@ -449,6 +450,35 @@ void RenderersTest::htmlReportsNeverShareFiles()
     QVERIFY2(failed.contains(QStringLiteral("week2.html_files")), qPrintable(failed));
     QVERIFY(!QFile::exists(other));
     QCOMPARE(filesUnder(dir.path()).size(), after.size() + 1);
+}
+
+void RenderersTest::htmlRightToLeftLinesReadFromTheRight()
+{
+    // Without its direction a browser puts an Arabic sentence's closing full stop at its start;
+    // lines of left-to-right text keep today's markup.
+    Report report;
+    ReportDocument doc;
+    doc.title = QStringLiteral("Directions");
+    DrawnText arabic;
+    arabic.text = QStringLiteral("\u0646\u0635 \u062D\u0643\u064A\u0645.");
+    arabic.face = arabic.family = QStringLiteral("Sample Face");
+    arabic.size = 12;
+    arabic.x = 0.5;
+    arabic.baseline = 1.5;
+    DrawnText latin = arabic;
+    latin.text = QStringLiteral("1. Latin first, \u0646\u0635 after");
+    latin.baseline = 2;
+    doc.pages = {ReportPage{{arabic, latin}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("directions.html"));
+    QCOMPARE(whyNot(report.html.render(doc, path)), QString());
+    const QString html = readAll(path);
+    const auto lineOf = [&html](const QString &text) {
+        const int end = html.indexOf(text.toHtmlEscaped() + QStringLiteral("</div>"));
+        return end < 0 ? QString() : html.mid(html.lastIndexOf(QStringLiteral("<div"), end), end - html.lastIndexOf(QStringLiteral("<div"), end));
+    };
+    QVERIFY2(lineOf(arabic.text).startsWith(QStringLiteral("<div dir=\"rtl\" style=")), qPrintable(html));
+    QVERIFY2(lineOf(latin.text).startsWith(QStringLiteral("<div style=")), qPrintable(html));
 }
 
 void RenderersTest::imageShowsTheDrawnTexts()
