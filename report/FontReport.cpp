@@ -7,6 +7,8 @@
 #include "FontFilter.h"
 #include "FontBlock.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 // Lines of the sample size that must remain after a block for the next one to start on the
@@ -14,6 +16,37 @@ namespace {
 int keepTogetherLines(qsizetype sampleLines)
 {
     return sampleLines == 0 ? 4 : int(sampleLines) + 1;
+}
+
+// text, or as much of its start as fits band inches: whole words while it has spaces, else
+// whole characters (grapheme clusters), so that no glyph is cut in half.
+QString fitToBand(TBaseReport &canvas, QString text, double band)
+{
+    if (canvas.TextWidth(text) <= band)
+        return text;
+    for (;;) {
+        const QString words = text.trimmed();
+        const qsizetype space = words.lastIndexOf(QLatin1Char(' '));
+        if (space <= 0)
+            break;
+        text = words.left(space).trimmed();
+        if (canvas.TextWidth(text) <= band)
+            return text;
+    }
+    QList<qsizetype> ends;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary())
+        ends.append(end);
+    // The most clusters that fit, found by halving: each width is a shaping of the line.
+    qsizetype fits = 0, over = ends.size();
+    while (over - fits > 1) {
+        const qsizetype middle = (fits + over) / 2;
+        if (canvas.TextWidth(text.left(ends.at(middle - 1))) <= band)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return fits == 0 ? QString() : text.left(ends.at(fits - 1));
 }
 
 // The size of a font's details line under its header.
@@ -102,21 +135,18 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
         canvas.UseItalic(line.style.italic);
         canvas.UseFaceFile(faceFileOf(line));
         QString text = textNow(line);
-        if (!text.isRightToLeft() || text.contains(QLatin1Char('\t'))) {
+        const bool tabbed = text.contains(QLatin1Char('\t'));
+        // A sample of the face's own script or characters is no text of the user's: wider than
+        // the band, it loses its end rather than run off the paper.
+        const bool ownSample = line.scriptLine || block.sample.kind == FontSample::Kind::OwnScript
+                               || block.sample.kind == FontSample::Kind::OwnCharacters;
+        if (ownSample && !tabbed)
+            text = fitToBand(canvas, text, right - canvas.MarginLeft());
+        if (!text.isRightToLeft() || tabbed) {
             canvas.DrawLeftAligned(text, canvas.MarginLeft());
             continue;
         }
-        // A right-to-left line starts at the right margin, where it is read from. A sample of the
-        // face's own script is no text of the user's: wider than the band, it loses words at its
-        // end rather than run off the paper.
-        const bool ownSample = line.scriptLine || block.sample.kind == FontSample::Kind::OwnScript;
-        while (ownSample && canvas.TextWidth(text) > right - canvas.MarginLeft()) {
-            const QString words = text.trimmed();
-            const qsizetype space = words.lastIndexOf(QLatin1Char(' '));
-            if (space <= 0)
-                break;
-            text = words.left(space).trimmed();
-        }
+        // A right-to-left line starts at the right margin, where it is read from.
         canvas.DrawRightAligned(text, right);
     }
     canvas.UseFaceFile({});

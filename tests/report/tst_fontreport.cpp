@@ -107,6 +107,8 @@ private slots:
     void missingGlyphs();
     void rightToLeftSampleStartsAtItsReadingStart_data();
     void rightToLeftSampleStartsAtItsReadingStart();
+    void ownCharactersNeverRunOffThePaper_data();
+    void ownCharactersNeverRunOffThePaper();
     void hideWithNothingDrawableIsRefused();
 };
 
@@ -557,6 +559,43 @@ void FontReportTest::rightToLeftSampleStartsAtItsReadingStart()
     const double width = face->shape(sample.text).width * sample.size / 72.0;
     QVERIFY2(qAbs(sample.x + width - 10.5) < 0.01, qPrintable(QString::number(sample.x + width)));
     QVERIFY(sample.x >= 0.5);
+}
+
+void FontReportTest::ownCharactersNeverRunOffThePaper_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("whole");   // the list fits the band
+    QTest::newRow("fits") << 12 << true;
+    QTest::newRow("wider than the band") << 72 << false;
+}
+
+// A face's own characters are a list the report makes, not the user's text: too wide, it keeps
+// as many whole characters from its start as the band holds, and no more.
+void FontReportTest::ownCharactersNeverRunOffThePaper()
+{
+    QFETCH(int, size);
+    QFETCH(bool, whole);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    Run run;
+    run.window.settings.styleChoice = 1;
+    run.window.settings.size = size;
+    run.window.settings.text = QStringLiteral("\u4E2D\u6587");
+    run.window.names = QStringList{"DejaVu Sans"};
+    run.window.coverages.insert("DejaVu Sans", {true, CharacterSet::fromCodes(codePoints(letters)), {}});
+    const auto doc = run.generate();
+    QVERIFY(doc);
+    const DrawnText &sample = doc->pages[0].texts.at(2);   // title, header, sample
+    QVERIFY2(sample.text.size() > 2 && letters.startsWith(sample.text), qPrintable(sample.text));
+    QCOMPARE(whole, sample.text == letters);
+    FaceLibrary faces;
+    const StyledFace drawn = faceToDraw(sample);
+    const std::shared_ptr<FontFace> face = faces.face(drawn.file, drawn.index);
+    QVERIFY(face);
+    const auto inches = [&](const QString &text) { return face->shape(text).width * sample.size / 72.0; };
+    QCOMPARE(sample.x, 0.5);
+    QVERIFY2(sample.x + inches(sample.text) <= 10.5 + 0.01, qPrintable(QString::number(inches(sample.text))));
+    if (!whole)   // the most that fits: one more character would not
+        QVERIFY(sample.x + inches(letters.left(sample.text.size() + 1)) > 10.5);
 }
 
 // Nothing to print is a failure with its reason, not an empty report.
