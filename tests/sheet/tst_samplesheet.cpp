@@ -95,6 +95,17 @@ FontNameList namesOf(const QStringList &names)
     return list;
 }
 
+// The font names of the sheet's header lines ("-- NAME -- ..."), in order.
+QStringList headerNames(const QList<SheetRun> &runs)
+{
+    QStringList names;
+    for (const SheetRun &run : runs) {
+        if (run.text.startsWith(QLatin1String("-- ")))
+            names << run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
+    }
+    return names;
+}
+
 SheetAttributes attrs(const QString &face, int size, SheetColor color, StyleSet style, quint8 charSet,
                       TextRole role = TextRole::Sample)
 {
@@ -324,12 +335,7 @@ private slots:
         host.text = text;
         host.find = find;
         build(namesOf({"Latin", "Latin Two", "Lacking", "Thai"}));
-        QStringList headers;
-        for (const SheetRun &run : sheet->runs()) {
-            if (run.text.startsWith(QLatin1String("-- ")))
-                headers << run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
-        }
-        QCOMPARE(headers, shown);
+        QCOMPARE(headerNames(sheet->runs()), shown);
         QCOMPARE(host.countTexts.last(), count);
         QCOMPARE(sheet->emptyText(), emptyText);
     }
@@ -466,12 +472,7 @@ private slots:
         host.style = 1;
         host.find = find;
         build(namesOf({"Noto Sans Mono", "Noto Sans", "Café Script", "Noto Serif"}));
-        QStringList headers;
-        for (const SheetRun &run : sheet->runs()) {
-            if (run.text.startsWith(QLatin1String("-- ")))
-                headers << run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
-        }
-        QCOMPARE(headers, shown);
+        QCOMPARE(headerNames(sheet->runs()), shown);
         QCOMPARE(host.countTexts.last(), count);
         QCOMPARE(host.progressMaximum, int(shown.size()));
         QCOMPARE(buildFonts.probes, int(shown.size()));
