@@ -422,10 +422,11 @@ void TFontsPrinterForm::FormCreate()
     // The sheet is built on the first activation, not here: the window shows at once.
     FontsShown = false;
 
-    // The screen list is read once for the whole run; the printer list on each printer reload.
+    // The screen list is read once for the whole run, right after the window is first drawn
+    // (readScreenFonts): with thousands of fonts its reading would hold the window back. The
+    // printer list is read on each printer reload.
     ScreenFontList = std::make_unique<FontNameList>();
     PrinterFontList = std::make_unique<FontNameList>();
-    fillScreenFontList(*ScreenFontList, m_fonts);
 
     // The printers are read once: the selector's positions are the positions a printer is
     // selected by. Without printers there is nothing to select or print on.
@@ -507,6 +508,20 @@ void TFontsPrinterForm::FormActivate()
     startFacetIndex();
 }
 
+void TFontsPrinterForm::readScreenFonts()
+{
+    if (m_screenFontsRead)
+        return;
+    try {
+        fillScreenFontList(*ScreenFontList, m_fonts);
+    } catch (...) {
+        // Read again when next needed; the failure goes to the error box.
+        ScreenFontList->clear();
+        throw;
+    }
+    m_screenFontsRead = true;
+}
+
 void TFontsPrinterForm::FormDestroy()
 {
     if (FontsRichEdit)
@@ -581,6 +596,7 @@ void TFontsPrinterForm::ScriptLineButtonChange()
 
 void TFontsPrinterForm::PrinTButtonClick()
 {
+    readScreenFonts();
     if (printerMode() && PrinterFontList->count() == 0)
         return;
     if (fontNames().isEmpty() && (FontFilter(FindEdit->text()).isActive() || m_facetQuery.isActive())) {
@@ -956,6 +972,8 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
     }
     m_building = true;
     try {
+        if (screenMode)
+            readScreenFonts();
         const FontNameList &list = !screenMode ? *PrinterFontList
             : FamiliesButton->isChecked() && FamilyFontList ? *FamilyFontList : *ScreenFontList;
         buildFontSheet(*FontsRichEdit, list, m_fonts, *this);
@@ -1197,7 +1215,12 @@ bool TFontsPrinterForm::event(QEvent *event)
         return handled;
     }
     case QEvent::Paint:
-        m_painted = true;
+        if (!m_painted) {
+            m_painted = true;
+            // The screen list once the window is on the screen, whether or not an activation
+            // (which builds the sheet from it) comes.
+            QTimer::singleShot(0, this, [this] { runHandler([this] { readScreenFonts(); }); });
+        }
         break;
     case QEvent::Move:
     case QEvent::Resize:

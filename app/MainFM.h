@@ -166,6 +166,11 @@ public:
     bool IsTrueTypeFont(const QString &name, quint8 &charSet);
     void FillFontSheet(bool screenMode);
 
+    // The screen list is read once, after the window is first drawn (or when something needs
+    // it sooner: the first build, the print command).
+    void readScreenFonts();
+    bool screenFontsRead() const { return m_screenFontsRead; }
+
     bool isBuilding() const { return m_building; }
     bool isRebuildWanted() const { return m_rebuildWanted; }
 
@@ -233,6 +238,7 @@ private:
     bool m_activatedByDesktop = false;
     bool m_fallbackActivated = false;
     bool m_painted = false;           // the window has been drawn once
+    bool m_screenFontsRead = false;
     bool m_waitingForPaint = false;   // the first activation lets the window be drawn first
     bool m_building = false;
     bool m_rebuildWanted = false;

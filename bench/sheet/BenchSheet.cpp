@@ -321,6 +321,9 @@ int runOne(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::setActiveWindow(&form);
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_WINDOW_ONLY")) {
+        // The window reads the screen list once it has been drawn: the count names the set.
+        while (!form.screenFontsRead() && shown.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         std::printf("fonts=%d window_ms=%.0f window_cpu_ms=%.0f\n", form.ScreenFontList->count(), window.wallMs,
                     window.cpu);
         std::fflush(stdout);

@@ -155,6 +155,7 @@ private slots:
     void tabOrder();
 
     void firstActivationBuildsScreenSheet();
+    void screenListReadOnceAfterFirstPaint();
     void picksDuringFirstBuildDoNothing();
     void modeButtonsAndPrinterPicks();
     void sizeCorrectedWhenButtonTakesFocus();
@@ -234,8 +235,9 @@ void MainWindowTest::defaults()
     QCOMPARE(w->ProgressBar->maximum(), 100);
     QCOMPARE(w->ProgressBar->value(), 0);
     QVERIFY(!w->FontsShown);
-    QCOMPARE(w->ScreenFontList->names(),
-             (QStringList{"Alpha", "beta", "Default", "Gamma"}));
+    // The screen list waits for the window to be drawn.
+    QCOMPARE(w->ScreenFontList->count(), 0);
+    QCOMPARE(fonts->listReads, 0);
     QCOMPARE(w->PrinterFontList->count(), 0);
     QCOMPARE(w->PrinTButton->text(), QStringLiteral("&Print Fonts"));
     QCOMPARE(w->SetSizeBtn->text(), QStringLiteral("Set &font size"));
@@ -485,6 +487,40 @@ void MainWindowTest::firstActivationBuildsScreenSheet()
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(w.get(), &activate);
     QCOMPARE(fonts->probeCount, 4);
+}
+
+void MainWindowTest::screenListReadOnceAfterFirstPaint()
+{
+    auto w = makeWindow();
+    // Paints of the window, counted as the list is read.
+    int paints = 0;
+    int paintsWhenRead = -1;
+    class PaintCounter : public QObject
+    {
+    public:
+        explicit PaintCounter(int &count) : m_count(count) {}
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++m_count;
+            return false;
+        }
+    private:
+        int &m_count;
+    } paintCounter(paints);
+    w->installEventFilter(&paintCounter);
+    fonts->onList = [&] { paintsWhenRead = paints; };
+
+    w->show();
+    QTRY_VERIFY(w->screenFontsRead());
+    QVERIFY2(paintsWhenRead > 0, "the screen list was read before the window was drawn");
+    QCOMPARE(w->ScreenFontList->names(), (QStringList{"Alpha", "beta", "Default", "Gamma"}));
+    // The first build, a refresh and the print command use the list read then.
+    QTRY_VERIFY(w->FontsShown);
+    w->RefreshBitBtn->click();
+    QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(fonts->listReads, 1);
 }
 
 void MainWindowTest::picksDuringFirstBuildDoNothing()

@@ -20,8 +20,16 @@ public:
     QHash<QString, FaceCoverage> coverages;   // a name without one: the source cannot tell
     int probeCount = 0;
     std::function<void(const QString &)> onProbe;   // may throw, to simulate a failing probe
+    int listReads = 0;
+    std::function<void()> onList;   // runs before the families are returned
 
-    QStringList displayFamilies() override { return families; }
+    QStringList displayFamilies() override
+    {
+        ++listReads;
+        if (onList)
+            onList();
+        return families;
+    }
     QStringList scalableFamilies() override { return scalable; }
     FaceInfo faceInfo(const QString &name) override
     {
