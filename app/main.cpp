@@ -1,4 +1,5 @@
 #include "AboutFM.h"
+#include "CheckOpen.h"
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
 #include "CupsPrinterSource.h"
@@ -22,6 +23,9 @@ int main(int argc, char *argv[])
     CupsPrintServer printServer(cups);
     TFontsPrinterForm window(fonts, printers, printServer);
     window.show();
+    // scripts/wayland-check.sh's own way into the dialogs; unset for everyone else.
+    if (const QString check = qEnvironmentVariable("TYPESHELF_CHECK_OPEN"); !check.isEmpty())
+        openForCheck(window, check);
     app.exec();
     return 0;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class TFontsPrinterForm;
+
+// For scripts/wayland-check.sh only: once the first sheet is built, the window opens one of
+// its own surfaces by itself, as the user would, so a compositor with no keyboard or pointer
+// (Weston's headless backend) can be shown it. main() calls this only when the environment
+// variable TYPESHELF_CHECK_OPEN is set; what it names:
+//   window     nothing more
+//   setup      "Print Fonts": the report set-up dialog
+//   preview    the set-up dialog, accepted (the preview is its default destination): the preview
+//   menu       the window menu, as the context menu of the top strip
+//   menu-key   the window menu, through the Alt+Space key's own command
+// Each surface, once the compositor shows it, is announced on standard error as
+// "typeshelf-check: NAME shown" (the window menu with its commands), so the script knows when
+// to take its screenshot.
+void openForCheck(TFontsPrinterForm &window, const QString &what);
