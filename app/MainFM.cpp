@@ -24,6 +24,7 @@
 #include "MessageBoxes.h"
 #include "PrinterSource.h"
 #include "ProductInfo.h"
+#include "QtFontStart.h"
 #include "Renderers.h"
 #include "ReportSystem.h"
 #include "SpinEdit.h"
@@ -155,6 +156,21 @@ Box *dropDown(Box *box, const char *name, const QRect &geometry)
 
 } // namespace
 
+QString formFamily(FontSource &fonts)
+{
+    // Qt is given only a family name the font source resolved: "MS Sans Serif" is rarely
+    // installed, and Qt looks a missing family up through every installed font.
+    const QString designed = QStringLiteral("MS Sans Serif");
+    try {
+        const QString own = fonts.qtFamilyFor(designed);
+        if (!own.isEmpty())
+            return own;
+    } catch (...) {
+        // Qt's own substitute then.
+    }
+    return designed;
+}
+
 TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers, PrintServer &printServer,
                                      QWidget *parent)
     : QWidget(parent)
@@ -186,17 +202,7 @@ TFontsPrinterForm::~TFontsPrinterForm()
 
 void TFontsPrinterForm::createControls()
 {
-    // Qt is given only a family name the font source resolved: "MS Sans Serif" is rarely
-    // installed, and Qt looks a missing family up through every installed font.
-    QString formFamily = QStringLiteral("MS Sans Serif");
-    try {
-        const QString own = m_fonts.qtFamilyFor(formFamily);
-        if (!own.isEmpty())
-            formFamily = own;
-    } catch (...) {
-        // Qt's own substitute then.
-    }
-    QFont formFont(formFamily);
+    QFont formFont(formFamily(m_fonts));
     formFont.setPixelSize(13);
     setFont(formFont);
     QPalette pal = palette();
@@ -508,6 +514,17 @@ void TFontsPrinterForm::FormActivate()
     startFacetIndex();
 }
 
+void TFontsPrinterForm::afterFirstPaint()
+{
+    if (qtFontDatabaseNarrowed()) {
+        // Qt's whole font database before anything else asks it for a font (the sheet draws
+        // through Qt what it cannot draw from a face file); the controls are drawn again from it.
+        widenQtFontDatabase();
+        update();
+    }
+    readScreenFonts();
+}
+
 void TFontsPrinterForm::readScreenFonts()
 {
     if (m_screenFontsRead)
@@ -596,7 +613,7 @@ void TFontsPrinterForm::ScriptLineButtonChange()
 
 void TFontsPrinterForm::PrinTButtonClick()
 {
-    readScreenFonts();
+    afterFirstPaint();
     if (printerMode() && PrinterFontList->count() == 0)
         return;
     if (fontNames().isEmpty() && (FontFilter(FindEdit->text()).isActive() || m_facetQuery.isActive())) {
@@ -972,8 +989,7 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
     }
     m_building = true;
     try {
-        if (screenMode)
-            readScreenFonts();
+        afterFirstPaint();
         const FontNameList &list = !screenMode ? *PrinterFontList
             : FamiliesButton->isChecked() && FamilyFontList ? *FamilyFontList : *ScreenFontList;
         buildFontSheet(*FontsRichEdit, list, m_fonts, *this);
@@ -1217,9 +1233,9 @@ bool TFontsPrinterForm::event(QEvent *event)
     case QEvent::Paint:
         if (!m_painted) {
             m_painted = true;
-            // The screen list once the window is on the screen, whether or not an activation
-            // (which builds the sheet from it) comes.
-            QTimer::singleShot(0, this, [this] { runHandler([this] { readScreenFonts(); }); });
+            // Once the window is on the screen, whether or not an activation (which builds the
+            // sheet) comes.
+            QTimer::singleShot(0, this, [this] { runHandler([this] { afterFirstPaint(); }); });
         }
         break;
     case QEvent::Move:

@@ -35,6 +35,10 @@ class TRvSystem;
 class TSpinEdit;
 class TSplitter;
 
+// The family the window's controls are drawn in: the one the font source resolves the designed
+// "MS Sans Serif" to.
+QString formFamily(FontSource &fonts);
+
 // The sample text as "Set &Text" checks it: leading and trailing characters of code 32 or
 // less cut off.
 QString trimBlanks(const QString &text);
@@ -166,8 +170,10 @@ public:
     bool IsTrueTypeFont(const QString &name, quint8 &charSet);
     void FillFontSheet(bool screenMode);
 
-    // The screen list is read once, after the window is first drawn (or when something needs
-    // it sooner: the first build, the print command).
+    // Once the window has first been drawn (or when something needs it sooner: the first
+    // build, the print command): Qt's whole font database where it was narrowed for the
+    // start, and the screen list, read once.
+    void afterFirstPaint();
     void readScreenFonts();
     bool screenFontsRead() const { return m_screenFontsRead; }
 

@@ -5,6 +5,7 @@
 #include "CupsPrinterSource.h"
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
+#include "QtFontStart.h"
 #include "TypeshelfApplication.h"
 
 int main(int argc, char *argv[])
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
     // printer selector and the report.
     FontconfigFontSource fonts;
     resolveApplicationFont(fonts);
+    // Qt's database holds the controls' own families until the window is drawn (QtFontStart.h).
+    narrowQtFontDatabase({QApplication::font().family(), formFamily(fonts)});
     CupsClient cups;
     CupsPrinterSource printers(cups);
     CupsPrintServer printServer(cups);

@@ -42,6 +42,7 @@
 #include "FontNameList.h"
 #include "MainFM.h"
 #include "PrinterSource.h"
+#include "QtFontStart.h"
 #include "TypeshelfApplication.h"
 
 #include <QApplication>
@@ -296,6 +297,7 @@ int runOne(int argc, char **argv)
     BenchFontSource fonts;
     fonts.facets = !qEnvironmentVariableIsSet("TYPESHELF_BENCH_NO_FACETS");
     resolveApplicationFont(fonts);   // as the program does
+    narrowQtFontDatabase({QApplication::font().family(), formFamily(fonts)});
     OnePrinter printers;
     CupsClient cups;
     CupsPrintServer server(cups);
