@@ -516,7 +516,7 @@ void MainWindowTest::screenListReadOnceAfterFirstPaint()
     QTRY_VERIFY(w->screenFontsRead());
     QVERIFY2(paintsWhenRead > 0, "the screen list was read before the window was drawn");
     QCOMPARE(w->ScreenFontList->names(), (QStringList{"Alpha", "beta", "Default", "Gamma"}));
-    // The first build, a refresh and the print command use the list read then.
+    // The first build and a refresh use the list read then.
     QTRY_VERIFY(w->FontsShown);
     w->RefreshBitBtn->click();
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
