@@ -17,7 +17,9 @@
 # report's preview), menu (the window menu as the top strip's context menu) or menu-key (the
 # window menu through Alt+Space). The screenshot is taken once the program says the surface is
 # on the screen, at most SECONDS (default 60) after the start. --all takes every WHAT at every
-# scale into FOLDER as typeshelf-WHAT-SCALE.png.
+# scale into FOLDER as typeshelf-WHAT-SCALE.png. The headless backend has no seat (no input
+# device), and Qt makes a pop-up an xdg_popup only with one: the window menu is then mapped as a
+# window of its own that Weston places, not at the point the program asks for.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
