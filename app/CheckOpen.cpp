@@ -1,5 +1,6 @@
 #include "CheckOpen.h"
 
+#include "AboutFM.h"
 #include "MainFM.h"
 #include "PreviewWindow.h"
 #include "SetupDialog.h"
@@ -53,7 +54,7 @@ void openWindowMenu(TFontsPrinterForm &window, bool byKey)
 
 void openForCheck(TFontsPrinterForm &window, const QString &what)
 {
-    enum Stage { Start, SetupAsked, PreviewAsked, MenuAsked, Done };
+    enum Stage { Start, SetupAsked, PreviewAsked, AboutAsked, MenuAsked, Done };
     auto stage = std::make_shared<Stage>(Start);
     auto *poll = new QTimer(&window);
     poll->setInterval(100);
@@ -67,6 +68,9 @@ void openForCheck(TFontsPrinterForm &window, const QString &what)
             if (what == QLatin1String("setup") || what == QLatin1String("preview")) {
                 *stage = SetupAsked;
                 QTimer::singleShot(0, window.PrinTButton, &QPushButton::click);
+            } else if (what == QLatin1String("about")) {
+                *stage = AboutAsked;
+                QTimer::singleShot(0, window.AbouTButton, &QPushButton::click);
             } else if (what == QLatin1String("menu") || what == QLatin1String("menu-key")) {
                 *stage = MenuAsked;
                 openWindowMenu(window, what == QLatin1String("menu-key"));
@@ -90,6 +94,12 @@ void openForCheck(TFontsPrinterForm &window, const QString &what)
             if (dynamic_cast<TPreviewWindow *>(modal) && onScreen(modal)) {
                 *stage = Done;
                 announce(QStringLiteral("preview"));
+            }
+            break;
+        case AboutAsked:
+            if (dynamic_cast<TAboutForm *>(modal) && onScreen(modal)) {
+                *stage = Done;
+                announce(QStringLiteral("About window"));
             }
             break;
         case MenuAsked:

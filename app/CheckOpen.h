@@ -11,6 +11,7 @@ class TFontsPrinterForm;
 //   window     nothing more
 //   setup      "Print Fonts": the report set-up dialog
 //   preview    the set-up dialog, accepted (the preview is its default destination): the preview
+//   about      "About": the About window
 //   menu       the window menu, as the context menu of the top strip
 //   menu-key   the window menu, through the Alt+Space key's own command
 // Each surface, once the compositor shows it, is announced on standard error as

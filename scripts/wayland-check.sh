@@ -14,12 +14,13 @@
 # WHAT is what the window opens by itself once its first sheet is built (the program's
 # TYPESHELF_CHECK_OPEN, app/CheckOpen.h), as the headless compositor has no keyboard or pointer:
 # window (the default), setup (the report set-up dialog), preview (the set-up accepted: the
-# report's preview), menu (the window menu as the top strip's context menu) or menu-key (the
-# window menu through Alt+Space). The screenshot is taken once the program says the surface is
-# on the screen, at most SECONDS (default 60) after the start. --all takes every WHAT at every
-# scale into FOLDER as typeshelf-WHAT-SCALE.png. The headless backend has no seat (no input
-# device), and Qt makes a pop-up an xdg_popup only with one: the window menu is then mapped as a
-# window of its own that Weston places, not at the point the program asks for.
+# report's preview), about (the About window), menu (the window menu as the top strip's context
+# menu) or menu-key (the window menu through Alt+Space). The screenshot is taken once the
+# program says the surface is on the screen, at most SECONDS (default 60) after the start.
+# --all takes every WHAT at every scale into FOLDER as typeshelf-WHAT-SCALE.png. The headless
+# backend has no seat (no input device), and Qt makes a pop-up an xdg_popup only with one: the
+# window menu is then mapped as a window of its own that Weston places, not at the point the
+# program asks for.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -47,15 +48,15 @@ program=$build/app/typeshelf
 command -v weston >/dev/null || { echo "wayland-check: weston is missing (scripts/install-deps.sh --wayland)" >&2; exit 1; }
 [[ $out == /* ]] || out=$PWD/$out
 case $open in
-    window | setup | preview | menu | menu-key) ;;
-    *) echo "wayland-check: --open takes window, setup, preview, menu or menu-key" >&2; exit 2 ;;
+    window | setup | preview | about | menu | menu-key) ;;
+    *) echo "wayland-check: --open takes window, setup, preview, about, menu or menu-key" >&2; exit 2 ;;
 esac
 
 if [[ -n $all ]]; then
     mkdir -p "$all"
     status=0
     for each_scale in 1 1.5 2; do
-        for each in window setup preview menu menu-key; do
+        for each in window setup preview about menu menu-key; do
             "${BASH_SOURCE[0]}" "$build" --scale "$each_scale" --open "$each" --wait "$wait_seconds" \
                 ${fonts:+--fonts "$fonts"} --out "$all/typeshelf-$each-$each_scale.png" || status=1
         done
@@ -108,6 +109,7 @@ case $open in
     window) expected="window" ;;
     setup) expected="report set-up" ;;
     preview) expected="preview" ;;
+    about) expected="About window" ;;
     menu | menu-key) expected="window menu" ;;
 esac
 shown=""
