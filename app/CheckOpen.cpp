@@ -20,7 +20,7 @@
 
 namespace {
 
-void announce(const QString &what)
+void announceOnStandardError(const QString &what)
 {
     std::fprintf(stderr, "typeshelf-check: %s shown\n", qUtf8Printable(what));
     std::fflush(stderr);
@@ -52,14 +52,16 @@ void openWindowMenu(TFontsPrinterForm &window, bool byKey)
 
 } // namespace
 
-void openForCheck(TFontsPrinterForm &window, const QString &what)
+void openForCheck(TFontsPrinterForm &window, const QString &what, std::function<void(const QString &)> announce)
 {
+    if (!announce)
+        announce = announceOnStandardError;
     enum Stage { Start, SetupAsked, PreviewAsked, AboutAsked, MenuAsked, Done };
     auto stage = std::make_shared<Stage>(Start);
     auto *poll = new QTimer(&window);
     poll->setInterval(100);
     // A timer of its own keeps firing in the dialogs' own event loops.
-    QObject::connect(poll, &QTimer::timeout, &window, [&window, what, poll, stage] {
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, what, poll, stage, announce] {
         if (!window.FontsShown || window.isBuilding())
             return;
         QWidget *modal = QApplication::activeModalWidget();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TFontsPrinterForm;
 
 // For scripts/wayland-check.sh only: once the first sheet is built, the window opens one of
@@ -14,7 +16,8 @@ class TFontsPrinterForm;
 //   about      "About": the About window
 //   menu       the window menu, as the context menu of the top strip
 //   menu-key   the window menu, through the Alt+Space key's own command
-// Each surface, once the compositor shows it, is announced on standard error as
-// "typeshelf-check: NAME shown" (the window menu with its commands), so the script knows when
-// to take its screenshot.
-void openForCheck(TFontsPrinterForm &window, const QString &what);
+// Each surface, once the compositor shows it, is announced by its name ("window", "report
+// set-up", "preview", "About window", "window menu (its commands)"): by default on standard
+// error as "typeshelf-check: NAME shown", so the script knows when to take its screenshot.
+void openForCheck(TFontsPrinterForm &window, const QString &what,
+                  std::function<void(const QString &)> announce = {});
