@@ -88,6 +88,25 @@ void appendHex(QByteArray &out, quint32 code, int digits)
 
 QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
 
+// Any bytes as a literal string, half the size of a hex string: the parentheses and the
+// backslash escaped, and the line-end bytes, which a reader would take as one newline.
+QByteArray literalString(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + 16);
+    out += '(';
+    for (const char byte : bytes) {
+        switch (byte) {
+        case '(': case ')': case '\\': out += '\\'; out += byte; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += byte; break;
+        }
+    }
+    out += ')';
+    return out;
+}
+
 void appendUtf16Hex(QByteArray &out, const QString &text)
 {
     for (const QChar c : text)
@@ -128,6 +147,9 @@ QByteArray pdfName(const QByteArray &name, const QByteArray &fallback)
     return safe.isEmpty() ? fallback : safe;
 }
 
+// The resolution a colour face's pictures are written for.
+constexpr double kPictureDpi = 600;
+
 // One compressor for every stream of the file: setting one up costs more than a small
 // stream's compression. libdeflate compresses whole buffers, which is all a PDF stream is. Its
 // fastest level: against level 6 it takes half the time for 3 % more bytes (a report of 1,500
@@ -135,7 +157,7 @@ QByteArray pdfName(const QByteArray &name, const QByteArray &fallback)
 class Deflater
 {
 public:
-    Deflater() : m_compressor(libdeflate_alloc_compressor(1)) {}
+    explicit Deflater(int level = 1) : m_compressor(libdeflate_alloc_compressor(level)) {}
     ~Deflater()
     {
         if (m_compressor)
@@ -210,6 +232,21 @@ public:
         return put(head) && put(body) && put("\nendstream\nendobj\n");
     }
 
+    // An image of 8 bits a component, deflated harder than the other streams: pictures are
+    // few beside the font programs, and their flat colours shrink by a fifth more at level 9
+    // than at the fastest level, for a few milliseconds a report (PNG row predictors make
+    // them larger, not smaller).
+    bool image(int number, const QByteArray &pixels, int width, int height, const QByteArray &dictionary)
+    {
+        if (!m_imageDeflater.deflate(pixels, m_deflated))
+            return fail(QStringLiteral("the page data could not be compressed"));
+        const QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Type /XObject /Subtype /Image /Width "
+            + QByteArray::number(width) + " /Height " + QByteArray::number(height) + " /BitsPerComponent 8"
+            + dictionary + " /Filter /FlateDecode /Length " + QByteArray::number(m_deflated.size()) + ">>\nstream\n";
+        m_offsets[size_t(number - 1)] = m_position;
+        return put(head) && put(m_deflated) && put("\nendstream\nendobj\n");
+    }
+
     bool finish(int catalog, int info)
     {
         const qint64 xref = m_position;
@@ -236,6 +273,7 @@ public:
 private:
     QIODevice &m_device;
     Deflater m_deflater;
+    Deflater m_imageDeflater{9};
     QByteArray m_deflated;
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
@@ -349,6 +387,7 @@ struct Embedded
         QRectF box;       // ems from the pen on the baseline, y down
     };
     QHash<quint32, Picture> pictures;   // glyph -> its image
+    int picturePixels = 0;              // pixels to the em of its pictures
     std::set<quint32> glyphs;             // glyph ids drawn
     std::map<quint32, int> widths;        // code -> width in 1/1000 em
     std::map<quint32, QString> texts;     // code -> characters
@@ -452,6 +491,7 @@ private:
     FT_Library m_freeType = nullptr;   // loads each font program back before it is written
     hb_subset_input_t *m_subsetInput = newSubsetInput();
     QHash<QString, int> m_lastPage;                        // face key -> last page drawing with it
+    QHash<QString, double> m_largestSize;                  // face key -> largest size drawn with it
     QHash<QString, QString> m_substitutes;                 // unusable face key -> face drawn instead
     std::map<QString, std::unique_ptr<Embedded>> m_open;   // face key -> face being written
     int m_fontCount = 0;
@@ -491,6 +531,10 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     entry->type1 = face->format() == FontFace::Format::Type1;
     entry->cidKeyed = face->isCidKeyed();
     entry->colour = face->hasColour();
+    // A colour face's pictures: enough pixels for 600 dots an inch at the largest size drawn
+    // with it, an office printer's finest; colour layers are drawn at that many pixels to the
+    // em, bitmaps come from the strike nearest above it.
+    entry->picturePixels = std::max(1, int(std::ceil(m_largestSize.value(key, text.size) / 72.0 * kPictureDpi)));
     entry->outlinesOnly = face->format() == FontFace::Format::Other && !entry->colour;
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);
@@ -911,12 +955,19 @@ const Embedded::Picture &Writer::picture(Embedded &face, quint32 glyph)
     if (const auto known = face.pictures.constFind(glyph); known != face.pictures.constEnd())
         return *known;
     Embedded::Picture shown;
-    const FontFace::ColourGlyph drawn = face.face->colourGlyph(glyph);
+    // The strike nearest above the pixels the print needs, never scaled: a strike resampled to
+    // fewer pixels loses its runs of equal colours and takes more bytes, not fewer.
+    const FontFace::ColourGlyph drawn = face.face->colourGlyph(glyph, face.picturePixels);
     if (!drawn.image.isNull()) {
         const QImage image = drawn.image.convertToFormat(QImage::Format_ARGB32);   // not premultiplied
         const int width = image.width(), height = image.height();
-        QByteArray rgb(qsizetype(width) * height * 3, Qt::Uninitialized), alpha(qsizetype(width) * height, Qt::Uninitialized);
-        char *c = rgb.data(), *a = alpha.data();
+        const qsizetype pixels = qsizetype(width) * height;
+        QByteArray alpha(pixels, Qt::Uninitialized), rgb(pixels * 3, Qt::Uninitialized);
+        // A picture of 256 colours or fewer (as emoji pictures are: their PNGs are quantised)
+        // is written as indexed colours, a byte a pixel, in two thirds of the deflated bytes.
+        QByteArray indexes(pixels, Qt::Uninitialized), lookup;
+        QHash<QRgb, uchar> palette;
+        char *c = rgb.data(), *a = alpha.data(), *i = indexes.data();
         for (int y = 0; y < height; ++y) {
             const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             for (int x = 0; x < width; ++x) {
@@ -924,16 +975,32 @@ const Embedded::Picture &Writer::picture(Embedded &face, quint32 glyph)
                 *c++ = char(qGreen(row[x]));
                 *c++ = char(qBlue(row[x]));
                 *a++ = char(qAlpha(row[x]));
+                if (indexes.isEmpty())
+                    continue;
+                const QRgb colour = row[x] | 0xff000000u;
+                auto known = palette.constFind(colour);
+                if (known == palette.constEnd()) {
+                    if (palette.size() == 256) {
+                        indexes.clear();
+                        continue;
+                    }
+                    known = palette.insert(colour, uchar(palette.size()));
+                    lookup += char(qRed(colour));
+                    lookup += char(qGreen(colour));
+                    lookup += char(qBlue(colour));
+                }
+                *i++ = char(*known);
             }
         }
-        const QByteArray size = " /Width " + QByteArray::number(width) + " /Height " + QByteArray::number(height)
-            + " /BitsPerComponent 8";
         const int mask = m_file.reserve();
         shown.object = m_file.reserve();
         shown.box = drawn.box;
-        if (!m_file.stream(mask, alpha, " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceGray")
-            || !m_file.stream(shown.object, rgb,
-                              " /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /SMask " + ref(mask)))
+        const QByteArray masked = " /SMask " + ref(mask);
+        if (!m_file.image(mask, alpha, width, height, " /ColorSpace /DeviceGray")
+            || !(indexes.isEmpty() ? m_file.image(shown.object, rgb, width, height, " /ColorSpace /DeviceRGB" + masked)
+                                   : m_file.image(shown.object, indexes, width, height,
+                                                  " /ColorSpace [/Indexed /DeviceRGB " + QByteArray::number(palette.size() - 1)
+                                                      + ' ' + literalString(lookup) + ']' + masked)))
             shown.object = 0;   // the file's error says why
     }
     return *face.pictures.insert(glyph, shown);
@@ -1400,8 +1467,11 @@ bool Writer::write()
 {
     const int pageCount = int(m_document.pages.size());
     for (int i = 0; i < pageCount; ++i) {
-        for (const DrawnText &text : m_document.pages.at(i).texts)
-            m_lastPage.insert(faceKey(faceToDraw(text)), i);
+        for (const DrawnText &text : m_document.pages.at(i).texts) {
+            const QString key = faceKey(faceToDraw(text));
+            m_lastPage.insert(key, i);
+            m_largestSize[key] = std::max(m_largestSize.value(key), text.size);
+        }
     }
     if (!m_file.put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"))
         return false;
