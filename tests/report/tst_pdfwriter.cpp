@@ -514,25 +514,49 @@ void PdfWriterTest::namedInstancesDrawnAsThemselves()
 void PdfWriterTest::colourGlyphsInTheirOwnColours_data()
 {
     QTest::addColumn<bool>("pdf");
-    QTest::newRow("PDF") << true;
-    QTest::newRow("preview") << false;
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pictures");            // glyphs of the text with a picture
+    QTest::addColumn<int>("shown");               // pictures drawn a line
+    QTest::addColumn<QList<QColor>>("colours");   // each covering a good part of a line
+    QTest::addColumn<bool>("plain");              // the text holds a glyph of plain outline
+    // The first and last glyph are one; no one colour is the emoji's.
+    const QString emoji = QStringLiteral("😀 👍🏽 🇫🇷 ⌚⛵ 😀");
+    // tests/data/make-colour-fonts.py: A blue with red inside, B green, x a plain outline.
+    const QString squares = QStringLiteral("AB BA x");
+    const QList<QColor> ownColours = {QColor(30, 60, 220), QColor(230, 30, 30), QColor(20, 170, 60)};
+    for (const bool pdf : {true, false}) {
+        const char *output = pdf ? "PDF" : "preview";
+        QTest::addRow("CBDT bitmaps, %s", output) << pdf << "Noto Color Emoji" << emoji << 5 << 6 << QList<QColor>() << false;
+        QTest::addRow("COLR layers, %s", output) << pdf << "Typeshelf Colour Layers" << squares << 2 << 4 << ownColours << true;
+        QTest::addRow("sbix bitmaps, %s", output) << pdf << "Typeshelf Colour Bitmaps" << squares << 2 << 4 << ownColours << true;
+    }
 }
 
-// A colour face's lines carry its own colours on paper as in the preview (the text is black), and
-// each glyph's picture is one image of the file, shown again wherever the glyph recurs.
+// A colour face's lines carry its own colours on paper as in the preview (the text is black), a
+// glyph of plain outline among them in the text's colour. Each glyph's picture is one image of
+// the file, shown again wherever the glyph recurs, and it is the glyph's picture pixel for pixel
+// (colour and alpha) as FreeType draws it at the pixels 600 dpi needs at the size drawn.
 void PdfWriterTest::colourGlyphsInTheirOwnColours()
 {
     QFETCH(bool, pdf);
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(int, pictures);
+    QFETCH(int, shown);
+    QFETCH(QList<QColor>, colours);
+    QFETCH(bool, plain);
+    constexpr int size = 20;
     Report report;
-    report.window.settings.text = QStringLiteral("😀 👍🏽 🇫🇷 ⌚⛵ 😀");
-    const ReportDocument document = report.generate({"Noto Color Emoji"}, 20);
+    report.window.settings.text = text;
+    const ReportDocument document = report.generate({family}, size);
     QList<DrawnText> samples;
     DrawnText header;
-    for (const DrawnText &text : document.pages.value(0).texts) {
-        if (text.face == QLatin1String("Noto Color Emoji"))
-            samples.append(text);
-        else if (text.text.startsWith(QLatin1String("-- Noto Color Emoji")))
-            header = text;
+    for (const DrawnText &drawn : document.pages.value(0).texts) {
+        if (drawn.face == family)
+            samples.append(drawn);
+        else if (drawn.text.startsWith(QStringLiteral("-- ") + family))
+            header = drawn;
     }
     QCOMPARE(samples.size(), 4);   // regular, bold, bold italic, italic
     QVERIFY(!header.text.isEmpty());
@@ -547,41 +571,97 @@ void PdfWriterTest::colourGlyphsInTheirOwnColours()
         runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
         image.load(dir.filePath(QStringLiteral("page.png")));
-        // Five pictures (the first and last glyph are one), each shown wherever drawn: six a line.
-        int shown = 0;
-        QSet<QString> images;
+        // The pictures as the file holds them: each image (numbered as pdfimages writes them)
+        // with its soft mask, once per object.
+        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, dir.filePath(QStringLiteral("image"))});
+        const auto extracted = [&](const QString &number) {
+            return QImage(dir.filePath(QStringLiteral("image-%1.png").arg(number.toInt(), 3, 10, QLatin1Char('0'))));
+        };
+        int drawn = 0;
+        QMap<QString, QImage> images;   // object -> its picture, with its mask as alpha
+        QString colour;                 // the last image row's number and object
+        QString object;
         for (const QString &row : runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'))) {
             const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             if (fields.size() > 11 && fields.at(2) == QLatin1String("image")) {
-                ++shown;
-                images.insert(fields.at(10));
+                ++drawn;
+                colour = fields.at(1);
+                object = fields.at(10);
+            } else if (fields.size() > 11 && fields.at(2) == QLatin1String("smask") && !images.contains(object)) {
+                QImage picture = extracted(colour).convertToFormat(QImage::Format_ARGB32);
+                const QImage mask = extracted(fields.at(1)).convertToFormat(QImage::Format_Grayscale8);
+                if (mask.size() != picture.size())
+                    QFAIL(qPrintable(QStringLiteral("image %1 and its mask differ in size").arg(object)));
+                for (int y = 0; y < picture.height(); ++y) {
+                    auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+                    for (int x = 0; x < picture.width(); ++x)
+                        line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), mask.constScanLine(y)[x]);
+                }
+                images.insert(object, picture);
             }
         }
-        QCOMPARE(images.size(), 5);
-        QCOMPARE(shown, 6 * 4);
+        QCOMPARE(images.size(), pictures);
+        QCOMPARE(drawn, shown * 4);
+        // The glyphs' own pictures (not premultiplied, as an image of the file is).
+        FaceLibrary library;
+        const auto face = library.face(samples.first().drawFace.file, samples.first().drawFace.index);
+        QVERIFY(face);
+        QList<QImage> own;
+        for (const ShapedGlyph &glyph : face->shape(text).glyphs) {
+            const QImage picture = face->colourGlyph(glyph.glyph, int(std::ceil(size / 72.0 * 600))).image;
+            if (!picture.isNull() && !own.contains(picture.convertToFormat(QImage::Format_ARGB32)))
+                own.append(picture.convertToFormat(QImage::Format_ARGB32));
+        }
+        QCOMPARE(own.size(), pictures);
+        for (auto it = images.cbegin(); it != images.cend(); ++it)
+            QVERIFY2(own.contains(*it), qPrintable(QStringLiteral("image %1 (%2 x %3) is no glyph's picture")
+                                                       .arg(it.key()).arg(it->width()).arg(it->height())));
     } else {
         image = renderPageImage(document, 0, dpi);
     }
     QVERIFY(!image.isNull());
-    // Strongly coloured pixels in a line's band.
-    const auto colourIn = [&](const DrawnText &text) {
+    // Strongly coloured pixels in a line's band, those near each colour asked for, and those of
+    // the text's colour (black).
+    struct Band
+    {
         int coloured = 0;
-        const int top = qRound((text.baseline - text.size * 1.0 / 72.0) * dpi);
-        const int bottom = qRound((text.baseline + text.size * 0.3 / 72.0) * dpi);
+        QList<int> near;
+        int black = 0;
+    };
+    const auto bandOf = [&](const DrawnText &drawn) {
+        Band band;
+        band.near.resize(colours.size());
+        const int top = qRound((drawn.baseline - drawn.size * 1.0 / 72.0) * dpi);
+        const int bottom = qRound((drawn.baseline + drawn.size * 0.3 / 72.0) * dpi);
         for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80)
-                    ++coloured;
+                    ++band.coloured;
+                if (std::max({c.red(), c.green(), c.blue()}) < 60)
+                    ++band.black;
+                for (qsizetype i = 0; i < colours.size(); ++i) {
+                    const QColor &want = colours.at(i);
+                    if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40
+                        && qAbs(c.blue() - want.blue()) < 40)
+                        ++band.near[i];
+                }
             }
         }
-        return coloured;
+        return band;
     };
-    QCOMPARE(colourIn(header), 0);
-    const int expected = colourIn(samples.first());
-    QVERIFY2(expected > 500, qPrintable(QString::number(expected)));
-    for (const DrawnText &sample : samples)
-        QVERIFY2(qAbs(colourIn(sample) - expected) < expected / 10, qPrintable(QString::number(colourIn(sample))));
+    QCOMPARE(bandOf(header).coloured, 0);
+    const Band first = bandOf(samples.first());
+    QVERIFY2(first.coloured > 500, qPrintable(QString::number(first.coloured)));
+    const double em = size / 72.0 * dpi;
+    for (const DrawnText &sample : samples) {
+        const Band band = bandOf(sample);
+        QVERIFY2(qAbs(band.coloured - first.coloured) < first.coloured / 10, qPrintable(QString::number(band.coloured)));
+        for (qsizetype i = 0; i < colours.size(); ++i)   // every colour at least 0.1 em square a line
+            QVERIFY2(band.near.at(i) > em * em * 0.1, qPrintable(QStringLiteral("colour %1: %2").arg(i).arg(band.near.at(i))));
+        if (plain)   // the plain glyph: 0.4 by 0.5 em
+            QVERIFY2(band.black > em * em * 0.1, qPrintable(QString::number(band.black)));
+    }
 }
 
 void PdfWriterTest::damagedFaceDrawnFromItsOutlines_data()

@@ -75,36 +75,79 @@ private slots:
         QCOMPARE(glyphScaled, glyphPlain);
     }
 
+    void colourFaceInItsOwnColours_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<QColor>>("colours");   // each covering a good part of the pictures
+        QTest::addColumn<double>("advance");          // of the text, in ems
+        QTest::addColumn<double>("height");           // of the ink, in ems
+        QTest::addColumn<bool>("plain");              // the text ends in a plain outline glyph
+        const QString data = QStringLiteral(TYPESHELF_TEST_DATA "/");
+        // Its pictures are about an em wide and high; no one colour is theirs.
+        QTest::newRow("CBDT bitmaps") << QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf")
+                                      << QStringLiteral("😀⛵") << QList<QColor>() << 2.55 << 1.0 << false;
+        // tests/data/make-colour-fonts.py: A blue with red inside, B green, squares of 0.7 em
+        // on the baseline; x a plain outline; advances 0.8 em, space 0.3 em.
+        const QList<QColor> squares = {QColor(30, 60, 220), QColor(230, 30, 30), QColor(20, 170, 60)};
+        QTest::newRow("COLR layers") << data + "TypeshelfColourLayers.ttf" << QStringLiteral("AB x") << squares << 2.7
+                                     << 0.7 << true;
+        // At 40 pixels, one of its strikes (FreeType draws no outline of an sbix face at a
+        // strike's own size, so its plain glyph is left out).
+        QTest::newRow("sbix bitmaps") << data + "TypeshelfColourBitmaps.ttf" << QStringLiteral("AB") << squares << 1.6
+                                      << 0.7 << false;
+    }
+
     // A colour face on the sheet: its pictures in their own colours whatever the text colour,
-    // at the pixels asked for (the sheet draws them as the preview and the PDF do).
+    // at the pixels asked for (the sheet draws them as the preview and the PDF do), and a glyph
+    // of plain outline in the text's colour.
     void colourFaceInItsOwnColours()
     {
-        const QString emoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
-        if (!QFile::exists(emoji))
-            QSKIP("Noto Color Emoji is not installed");
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QList<QColor>, colours);
+        QFETCH(double, advance);
+        QFETCH(double, height);
+        QFETCH(bool, plain);
+        if (!QFile::exists(file))
+            QSKIP("the colour font is not installed");
+        constexpr int em = 40, baseline = 55;
         SheetGlyphs glyphs;
-        const SheetGlyphs::Run run{emoji, 0, 40, false, false};
+        const SheetGlyphs::Run run{file, 0, em, false, false};
         QVERIFY(glyphs.canDraw(run));
         QImage image(200, 80, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        const double advance = glyphs.draw(painter, QPointF(10, 55), run, QStringLiteral("😀⛵"), Qt::black);
+        const QColor textColour(90, 0, 90);
+        const double drawnAdvance = glyphs.draw(painter, QPointF(10, baseline), run, text, textColour);
         painter.end();
-        QVERIFY2(advance > 2 * 40 && advance < 2 * 40 * 1.4, qPrintable(QString::number(advance)));
-        int coloured = 0;
+        QVERIFY2(qAbs(drawnAdvance - advance * em) < 0.15 * advance * em, qPrintable(QString::number(drawnAdvance)));
+        int coloured = 0, inText = 0;
+        QList<int> near(colours.size(), 0);
         QRect ink;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80)
                     ++coloured;
+                for (qsizetype i = 0; i < colours.size(); ++i) {
+                    const QColor &want = colours.at(i);
+                    if (qAbs(c.red() - want.red()) < 40 && qAbs(c.green() - want.green()) < 40 && qAbs(c.blue() - want.blue()) < 40)
+                        ++near[i];
+                }
+                if (qAbs(c.red() - textColour.red()) < 30 && c.green() < 30 && qAbs(c.blue() - textColour.blue()) < 30)
+                    ++inText;
                 if (c != Qt::white)
                     ink |= QRect(x, y, 1, 1);
             }
         }
-        QVERIFY2(coloured > 40 * 40 / 2, qPrintable(QString::number(coloured)));
-        // About an em high, standing on the baseline.
-        QVERIFY2(ink.height() > 30 && ink.height() < 52 && ink.bottom() > 55 && ink.bottom() < 70,
+        QVERIFY2(coloured > em * em / 2, qPrintable(QString::number(coloured)));
+        for (qsizetype i = 0; i < colours.size(); ++i)   // every colour at least 0.08 em square
+            QVERIFY2(near.at(i) > em * em * 0.08, qPrintable(QStringLiteral("colour %1: %2").arg(i).arg(near.at(i))));
+        // The plain glyph (0.4 by 0.5 em) in the text's colour; no picture is.
+        QVERIFY2(plain ? inText > em * em * 0.1 : inText == 0, qPrintable(QString::number(inText)));
+        // As high as drawn, standing on the baseline.
+        QVERIFY2(qAbs(ink.height() - height * em) < 0.3 * em && ink.bottom() >= baseline - 2 && ink.bottom() < baseline + 15,
                  qPrintable(QStringLiteral("%1 %2").arg(ink.height()).arg(ink.bottom())));
     }
 };
