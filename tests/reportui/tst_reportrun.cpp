@@ -4,6 +4,7 @@
 #include "DialogRun.h"
 #include "FakePrintServer.h"
 #include "Fakes.h"
+#include "FixedReportWindow.h"
 #include "FontReport.h"
 #include "ModalDriver.h"
 #include "PreviewWindow.h"
@@ -159,6 +160,8 @@ private slots:
     void secondRunDuringGenerationDoesNothing();
     void cancelDuringWritingKeepsOldOutput_data();
     void cancelDuringWritingKeepsOldOutput();
+    void undrawableFontsCountedInStatus_data();
+    void undrawableFontsCountedInStatus();
     void completeFileName_data();
     void completeFileName();
 
@@ -770,6 +773,82 @@ void TestReportRun::cancelDuringWritingKeepsOldOutput()
     QVERIFY(h.server.jobs.isEmpty());
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!(dynamic_cast<TStatusWindow *>(widget) && widget->isVisible()));
+}
+
+void TestReportRun::undrawableFontsCountedInStatus_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("note");   // empty: no note shown
+    QTest::newRow("every font drawn") << QStringList{"Sound"} << QString();
+    QTest::newRow("one font") << QStringList{"Sound", "Damaged"} << QStringLiteral("1 font cannot be drawn: its header says why");
+    QTest::newRow("two fonts") << QStringList{"Damaged", "Sound", "Not A Font"}
+                               << QStringLiteral("2 fonts cannot be drawn: their headers say why");
+}
+
+// Fonts whose faces FreeType cannot draw (a copy of DejaVu Sans with its table directory
+// overwritten, a file of text) are counted in the status window under its status line, and
+// the count stays there while the file is written; with every font drawn there is no note.
+void TestReportRun::undrawableFontsCountedInStatus()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, note);
+    const QString sound = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFile::exists(sound))
+        QSKIP("DejaVu Sans is not installed");
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("DejaVuSans.ttf"));
+    QVERIFY(QFile::copy(sound, damaged));
+    {
+        QFile file(damaged);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(QByteArray(64, 'x')), 64);
+    }
+    const QString text = dir.filePath(QStringLiteral("NotAFont.ttf"));
+    {
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("A file of text, named as a font.\n");
+    }
+    Harness h;
+    const QHash<QString, QString> files{{"Sound", sound}, {"Damaged", damaged}, {"Not A Font", text},
+                                        {"DejaVu Sans", sound}};
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        h.faces.families.append(it.key());
+        h.faces.scalable.append(it.key());
+        h.faces.faces[it.key()].file = it.value();
+    }
+    FixedReportWindow window(h.faces, names);
+    window.settings.text = QStringLiteral("Sphinx of black quartz");
+    window.attachTo(h.sys);
+    h.pdf.holdAfterPage = 1;
+    QString seen = QStringLiteral("(no status window)");
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!h.pdf.holding)
+            return;
+        poll.stop();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *status = dynamic_cast<TStatusWindow *>(widget); status && status->isVisible()) {
+                const QLabel *label = child<QLabel>(status, "NoteText");
+                seen = label ? label->text() : QString();
+                shown = label && label->isVisible();
+            }
+        }
+        h.pdf.goOn.release();
+    });
+    poll.start();
+    const QString path = dir.filePath(QStringLiteral("fonts.pdf"));
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+        child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
+        child<QLineEdit>(dialog, "FileName")->setText(path);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(seen, note);
+    QCOMPARE(shown, !note.isEmpty());
+    QVERIFY(QFile::exists(path));
 }
 
 void TestReportRun::completeFileName_data()
