@@ -190,6 +190,9 @@ void PdfWriterTest::extractsAsTyped_data()
     // Colour bitmaps drawn as pictures, the text invisible over them: sequences of several
     // characters beyond U+FFFF drawn as one glyph (a family, a flag, a skin tone, a keycap).
     QTest::newRow("Colour bitmaps") << "Noto Color Emoji" << "😀 👨‍👩‍👧 🇫🇷 👍🏽 #⃣ ❤ ⌚⛵" << false << false;
+    // Colour layers and sbix pictures (tests/data/make-colour-fonts.py), a plain glyph among them.
+    QTest::newRow("Colour layers") << "Typeshelf Colour Layers" << "AB BA x" << false << true;
+    QTest::newRow("sbix pictures") << "Typeshelf Colour Bitmaps" << "AB BA x" << false << true;
 }
 
 // Every line extracts as typed in poppler and mupdf alike, and both load each font of the file
