@@ -108,9 +108,9 @@ def png(width, height, pixel):
 
 
 def picture(ppem, inner):
-    """A's or B's picture at ppem pixels to the em: its PNG and its origin offset in pixels."""
+    """A's picture (inner: the inner square's colour) or B's (None) at ppem pixels to the em."""
     scale = ppem / UPM
-    left, size = round(OUTER[0] * scale), round((OUTER[2] - OUTER[0]) * scale)
+    size = round((OUTER[2] - OUTER[0]) * scale)
     i0 = round((INNER[0] - OUTER[0]) * scale)
     i1 = round((INNER[2] - OUTER[0]) * scale)
 
@@ -119,7 +119,7 @@ def picture(ppem, inner):
             return inner + (255,)
         return (BLUE if inner is not None else GREEN) + (255,)
 
-    return png(size, size, pixel), left
+    return png(size, size, pixel)
 
 
 def bitmaps_font(path):
@@ -128,9 +128,10 @@ def bitmaps_font(path):
     for ppem in STRIKES:
         strike = SbixStrike(ppem=ppem, resolution=72)
         for name, inner in (("A", RED), ("B", None)):
-            data, left = picture(ppem, inner)
-            strike.glyphs[name] = SbixGlyph(glyphName=name, graphicType="png ", imageData=data,
-                                            originOffsetX=left, originOffsetY=0)
+            # Offsets from the lower left of the glyph's outline box (FreeType's reading, and
+            # Apple's), which is where the picture's lower left belongs.
+            strike.glyphs[name] = SbixGlyph(glyphName=name, graphicType="png ", imageData=picture(ppem, inner),
+                                            originOffsetX=0, originOffsetY=0)
         sbix.strikes[ppem] = strike
     builder.font["sbix"] = sbix
     builder.save(path)
