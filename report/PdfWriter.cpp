@@ -89,7 +89,8 @@ void appendHex(QByteArray &out, quint32 code, int digits)
 QByteArray ref(int object) { return QByteArray::number(object) + " 0 R"; }
 
 // Any bytes as a literal string, half the size of a hex string: the parentheses and the
-// backslash escaped, and the line-end bytes, which a reader would take as one newline.
+// backslash escaped, and the carriage return, which a reader takes for a newline (a bare
+// newline byte stays itself).
 QByteArray literalString(const QByteArray &bytes)
 {
     QByteArray out;
@@ -99,7 +100,6 @@ QByteArray literalString(const QByteArray &bytes)
         switch (byte) {
         case '(': case ')': case '\\': out += '\\'; out += byte; break;
         case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
         default: out += byte; break;
         }
     }

@@ -31,9 +31,11 @@ from fontTools.ttLib.tables.sbixStrike import Strike as SbixStrike
 UPM = 1000
 ADVANCE = 800
 SPACE = 300
-BLUE = (30, 60, 220)
-RED = (230, 30, 30)
-GREEN = (20, 170, 60)
+# Each holds bytes a PDF literal string must escape ("(" 40, ")" 41, "\\" 92, CR 13, LF 10),
+# so a picture written with these colours as a palette shows whether they were.
+BLUE = (40, 92, 220)
+RED = (230, 41, 13)
+GREEN = (10, 170, 92)
 STRIKES = (40, 180, 400)
 # Squares in font units: (left, bottom, right, top).
 OUTER = (50, 0, 750, 700)

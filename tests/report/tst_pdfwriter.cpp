@@ -129,6 +129,53 @@ QList<Reader> readers()
               QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("%")}}};
 }
 
+// The pictures a file's first page shows, as a reader that keeps to the format's letter reads
+// them (qpdf: a bare carriage return in a string is a newline, say): each image once, its
+// palette applied and its soft mask as its alpha; a null image where they do not fit together.
+QList<QImage> picturesOfFirstPage(const QString &path)
+{
+    QPDF qpdf;
+    qpdf.processFile(QFile::encodeName(path).constData());
+    QList<QImage> pictures;
+    for (auto &[name, image] : QPDFPageDocumentHelper(qpdf).getAllPages().at(0).getImages()) {
+        QPDFObjectHandle dictionary = image.getDict();
+        const int width = dictionary.getKey("/Width").getIntValueAsInt();
+        const int height = dictionary.getKey("/Height").getIntValueAsInt();
+        const size_t pixels = size_t(width) * size_t(height);
+        QPDFObjectHandle space = dictionary.getKey("/ColorSpace");
+        const bool indexed = space.isArray() && space.getArrayNItems() == 4;
+        const std::string lookup = indexed ? space.getArrayItem(3).getStringValue() : std::string();
+        const std::shared_ptr<Buffer> colours = image.getStreamData(qpdf_dl_generalized);
+        const std::shared_ptr<Buffer> alpha = dictionary.getKey("/SMask").getStreamData(qpdf_dl_generalized);
+        if (colours->getSize() != pixels * (indexed ? 1 : 3) || alpha->getSize() != pixels
+            || (indexed && lookup.size() != size_t(space.getArrayItem(2).getIntValue() + 1) * 3)) {
+            pictures.append(QImage());
+            continue;
+        }
+        QImage picture(width, height, QImage::Format_ARGB32);
+        const auto *palette = reinterpret_cast<const unsigned char *>(lookup.data());
+        const unsigned char *c = colours->getBuffer(), *a = alpha->getBuffer();
+        for (int y = 0; y < height && !picture.isNull(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const unsigned char *rgb = c;
+                if (indexed) {
+                    if (3 * size_t(*c) + 3 > lookup.size()) {
+                        picture = QImage();
+                        break;
+                    }
+                    rgb = palette + 3 * size_t(*c++);
+                } else {
+                    c += 3;
+                }
+                line[x] = qRgba(rgb[0], rgb[1], rgb[2], *a++);
+            }
+        }
+        pictures.append(picture);
+    }
+    return pictures;
+}
+
 } // namespace
 
 class PdfWriterTest : public QObject
@@ -527,7 +574,7 @@ void PdfWriterTest::colourGlyphsInTheirOwnColours_data()
     const QString emoji = QStringLiteral("😀 👍🏽 🇫🇷 ⌚⛵ 😀");
     // tests/data/make-colour-fonts.py: A blue with red inside, B green, x a plain outline.
     const QString squares = QStringLiteral("AB BA x");
-    const QList<QColor> ownColours = {QColor(30, 60, 220), QColor(230, 30, 30), QColor(20, 170, 60)};
+    const QList<QColor> ownColours = {QColor(40, 92, 220), QColor(230, 41, 13), QColor(10, 170, 92)};
     for (const bool pdf : {true, false}) {
         const char *output = pdf ? "PDF" : "preview";
         QTest::addRow("CBDT bitmaps, %s", output) << pdf << "Noto Color Emoji" << emoji << 5 << 6 << QList<QColor>() << false;
@@ -574,35 +621,12 @@ void PdfWriterTest::colourGlyphsInTheirOwnColours()
         runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                                              QStringLiteral("-singlefile"), path, dir.filePath(QStringLiteral("page"))});
         image.load(dir.filePath(QStringLiteral("page.png")));
-        // The pictures as the file holds them: each image (numbered as pdfimages writes them)
-        // with its soft mask, once per object.
-        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-png"), path, dir.filePath(QStringLiteral("image"))});
-        const auto extracted = [&](const QString &number) {
-            return QImage(dir.filePath(QStringLiteral("image-%1.png").arg(number.toInt(), 3, 10, QLatin1Char('0'))));
-        };
         int drawn = 0;
-        QMap<QString, QImage> images;   // object -> its picture, with its mask as alpha
-        QString colour;                 // the last image row's number and object
-        QString object;
         for (const QString &row : runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path}).split(QLatin1Char('\n'))) {
             const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (fields.size() > 11 && fields.at(2) == QLatin1String("image")) {
-                ++drawn;
-                colour = fields.at(1);
-                object = fields.at(10);
-            } else if (fields.size() > 11 && fields.at(2) == QLatin1String("smask") && !images.contains(object)) {
-                QImage picture = extracted(colour).convertToFormat(QImage::Format_ARGB32);
-                const QImage mask = extracted(fields.at(1)).convertToFormat(QImage::Format_Grayscale8);
-                if (mask.size() != picture.size())
-                    QFAIL(qPrintable(QStringLiteral("image %1 and its mask differ in size").arg(object)));
-                for (int y = 0; y < picture.height(); ++y) {
-                    auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-                    for (int x = 0; x < picture.width(); ++x)
-                        line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), mask.constScanLine(y)[x]);
-                }
-                images.insert(object, picture);
-            }
+            drawn += fields.size() > 11 && fields.at(2) == QLatin1String("image");
         }
+        const QList<QImage> images = picturesOfFirstPage(path);
         QCOMPARE(images.size(), pictures);
         QCOMPARE(drawn, shown * 4);
         // The glyphs' own pictures (not premultiplied, as an image of the file is).
@@ -616,9 +640,9 @@ void PdfWriterTest::colourGlyphsInTheirOwnColours()
                 own.append(picture.convertToFormat(QImage::Format_ARGB32));
         }
         QCOMPARE(own.size(), pictures);
-        for (auto it = images.cbegin(); it != images.cend(); ++it)
-            QVERIFY2(own.contains(*it), qPrintable(QStringLiteral("image %1 (%2 x %3) is no glyph's picture")
-                                                       .arg(it.key()).arg(it->width()).arg(it->height())));
+        for (const QImage &picture : images)
+            QVERIFY2(own.contains(picture), qPrintable(QStringLiteral("an image of %1 x %2 is no glyph's picture")
+                                                           .arg(picture.width()).arg(picture.height())));
     } else {
         image = renderPageImage(document, 0, dpi);
     }

@@ -89,7 +89,7 @@ private slots:
                                       << QStringLiteral("😀⛵") << QList<QColor>() << 2.55 << 1.0 << false;
         // tests/data/make-colour-fonts.py: A blue with red inside, B green, squares of 0.7 em
         // on the baseline; x a plain outline; advances 0.8 em, space 0.3 em.
-        const QList<QColor> squares = {QColor(30, 60, 220), QColor(230, 30, 30), QColor(20, 170, 60)};
+        const QList<QColor> squares = {QColor(40, 92, 220), QColor(230, 41, 13), QColor(10, 170, 92)};
         QTest::newRow("COLR layers") << data + "TypeshelfColourLayers.ttf" << QStringLiteral("AB x") << squares << 2.7
                                      << 0.7 << true;
         // At 40 pixels, one of its strikes (FreeType draws no outline of an sbix face at a
