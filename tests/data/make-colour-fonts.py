@@ -10,8 +10,9 @@ CBDT/CBLC bitmaps of Noto Color Emoji:
 
 Both draw the same two pictures, in colours no other test font has: "A" a blue square with a
 red square inside it (the red layer over the blue), "B" a green square; "x" is a plain outline
-in both (drawn in the text's colour). Squares stand on the baseline, 0.7 em each way, 0.05 em
-from the pen; advances are 0.8 em (space 0.3 em).
+in both (drawn in the text's colour). "G" is a picture of far more than 256 colours in the sbix
+font (red growing to the right, green downwards, in 32 steps each way) and a plain square in the COLR font. Squares
+stand on the baseline, 0.7 em each way, 0.05 em from the pen; advances are 0.8 em (space 0.3 em).
 
     tests/data/make-colour-fonts.py [FOLDER]
 
@@ -65,12 +66,12 @@ def base_font(family, extra_glyphs):
     notdef.lineTo((x0, y1))
     notdef.closePath()
     glyphs = {".notdef": notdef.glyph(), "space": empty, "A": square(OUTER).glyph(),
-              "B": square(OUTER).glyph(), "x": square((100, 0, 500, 500)).glyph()}
+              "B": square(OUTER).glyph(), "G": square(OUTER).glyph(), "x": square((100, 0, 500, 500)).glyph()}
     glyphs.update(extra_glyphs)
     order = list(glyphs)
     builder = FontBuilder(UPM, isTTF=True)
     builder.setupGlyphOrder(order)
-    builder.setupCharacterMap({0x20: "space", ord("A"): "A", ord("B"): "B", ord("x"): "x"})
+    builder.setupCharacterMap({0x20: "space", ord("A"): "A", ord("B"): "B", ord("G"): "G", ord("x"): "x"})
     builder.setupGlyf(glyphs)
     glyf = builder.font["glyf"]
     for name in order:
@@ -109,17 +110,22 @@ def png(width, height, pixel):
             + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
-def picture(ppem, inner):
-    """A's picture (inner: the inner square's colour) or B's (None) at ppem pixels to the em."""
+def picture(ppem, name):
+    """The picture of glyph A, B or G at ppem pixels to the em."""
     scale = ppem / UPM
     size = round((OUTER[2] - OUTER[0]) * scale)
     i0 = round((INNER[0] - OUTER[0]) * scale)
     i1 = round((INNER[2] - OUTER[0]) * scale)
 
+    block = max(1, size // 32)   # 32 steps each way: about a thousand colours, in few bytes
+
     def pixel(x, y):
-        if inner is not None and i0 <= x < i1 and i0 <= y < i1:
-            return inner + (255,)
-        return (BLUE if inner is not None else GREEN) + (255,)
+        if name == "G":
+            steps = (size - 1) // block
+            return (255 * (x // block) // steps, 255 * (y // block) // steps, 128, 255)
+        if name == "A":
+            return (RED if i0 <= x < i1 and i0 <= y < i1 else BLUE) + (255,)
+        return GREEN + (255,)
 
     return png(size, size, pixel)
 
@@ -129,10 +135,10 @@ def bitmaps_font(path):
     sbix = newTable("sbix")
     for ppem in STRIKES:
         strike = SbixStrike(ppem=ppem, resolution=72)
-        for name, inner in (("A", RED), ("B", None)):
+        for name in ("A", "B", "G"):
             # Offsets from the lower left of the glyph's outline box (FreeType's reading, and
             # Apple's), which is where the picture's lower left belongs.
-            strike.glyphs[name] = SbixGlyph(glyphName=name, graphicType="png ", imageData=picture(ppem, inner),
+            strike.glyphs[name] = SbixGlyph(glyphName=name, graphicType="png ", imageData=picture(ppem, name),
                                             originOffsetX=0, originOffsetY=0)
         sbix.strikes[ppem] = strike
     builder.font["sbix"] = sbix

@@ -572,14 +572,15 @@ void PdfWriterTest::colourGlyphsInTheirOwnColours_data()
     QTest::addColumn<bool>("plain");              // the text holds a glyph of plain outline
     // The first and last glyph are one; no one colour is the emoji's.
     const QString emoji = QStringLiteral("😀 👍🏽 🇫🇷 ⌚⛵ 😀");
-    // tests/data/make-colour-fonts.py: A blue with red inside, B green, x a plain outline.
-    const QString squares = QStringLiteral("AB BA x");
+    // tests/data/make-colour-fonts.py: A blue with red inside, B green, x a plain outline; G a
+    // picture of about a thousand colours in the sbix font, a plain square in the COLR font.
+    const QString squares = QStringLiteral("AB BA xG");
     const QList<QColor> ownColours = {QColor(40, 92, 220), QColor(230, 41, 13), QColor(10, 170, 92)};
     for (const bool pdf : {true, false}) {
         const char *output = pdf ? "PDF" : "preview";
         QTest::addRow("CBDT bitmaps, %s", output) << pdf << "Noto Color Emoji" << emoji << 5 << 6 << QList<QColor>() << false;
         QTest::addRow("COLR layers, %s", output) << pdf << "Typeshelf Colour Layers" << squares << 2 << 4 << ownColours << true;
-        QTest::addRow("sbix bitmaps, %s", output) << pdf << "Typeshelf Colour Bitmaps" << squares << 2 << 4 << ownColours << true;
+        QTest::addRow("sbix bitmaps, %s", output) << pdf << "Typeshelf Colour Bitmaps" << squares << 3 << 5 << ownColours << true;
     }
 }
 
