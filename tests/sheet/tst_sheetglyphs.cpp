@@ -92,10 +92,9 @@ private slots:
         const QList<QColor> squares = {QColor(40, 92, 220), QColor(230, 41, 13), QColor(10, 170, 92)};
         QTest::newRow("COLR layers") << data + "TypeshelfColourLayers.ttf" << QStringLiteral("AB x") << squares << 2.7
                                      << 0.7 << true;
-        // At 40 pixels, one of its strikes (FreeType draws no outline of an sbix face at a
-        // strike's own size, so its plain glyph is left out).
-        QTest::newRow("sbix bitmaps") << data + "TypeshelfColourBitmaps.ttf" << QStringLiteral("AB") << squares << 1.6
-                                      << 0.7 << false;
+        // At 40 pixels, one of its strikes' sizes, where FreeType scales no outline of it.
+        QTest::newRow("sbix bitmaps") << data + "TypeshelfColourBitmaps.ttf" << QStringLiteral("AB x") << squares << 2.7
+                                      << 0.7 << true;
     }
 
     // A colour face on the sheet: its pictures in their own colours whatever the text colour,

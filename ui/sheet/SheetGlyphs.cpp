@@ -119,7 +119,23 @@ const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, qui
         if (FT_Set_Pixel_Sizes(ft, 0, FT_UInt(pixels)) == 0) {
             FT_Matrix slant{0x10000, run.italic ? FT_Fixed(kSyntheticSlant * 0x10000) : 0, 0, 0x10000};
             FT_Set_Transform(ft, run.italic ? &slant : nullptr, nullptr);
-            if (FT_Load_Glyph(ft, id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0) {
+            bool loaded = FT_Load_Glyph(ft, id, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0;
+            if (!loaded && FT_HAS_FIXED_SIZES(ft) && ft->units_per_EM > 0) {
+                // At a size one of its strikes has, FreeType keeps an sbix face to its pictures
+                // and scales no outline: a glyph without a picture is scaled (and slanted) here
+                // from its outline in font units.
+                FT_Set_Transform(ft, nullptr, nullptr);
+                loaded = FT_Load_Glyph(ft, id, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) == 0
+                    && ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+                if (loaded) {
+                    const double scale = pixels * 64.0 / ft->units_per_EM * 0x10000;   // to 26.6 pixels
+                    FT_Matrix matrix{FT_Fixed(std::lround(scale)),
+                                     run.italic ? FT_Fixed(std::lround(kSyntheticSlant * scale)) : 0, 0,
+                                     FT_Fixed(std::lround(scale))};
+                    FT_Outline_Transform(&ft->glyph->outline, &matrix);
+                }
+            }
+            if (loaded) {
                 FT_GlyphSlot slot = ft->glyph;
                 if (run.bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
                     FT_Outline_Embolden(&slot->outline, FT_Pos(std::lround(kSyntheticBoldStroke * pixels * 64)));
