@@ -52,6 +52,13 @@ void openWindowMenu(TFontsPrinterForm &window, bool byKey)
 
 } // namespace
 
+bool isCheckSurface(const QString &what)
+{
+    static const QStringList known{QStringLiteral("window"), QStringLiteral("setup"),  QStringLiteral("preview"),
+                                   QStringLiteral("about"),  QStringLiteral("menu"),   QStringLiteral("menu-key")};
+    return known.contains(what);
+}
+
 void openForCheck(TFontsPrinterForm &window, const QString &what, std::function<void(const QString &)> announce)
 {
     if (!announce)

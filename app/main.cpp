@@ -1,34 +1,6 @@
-#include "AboutFM.h"
-#include "CheckOpen.h"
-#include "CupsClient.h"
-#include "CupsPrintServer.h"
-#include "CupsPrinterSource.h"
-#include "FontconfigFontSource.h"
-#include "MainFM.h"
-#include "QtFontStart.h"
-#include "TypeshelfApplication.h"
+#include "WindowMain.h"
 
 int main(int argc, char *argv[])
 {
-    TypeshelfApplication app(argc, argv);
-    QApplication::setWindowIcon(productIcon());
-    // Lets the desktop match the window to typeshelf.desktop (its icon on Wayland).
-    QGuiApplication::setDesktopFileName(QStringLiteral("typeshelf"));
-
-    // One fontconfig source lists, probes and resolves faces; one print client serves the
-    // printer selector and the report.
-    FontconfigFontSource fonts;
-    resolveApplicationFont(fonts);
-    // Qt's database holds the controls' own families until the window is drawn (QtFontStart.h).
-    narrowQtFontDatabase({QApplication::font().family(), formFamily(fonts)});
-    CupsClient cups;
-    CupsPrinterSource printers(cups);
-    CupsPrintServer printServer(cups);
-    TFontsPrinterForm window(fonts, printers, printServer);
-    window.show();
-    // scripts/wayland-check.sh's own way into the dialogs; unset for everyone else.
-    if (const QString check = qEnvironmentVariable("TYPESHELF_CHECK_OPEN"); !check.isEmpty())
-        openForCheck(window, check);
-    app.exec();
-    return 0;
+    return runWindowProgram(argc, argv);
 }

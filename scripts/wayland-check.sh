@@ -11,8 +11,9 @@
 # server (tests/support/private-cupsd.sh) gives the window its printers, so it opens straight
 # to the sheet. Needs weston and qt6-wayland: scripts/install-deps.sh --wayland.
 #
-# WHAT is what the window opens by itself once its first sheet is built (the program's
-# TYPESHELF_CHECK_OPEN, app/CheckOpen.h), as the headless compositor has no keyboard or pointer:
+# WHAT is what the window opens by itself once its first sheet is built (the check program
+# typeshelf-check built beside typeshelf, app/CheckOpen.h), as the headless compositor has no
+# keyboard or pointer:
 # window (the default), setup (the report set-up dialog), preview (the set-up accepted: the
 # report's preview), about (the About window), menu (the window menu as the top strip's context
 # menu) or menu-key (the window menu through Alt+Space). The screenshot is taken once the
@@ -43,7 +44,7 @@ while [[ $# -gt 0 ]]; do
         *) build=$1; shift ;;
     esac
 done
-program=$build/app/typeshelf
+program=$build/app/typeshelf-check
 [[ -x $program ]] || { echo "wayland-check: no $program (build first)" >&2; exit 1; }
 command -v weston >/dev/null || { echo "wayland-check: weston is missing (scripts/install-deps.sh --wayland)" >&2; exit 1; }
 [[ $out == /* ]] || out=$PWD/$out
@@ -102,8 +103,8 @@ done
 "$here/tests/support/private-cupsd.sh" start "$work/cups" >/dev/null
 
 env WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland CUPS_SERVER="$work/cups/cups.sock" \
-    ${qt_scale:+QT_SCALE_FACTOR=$qt_scale} ${fonts:+FONTCONFIG_FILE=$fonts} TYPESHELF_CHECK_OPEN=$open \
-    "$program" >"$work/typeshelf.log" 2>&1 &
+    ${qt_scale:+QT_SCALE_FACTOR=$qt_scale} ${fonts:+FONTCONFIG_FILE=$fonts} \
+    "$program" --open "$open" >"$work/typeshelf.log" 2>&1 &
 app_pid=$!
 case $open in
     window) expected="window" ;;
