@@ -5,9 +5,10 @@
 class FontSource;
 class PrinterSource;
 
-// Fills the screen list: "Default", then the display's families (a name equal to the one
-// just before it, case ignored, left out), sorted stably by the list comparison, each added.
-void fillScreenFontList(FontNameList &list, FontSource &fonts);
+// Fills the screen list: "Default", then the display's families in the order the source gives
+// them, each added (FontNameList::addAll): of names that compare equal, the first stays.
+// Returns how many names were passed over for an equal one.
+int fillScreenFontList(FontNameList &list, FontSource &fonts);
 
 // Fills the families list: the display's typographic families (FontSource::typographicFamilies),
 // sorted by the list comparison, each once; no "Default", which is no family of its own.

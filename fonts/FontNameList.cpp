@@ -7,6 +7,8 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 FontNameList::FontNameList()
 {
@@ -93,6 +95,71 @@ bool FontNameList::add(const QString &name)
     m_names.insert(pos, name);
     m_foldedValid = false;
     return true;
+}
+
+namespace {
+
+// Sorts items by their keys, stable, and keeps the first of each run of equal keys.
+template <typename Key, typename Less>
+QStringList sortedFirstOfEqual(const QStringList &items, const std::vector<Key> &keys, Less less, int &passed)
+{
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return less(keys[size_t(a)], keys[size_t(b)]); });
+    QStringList kept;
+    kept.reserve(items.size());
+    const Key *last = nullptr;
+    for (const qsizetype i : order) {
+        const Key &key = keys[size_t(i)];
+        if (last && !less(*last, key)) {
+            ++passed;
+            continue;
+        }
+        kept.append(items.at(i));
+        last = &key;
+    }
+    return kept;
+}
+
+} // namespace
+
+int FontNameList::addAll(const QStringList &names)
+{
+    if (names.isEmpty())
+        return 0;
+    // The present names come first: they were added first, so their spellings stay.
+    const QStringList items = m_names + names;
+    int passed = 0;
+    if (m_root) {
+        std::vector<QByteArray> keys;
+        keys.reserve(size_t(items.size()));
+        QByteArray buffer(256, Qt::Uninitialized);
+        for (const QString &item : items) {
+            const auto *text = reinterpret_cast<const UChar *>(item.utf16());
+            int32_t length = ucol_getSortKey(m_root, text, int32_t(item.size()),
+                                             reinterpret_cast<uint8_t *>(buffer.data()), int32_t(buffer.size()));
+            if (length > buffer.size()) {
+                buffer.resize(length);
+                length = ucol_getSortKey(m_root, text, int32_t(item.size()),
+                                         reinterpret_cast<uint8_t *>(buffer.data()), int32_t(buffer.size()));
+            }
+            // The key ends in its zero byte, which is left out.
+            keys.emplace_back(buffer.constData(), std::max(0, length - 1));
+        }
+        m_names = sortedFirstOfEqual(items, keys, [](const QByteArray &a, const QByteArray &b) { return a < b; },
+                                     passed);
+    } else {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(size_t(items.size()));
+        for (const QString &item : items)
+            keys.push_back(m_collator.sortKey(item));
+        m_names = sortedFirstOfEqual(
+            items, keys, [](const QCollatorSortKey &a, const QCollatorSortKey &b) { return a.compare(b) < 0; },
+            passed);
+    }
+    m_foldedValid = false;
+    return passed;
 }
 
 QString FontNameList::at(int index) const

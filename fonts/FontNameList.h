@@ -18,6 +18,10 @@ public:
     void clear();
     // Returns true when the name was inserted, false when an equal name was there already.
     bool add(const QString &name);
+    // The same as add() for each name in turn, but each name's collation key is made once and
+    // the names are sorted by their keys: thousands of names cost a few milliseconds instead of
+    // a comparison per pair. Returns how many names were passed over (an equal one was there).
+    int addAll(const QStringList &names);
     int count() const { return int(m_names.size()); }
     // Throws Failure for a position outside 0 .. count()-1.
     QString at(int index) const;

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -11,14 +13,24 @@ struct Verb
     const char *name;
     int (*run)(const QStringList &args, CliStreams io);
     VerbParser (*parser)();
+    bool paints;   // draws pages (report, print): needs Qt's GUI side, fonts and painting
 };
 
 const Verb verbs[] = {
-    {"fonts", runFontsCommand, fontsVerb},       {"printers", runPrintersCommand, printersVerb},
-    {"probe", runProbeCommand, probeVerb},       {"report", runReportCommand, reportVerb},
-    {"print", runPrintCommand, printVerb},       {"version", runVersionCommand, versionVerb},
-    {"info", runInfoCommand, infoVerb},
+    {"fonts", runFontsCommand, fontsVerb, false},     {"printers", runPrintersCommand, printersVerb, false},
+    {"probe", runProbeCommand, probeVerb, false},     {"report", runReportCommand, reportVerb, true},
+    {"print", runPrintCommand, printVerb, true},      {"version", runVersionCommand, versionVerb, false},
+    {"info", runInfoCommand, infoVerb, false},
 };
+
+const Verb *findVerb(const char *name)
+{
+    for (const Verb &verb : verbs) {
+        if (name && std::strcmp(name, verb.name) == 0)
+            return &verb;
+    }
+    return nullptr;
+}
 
 // Every verb's own help, one after the other.
 QString usage()
@@ -36,14 +48,22 @@ QString usage()
 
 int main(int argc, char *argv[])
 {
-    // The report needs fonts and painting, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt would take options such as --style out of the command line for itself; the
     // verbs' options are read from argv as given.
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Typeshelf"));
+    const Verb *named = findVerb(argc > 1 ? argv[1] : nullptr);
+    std::unique_ptr<QCoreApplication> app;
+    if (named && named->paints) {
+        // The report needs fonts and painting, not a screen.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(qtArgc, argv);
+    } else {
+        // Listing, probing and the help paint nothing: a platform plugin and Qt's font
+        // database would cost them more than their own work.
+        app = std::make_unique<QCoreApplication>(qtArgc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Typeshelf"));
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -57,10 +77,8 @@ int main(int argc, char *argv[])
         return args.isEmpty() ? 2 : 0;
     }
     const QString command = args.takeFirst();
-    for (const Verb &verb : verbs) {
-        if (command == QLatin1String(verb.name))
-            return verb.run(args, io);
-    }
+    if (named)
+        return named->run(args, io);
     err << "typeshelf-cli: Unknown command '" << command << "'; see typeshelf-cli --help\n";
     return 2;
 }

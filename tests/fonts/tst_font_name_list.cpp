@@ -55,6 +55,20 @@ private slots:
             list.add(name);
         QCOMPARE(list.names(), expected);
         QCOMPARE(list.count(), expected.size());
+        // Added all at once, by collation keys: the same list, the equal names counted.
+        FontNameList bulk;
+        QCOMPARE(bulk.addAll(added), int(added.size() - expected.size()));
+        QCOMPARE(bulk.names(), expected);
+    }
+
+    // Names added to a filled list: the present spelling stays, the new ones fall in place.
+    void addAllKeepsThePresentSpelling()
+    {
+        FontNameList list;
+        list.add("Courier");
+        list.add("arial");
+        QCOMPARE(list.addAll({"Times", "ARIAL", "Book", "times"}), 2);
+        QCOMPARE(list.names(), (QStringList{"arial", "Book", "Courier", "Times"}));
     }
 
     // Under LC_ALL=C (and C.UTF-8, as CTest runs it) the list still sorts as people read,
@@ -65,11 +79,15 @@ private slots:
         qputenv("LC_ALL", "C");
         QLocale::setDefault(QLocale::c());
         FontNameList list;
-        for (const QString name : {"zeta", "Zapf", "Émile", "éclair", "ångström", "ZETA", "Eclair"})
+        const QStringList names{"zeta", "Zapf", "Émile", "éclair", "ångström", "ZETA", "Eclair"};
+        for (const QString &name : names)
             list.add(name);
+        FontNameList bulk;
+        bulk.addAll(names);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         qputenv("LC_ALL", before);
         QCOMPARE(list.names(), (QStringList{"ångström", "Eclair", "éclair", "Émile", "Zapf", "zeta"}));
+        QCOMPARE(bulk.names(), list.names());   // the root collation's keys order alike
         // A copy keeps the order rule.
         FontNameList copy = list;
         QVERIFY(!copy.add("ECLAIR"));
