@@ -86,6 +86,11 @@ bool CharacterSet::containsAll(const QString &text) const
     return true;
 }
 
+bool drawsWholeText(const FaceCoverage &coverage, const QString &text)
+{
+    return !coverage.known || coverage.characters.containsAll(text);
+}
+
 int CharacterSet::count() const
 {
     return m_set ? int(FcCharSetCount(m_set.get())) : 0;

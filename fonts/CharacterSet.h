@@ -53,6 +53,11 @@ struct FaceCoverage
     QStringList languageTags() const;
 };
 
+// Whether the face draws the whole text, as the "hide" choice of missing glyphs asks: a face
+// whose coverage the source cannot tell is taken to; a known face has a glyph for every
+// character of the text that needs one.
+bool drawsWholeText(const FaceCoverage &coverage, const QString &text);
+
 // The characters of a text, as code points.
 QList<char32_t> codePoints(const QString &text);
 

@@ -176,6 +176,11 @@ FontSample chooseFontSample(const FaceCoverage &coverage, const QString &text, M
     FontSample sample;
     if (!coverage.known || missing == MissingGlyphs::Text)
         return sample;
+    if (missing == MissingGlyphs::Hide) {
+        if (!drawsWholeText(coverage, text))
+            sample.kind = FontSample::Kind::Hidden;
+        return sample;
+    }
     QList<char32_t> needed;
     QSet<char32_t> seen;
     QList<char32_t> lacking;
@@ -189,10 +194,6 @@ FontSample chooseFontSample(const FaceCoverage &coverage, const QString &text, M
     }
     if (lacking.isEmpty())
         return sample;
-    if (missing == MissingGlyphs::Hide) {
-        sample.kind = FontSample::Kind::Hidden;
-        return sample;
-    }
     if (lacking.size() <= kMostlyCoveredLacking && lacking.size() * 4 <= needed.size()) {
         sample.kind = FontSample::Kind::TextLacking;
         sample.characters = coverage.characters;

@@ -75,16 +75,6 @@ bool registeredInQt(FcPattern *face, int k)
     return langK == lang0 && styleK != style0;
 }
 
-// How far a face is from the family's regular upright face; smaller is better.
-int regularDistance(FcPattern *face)
-{
-    const int weight = fcInt(face, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    const int slant = fcInt(face, FC_SLANT, FC_SLANT_ROMAN);
-    const int width = fcInt(face, FC_WIDTH, FC_WIDTH_NORMAL);
-    const int weightDistance = std::abs(weight - FC_WEIGHT_REGULAR);
-    return (slant == FC_SLANT_ROMAN ? 0 : 1000) + std::abs(width - FC_WIDTH_NORMAL) * 4 + weightDistance;
-}
-
 // Windows code page bits of the OS/2 table, in the order the character set is taken from them.
 struct CodePageCharSet { int bit; quint8 charSet; };
 constexpr CodePageCharSet kCodePages[] = {
@@ -329,10 +319,12 @@ void FontconfigFontSource::Private::buildIndex()
             const QString key = family.toCaseFolded();
             families[key].append(styleEntry);
             const auto it = index.constFind(key);
-            // Equal distances: the smaller path wins, so the choice does not follow cache order.
+            // Equal distances: the smaller path (then face index) wins, so the choice does not
+            // follow the order fontconfig lists faces in.
             if (it != index.constEnd()
                 && (it->distance < entry.distance
-                    || (it->distance == entry.distance && it->file <= entry.file)))
+                    || (it->distance == entry.distance
+                        && std::pair(it->file, it->index) <= std::pair(entry.file, entry.index))))
                 continue;
             IndexEntry named = entry;
             named.qtFamily = registered ? family : first;

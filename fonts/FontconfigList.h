@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 
@@ -28,4 +29,19 @@ inline FontSetPtr listFonts(FcConfig *config, std::initializer_list<const char *
         FcPatternDestroy(every);
     FcObjectSetDestroy(wanted);
     return FontSetPtr(set);
+}
+
+// How far a face is from its family's regular upright face; smaller is better. The face that
+// stands for a family name is the one nearest to it.
+inline int regularDistance(FcPattern *face)
+{
+    const auto value = [face](const char *object, int fallback) {
+        int v = 0;
+        return FcPatternGetInteger(face, object, 0, &v) == FcResultMatch ? v : fallback;
+    };
+    const int weight = value(FC_WEIGHT, FC_WEIGHT_REGULAR);
+    const int slant = value(FC_SLANT, FC_SLANT_ROMAN);
+    const int width = value(FC_WIDTH, FC_WIDTH_NORMAL);
+    return (slant == FC_SLANT_ROMAN ? 0 : 1000) + std::abs(width - FC_WIDTH_NORMAL) * 4
+        + std::abs(weight - FC_WEIGHT_REGULAR);
 }

@@ -1,0 +1,303 @@
+#include "FontconfigListingSource.h"
+
+#include "FontFilePath.h"
+#include "FontconfigFontSource.h"
+#include "FontconfigList.h"
+
+#include <QHash>
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const char *patternString(FcPattern *pattern, const char *object, int n = 0)
+{
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch)
+        return nullptr;
+    return reinterpret_cast<const char *>(value);
+}
+
+int patternInt(FcPattern *pattern, const char *object, int fallback)
+{
+    int value = 0;
+    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// A family name as the full source keys it (QString::toCaseFolded), in UTF-8. ASCII folds to
+// its small letters, which spares most names a conversion.
+std::string foldedBytes(std::string_view name)
+{
+    std::string key(name);
+    for (char &c : key) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toUtf8().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return key;
+}
+
+std::string foldedKey(const QString &name)
+{
+    return name.toCaseFolded().toUtf8().toStdString();
+}
+
+std::string faceKey(const char *file, int index)
+{
+    return std::to_string(index) + ':' + file;
+}
+
+} // namespace
+
+struct FontconfigListingSource::Private
+{
+    // A face file and index, and the pattern that stands for it: a variable font's default
+    // instance rather than the whole font, as in the full source's coverage.
+    struct Face
+    {
+        FcPattern *pattern = nullptr;
+        const char *file = nullptr;
+        int index = 0;
+    };
+    struct Standing
+    {
+        int distance = 0;
+        int face = 0;
+    };
+
+    FcConfig *config = nullptr;
+    bool built = false;
+    std::vector<Face> faces;
+    std::unordered_map<std::string, int> faceSlots;    // "index:file" -> faces
+    std::unordered_map<std::string, Standing> byKey;   // case-folded family -> its face
+    QStringList names;
+    QHash<QString, int> nameFaces;                      // listed name -> faces
+    bool defaultRead = false;
+    FaceLocation defaultLocation;
+    int defaultFace = -1;
+    std::unique_ptr<FontconfigFontSource> full;
+
+    void build();
+    void readDefault();
+    // The face for a name: true with the slot (-1 for none) when this source knows the name.
+    bool find(const QString &name, int &slot, FaceLocation *location);
+    // Whether the present face of a name keeps it against a candidate at the same distance.
+    bool keeps(const Face &present, const Face &candidate) const
+    {
+        if (std::strcmp(present.file, candidate.file) == 0)
+            return present.index <= candidate.index;
+        return fontPathFromBytes(present.file) <= fontPathFromBytes(candidate.file);
+    }
+};
+
+void FontconfigListingSource::Private::build()
+{
+    built = true;
+    // Taken here, not on construction: a command that hands its work on reads no configuration.
+    config = FcConfigReference(nullptr);
+    FcFontSet *set = config ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
+    if (!set)
+        return;
+    faces.reserve(size_t(set->nfont));
+    faceSlots.reserve(size_t(set->nfont));
+    byKey.reserve(size_t(set->nfont) * 2);
+    std::unordered_set<std::string_view> listed;
+    std::vector<std::pair<QString, std::string>> shown;   // name, its key
+    shown.reserve(size_t(set->nfont));
+    for (int i = 0; i < set->nfont; ++i) {
+        FcPattern *pattern = set->fonts[i];
+        const char *file = patternString(pattern, FC_FILE);
+        if (!file || !*file)
+            continue;
+        const int index = patternInt(pattern, FC_INDEX, 0);
+        FcBool variable = FcFalse;
+        const bool whole = FcPatternGetBool(pattern, FC_VARIABLE, 0, &variable) == FcResultMatch && variable;
+        const auto [slot, added] = faceSlots.try_emplace(faceKey(file, index), int(faces.size()));
+        if (added)
+            faces.push_back({pattern, file, index});
+        else if (!whole)
+            faces[size_t(slot->second)].pattern = pattern;
+        const int face = slot->second;
+        const int distance = regularDistance(pattern);
+        const Face candidate{pattern, file, index};
+        bool english = false;
+        const char *family = nullptr;
+        for (int k = 0; (family = patternString(pattern, FC_FAMILY, k)); ++k) {
+            std::string key = foldedBytes(family);
+            const auto [it, fresh] = byKey.try_emplace(key, Standing{distance, face});
+            if (!fresh) {
+                const Standing present = it->second;
+                if (present.distance < distance
+                    || (present.distance == distance && keeps(faces[size_t(present.face)], candidate))) {
+                    // kept
+                } else {
+                    it->second = Standing{distance, face};
+                }
+            }
+            const char *lang = patternString(pattern, FC_FAMILYLANG, k);
+            if (!lang || std::strcmp(lang, "en") != 0)
+                continue;
+            english = true;
+            if (listed.insert(family).second)
+                shown.emplace_back(QString::fromUtf8(family), std::move(key));
+        }
+        if (!english && (family = patternString(pattern, FC_FAMILY, 0)) && listed.insert(family).second)
+            shown.emplace_back(QString::fromUtf8(family), foldedBytes(family));
+    }
+    names.reserve(qsizetype(shown.size()));
+    nameFaces.reserve(qsizetype(shown.size()));
+    for (const auto &[name, key] : shown) {
+        names.append(name);
+        nameFaces.insert(name, byKey.at(key).face);
+    }
+}
+
+void FontconfigListingSource::Private::readDefault()
+{
+    defaultRead = true;
+    // As the full source resolves "Default": what fontconfig matches for "sans-serif".
+    FcPattern *pattern = FcPatternCreate();
+    if (!pattern)
+        return;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>("sans-serif"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern *font = FcFontMatch(config, pattern, &result)) {
+        const char *file = patternString(font, FC_FILE);
+        if (file && *file) {
+            const int index = patternInt(font, FC_INDEX, 0);
+            defaultLocation = {fontPathFromBytes(file), index};
+            const auto it = faceSlots.find(faceKey(file, index));
+            defaultFace = it == faceSlots.end() ? -1 : it->second;
+        }
+        FcPatternDestroy(font);
+    }
+    FcPatternDestroy(pattern);
+}
+
+bool FontconfigListingSource::Private::find(const QString &name, int &slot, FaceLocation *location)
+{
+    if (!built)
+        build();
+    if (name.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0) {
+        if (!defaultRead)
+            readDefault();
+        slot = defaultFace;
+        if (location)
+            *location = defaultLocation;
+        return true;
+    }
+    const auto listed = nameFaces.constFind(name);
+    if (listed != nameFaces.constEnd()) {
+        slot = *listed;
+    } else {
+        const auto it = byKey.find(foldedKey(name));
+        if (it == byKey.end())
+            return false;   // the full source resolves it (cut to the face-name limit, matched)
+        slot = it->second.face;
+    }
+    if (location) {
+        const Face &face = faces[size_t(slot)];
+        *location = {fontPathFromBytes(face.file), face.index};
+    }
+    return true;
+}
+
+FontconfigListingSource::FontconfigListingSource()
+    : d(std::make_unique<Private>())
+{
+}
+
+FontconfigListingSource::~FontconfigListingSource()
+{
+    d->full.reset();
+    if (d->config)
+        FcConfigDestroy(d->config);
+}
+
+FontconfigFontSource &FontconfigListingSource::full()
+{
+    if (!d->full)
+        d->full = std::make_unique<FontconfigFontSource>();
+    return *d->full;
+}
+
+QStringList FontconfigListingSource::displayFamilies()
+{
+    if (!d->built)
+        d->build();
+    return d->names;
+}
+
+FaceCoverage FontconfigListingSource::coverage(const QString &name)
+{
+    int slot = -1;
+    if (!d->find(name, slot, nullptr))
+        return full().coverage(name);
+    FaceCoverage result;
+    result.known = true;
+    if (slot < 0)
+        return result;
+    FcPattern *pattern = d->faces[size_t(slot)].pattern;
+    result.pattern = pattern;
+    FcCharSet *chars = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
+        result.characters = CharacterSet::shared(chars);
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch)
+        result.languageSet = langs;
+    return result;
+}
+
+FaceLocation FontconfigListingSource::faceLocation(const QString &name)
+{
+    int slot = -1;
+    FaceLocation location;
+    if (!d->find(name, slot, &location))
+        return full().faceLocation(name);
+    return location;
+}
+
+QStringList FontconfigListingSource::scalableFamilies()
+{
+    return full().scalableFamilies();
+}
+
+FaceInfo FontconfigListingSource::faceInfo(const QString &name)
+{
+    return full().faceInfo(name);
+}
+
+QString FontconfigListingSource::qtFamilyFor(const QString &name)
+{
+    return full().qtFamilyFor(name);
+}
+
+StyledFace FontconfigListingSource::styledFace(const QString &name, StyleSet style)
+{
+    return full().styledFace(name, style);
+}
+
+QStringList FontconfigListingSource::typographicFamilies()
+{
+    return full().typographicFamilies();
+}
+
+QList<FamilyFace> FontconfigListingSource::familyFaces(const QString &family)
+{
+    return full().familyFaces(family);
+}
+
+std::shared_ptr<FacetTable> FontconfigListingSource::buildFacets()
+{
+    return full().buildFacets();
+}
