@@ -236,14 +236,22 @@ bool FacetQuery::answeredByFontconfig() const
 
 FacetMatcher::FacetMatcher(const FacetQuery &query)
 {
-    for (const FacetQuery::Term &term : query.terms())
-        m_terms.append(Bound{term, {}});
+    for (const FacetQuery::Term &term : query.terms()) {
+        Bound bound{term, {}, {}};
+        if (term.key == FacetQuery::Key::Lang) {
+            for (const QString &tag : term.words)
+                bound.tags.append(tag.toUtf8());
+        } else {
+            m_readsFacets = true;
+        }
+        m_terms.append(std::move(bound));
+    }
 }
 
 FacetMatcher::FacetMatcher(const FacetQuery &query, const FacetTable &table)
 {
     for (const FacetQuery::Term &term : query.terms()) {
-        Bound bound{term, {}};
+        Bound bound{term, {}, {}};
         if (term.key == FacetQuery::Key::Lang) {
             for (const QString &tag : term.words)
                 bound.languages.append(table.languageId(tag));
@@ -304,7 +312,8 @@ bool FacetMatcher::matchesPattern(const _FcPattern *constPattern) const
     // fontconfig's getters take the pattern as changeable; they only read it.
     FcPattern *pattern = const_cast<FcPattern *>(constPattern);
     FaceFacets face;
-    readPatternFacets(pattern, face);
+    if (m_readsFacets)
+        readPatternFacets(pattern, face);
     FcLangSet *langs = nullptr;
     if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch)
         langs = nullptr;
@@ -312,9 +321,8 @@ bool FacetMatcher::matchesPattern(const _FcPattern *constPattern) const
         bool holds = false;
         if (bound.term.key == FacetQuery::Key::Lang) {
             // The tag itself, as the table's language ids are: "zh" is not "zh-cn".
-            holds = langs && std::all_of(bound.term.words.begin(), bound.term.words.end(), [&](const QString &tag) {
-                const QByteArray bytes = tag.toUtf8();
-                return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>(bytes.constData())) == FcLangEqual;
+            holds = langs && std::all_of(bound.tags.begin(), bound.tags.end(), [&](const QByteArray &tag) {
+                return FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>(tag.constData())) == FcLangEqual;
             });
         } else {
             holds = termHolds(bound.term, {}, face);

@@ -72,8 +72,10 @@ private:
     {
         FacetQuery::Term term;
         QList<int> languages;  // -1: a language no face covers
+        QList<QByteArray> tags;   // the language tags as fontconfig takes them, for patterns
     };
     QList<Bound> m_terms;
+    bool m_readsFacets = false;   // a word other than lang: the pattern's facets are read
 };
 
 class FontSource;

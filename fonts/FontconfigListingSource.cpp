@@ -8,7 +8,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,29 +33,59 @@ int patternInt(FcPattern *pattern, const char *object, int fallback)
     return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
 }
 
-// A family name as the full source keys it (QString::toCaseFolded), in UTF-8. ASCII folds to
-// its small letters, which spares most names a conversion.
-std::string foldedBytes(std::string_view name)
+bool isAscii(std::string_view text)
 {
-    std::string key(name);
-    for (char &c : key) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toUtf8().toStdString();
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A family name as the full source keys it (QString::toCaseFolded), in UTF-8, for a name that
+// is not ASCII. ASCII names are keys as they stand, compared and hashed with their capitals
+// read as small letters: that is their case folding, and it spares them a copy.
+std::string foldedName(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toUtf8().toStdString();
+}
+
+char asciiSmall(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+struct FoldedHash
+{
+    size_t operator()(std::string_view key) const
+    {
+        size_t hash = 14695981039346656037ull;   // FNV-1a
+        for (const char c : key)
+            hash = (hash ^ static_cast<unsigned char>(asciiSmall(c))) * 1099511628211ull;
+        return hash;
     }
-    return key;
-}
+};
 
-std::string foldedKey(const QString &name)
+struct FoldedEqual
 {
-    return name.toCaseFolded().toUtf8().toStdString();
-}
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiSmall(x) == asciiSmall(y); });
+    }
+};
 
-std::string faceKey(const char *file, int index)
+// A face: its file's bytes (fontconfig's own, which live as long as the configuration) and index.
+struct FaceKey
 {
-    return std::to_string(index) + ':' + file;
-}
+    std::string_view file;
+    int index = 0;
+    bool operator==(const FaceKey &other) const { return index == other.index && file == other.file; }
+};
+
+struct FaceKeyHash
+{
+    size_t operator()(const FaceKey &key) const
+    {
+        return std::hash<std::string_view>()(key.file) ^ (size_t(key.index) * 0x9E3779B97F4A7C15ull);
+    }
+};
 
 } // namespace
 
@@ -69,15 +101,19 @@ struct FontconfigListingSource::Private
     };
     struct Standing
     {
-        int distance = 0;
         int face = 0;
+        FcPattern *pattern = nullptr;   // the pattern the face was met in
+        int distance = -1;              // from the regular face; read when a rival comes
     };
 
     FcConfig *config = nullptr;
     bool built = false;
     std::vector<Face> faces;
-    std::unordered_map<std::string, int> faceSlots;    // "index:file" -> faces
-    std::unordered_map<std::string, Standing> byKey;   // case-folded family -> its face
+    std::unordered_map<FaceKey, int, FaceKeyHash> faceSlots;   // file and index -> faces
+    // Case-folded family -> its face; the keys view fontconfig's strings or, for names that
+    // are not ASCII, their folded copies in folds.
+    std::unordered_map<std::string_view, Standing, FoldedHash, FoldedEqual> byKey;
+    std::deque<std::string> folds;
     QStringList names;
     QHash<QString, int> nameFaces;                      // listed name -> faces
     bool defaultRead = false;
@@ -87,6 +123,13 @@ struct FontconfigListingSource::Private
 
     void build();
     void readDefault();
+    std::string_view keyOf(std::string_view family)
+    {
+        if (isAscii(family))
+            return family;
+        folds.push_back(foldedName(family));
+        return folds.back();
+    }
     // The face for a name: true with the slot (-1 for none) when this source knows the name.
     bool find(const QString &name, int &slot, FaceLocation *location);
     // Whether the present face of a name keeps it against a candidate at the same distance.
@@ -110,7 +153,8 @@ void FontconfigListingSource::Private::build()
     faceSlots.reserve(size_t(set->nfont));
     byKey.reserve(size_t(set->nfont) * 2);
     std::unordered_set<std::string_view> listed;
-    std::vector<std::pair<QString, std::string>> shown;   // name, its key
+    listed.reserve(size_t(set->nfont));
+    std::vector<std::pair<const char *, std::string_view>> shown;   // name, its key
     shown.reserve(size_t(set->nfont));
     for (int i = 0; i < set->nfont; ++i) {
         FcPattern *pattern = set->fonts[i];
@@ -118,43 +162,48 @@ void FontconfigListingSource::Private::build()
         if (!file || !*file)
             continue;
         const int index = patternInt(pattern, FC_INDEX, 0);
-        FcBool variable = FcFalse;
-        const bool whole = FcPatternGetBool(pattern, FC_VARIABLE, 0, &variable) == FcResultMatch && variable;
-        const auto [slot, added] = faceSlots.try_emplace(faceKey(file, index), int(faces.size()));
-        if (added)
+        const auto [slot, added] = faceSlots.try_emplace(FaceKey{file, index}, int(faces.size()));
+        if (added) {
             faces.push_back({pattern, file, index});
-        else if (!whole)
-            faces[size_t(slot->second)].pattern = pattern;
+        } else {
+            // A later pattern of the same face stands for it unless it is the whole variable font.
+            FcBool variable = FcFalse;
+            if (FcPatternGetBool(pattern, FC_VARIABLE, 0, &variable) != FcResultMatch || !variable)
+                faces[size_t(slot->second)].pattern = pattern;
+        }
         const int face = slot->second;
-        const int distance = regularDistance(pattern);
+        int distance = -1;   // read once a name of this face has a rival
         const Face candidate{pattern, file, index};
         bool english = false;
         const char *family = nullptr;
         for (int k = 0; (family = patternString(pattern, FC_FAMILY, k)); ++k) {
-            std::string key = foldedBytes(family);
-            const auto [it, fresh] = byKey.try_emplace(key, Standing{distance, face});
+            const std::string_view key = keyOf(family);
+            const auto [it, fresh] = byKey.try_emplace(key, Standing{face, pattern});
             if (!fresh) {
-                const Standing present = it->second;
-                if (present.distance < distance
-                    || (present.distance == distance && keeps(faces[size_t(present.face)], candidate))) {
-                    // kept
-                } else {
-                    it->second = Standing{distance, face};
-                }
+                Standing &present = it->second;
+                if (present.distance < 0)
+                    present.distance = regularDistance(present.pattern);
+                if (distance < 0)
+                    distance = regularDistance(pattern);
+                const bool kept = present.distance < distance
+                    || (present.distance == distance && keeps(faces[size_t(present.face)], candidate));
+                if (!kept)
+                    present = Standing{face, pattern, distance};
             }
             const char *lang = patternString(pattern, FC_FAMILYLANG, k);
             if (!lang || std::strcmp(lang, "en") != 0)
                 continue;
             english = true;
             if (listed.insert(family).second)
-                shown.emplace_back(QString::fromUtf8(family), std::move(key));
+                shown.emplace_back(family, key);
         }
         if (!english && (family = patternString(pattern, FC_FAMILY, 0)) && listed.insert(family).second)
-            shown.emplace_back(QString::fromUtf8(family), foldedBytes(family));
+            shown.emplace_back(family, keyOf(family));
     }
     names.reserve(qsizetype(shown.size()));
     nameFaces.reserve(qsizetype(shown.size()));
-    for (const auto &[name, key] : shown) {
+    for (const auto &[family, key] : shown) {
+        const QString name = QString::fromUtf8(family);
         names.append(name);
         nameFaces.insert(name, byKey.at(key).face);
     }
@@ -176,7 +225,7 @@ void FontconfigListingSource::Private::readDefault()
         if (file && *file) {
             const int index = patternInt(font, FC_INDEX, 0);
             defaultLocation = {fontPathFromBytes(file), index};
-            const auto it = faceSlots.find(faceKey(file, index));
+            const auto it = faceSlots.find(FaceKey{file, index});
             defaultFace = it == faceSlots.end() ? -1 : it->second;
         }
         FcPatternDestroy(font);
@@ -200,7 +249,8 @@ bool FontconfigListingSource::Private::find(const QString &name, int &slot, Face
     if (listed != nameFaces.constEnd()) {
         slot = *listed;
     } else {
-        const auto it = byKey.find(foldedKey(name));
+        const std::string key = name.toCaseFolded().toUtf8().toStdString();
+        const auto it = byKey.find(key);
         if (it == byKey.end())
             return false;   // the full source resolves it (cut to the face-name limit, matched)
         slot = it->second.face;
