@@ -7,8 +7,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 for n in 1500 5000 10000; do
   "$here/fonts/make-font-set.py" "$n" >/dev/null
 done
-for b in fonts sheet report preview; do
-  exe="$build/bench/$b/typeshelf-bench-$b"
+for b in fonts cli sheet report preview; do
+  dir=$b
+  [[ $b == cli ]] && dir=fonts   # the command line's queries live beside the list benchmark
+  exe="$build/bench/$dir/typeshelf-bench-$b"
   if [[ -x "$exe" ]]; then
     echo "== typeshelf-bench-$b"
     "$exe"
