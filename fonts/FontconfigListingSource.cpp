@@ -104,6 +104,7 @@ struct FontconfigListingSource::Private
         int face = 0;
         FcPattern *pattern = nullptr;   // the pattern the face was met in
         int distance = -1;              // from the regular face; read when a rival comes
+        const char *listed = nullptr;   // the first spelling of the name listed, if any
     };
 
     FcConfig *config = nullptr;
@@ -115,7 +116,8 @@ struct FontconfigListingSource::Private
     std::unordered_map<std::string_view, Standing, FoldedHash, FoldedEqual> byKey;
     std::deque<std::string> folds;
     QStringList names;
-    QHash<QString, int> nameFaces;                      // listed name -> faces
+    std::vector<int> nameSlots;                         // per name: its face
+    QHash<QString, int> nameFaces;                      // listed name -> faces, made when first asked
     bool defaultRead = false;
     FaceLocation defaultLocation;
     int defaultFace = -1;
@@ -152,10 +154,23 @@ void FontconfigListingSource::Private::build()
     faces.reserve(size_t(set->nfont));
     faceSlots.reserve(size_t(set->nfont));
     byKey.reserve(size_t(set->nfont) * 2);
-    std::unordered_set<std::string_view> listed;
-    listed.reserve(size_t(set->nfont));
+    // Each spelling is listed once. Most names have one spelling: the first is kept on the
+    // name's entry, and only names met in further spellings are looked up here.
+    std::unordered_set<std::string_view> spellings;
     std::vector<std::pair<const char *, std::string_view>> shown;   // name, its key
     shown.reserve(size_t(set->nfont));
+    const auto list = [&](const char *family, std::string_view key, Standing &entry) {
+        if (!entry.listed) {
+            entry.listed = family;
+        } else if (std::strcmp(entry.listed, family) == 0) {
+            return;
+        } else {
+            spellings.insert(entry.listed);
+            if (!spellings.insert(family).second)
+                return;
+        }
+        shown.emplace_back(family, key);
+    };
     for (int i = 0; i < set->nfont; ++i) {
         FcPattern *pattern = set->fonts[i];
         const char *file = patternString(pattern, FC_FILE);
@@ -188,24 +203,24 @@ void FontconfigListingSource::Private::build()
                 const bool kept = present.distance < distance
                     || (present.distance == distance && keeps(faces[size_t(present.face)], candidate));
                 if (!kept)
-                    present = Standing{face, pattern, distance};
+                    present = Standing{face, pattern, distance, present.listed};
             }
             const char *lang = patternString(pattern, FC_FAMILYLANG, k);
             if (!lang || std::strcmp(lang, "en") != 0)
                 continue;
             english = true;
-            if (listed.insert(family).second)
-                shown.emplace_back(family, key);
+            list(family, key, it->second);
         }
-        if (!english && (family = patternString(pattern, FC_FAMILY, 0)) && listed.insert(family).second)
-            shown.emplace_back(family, keyOf(family));
+        if (!english && (family = patternString(pattern, FC_FAMILY, 0))) {
+            const std::string_view key = keyOf(family);
+            list(family, key, byKey.at(key));
+        }
     }
     names.reserve(qsizetype(shown.size()));
-    nameFaces.reserve(qsizetype(shown.size()));
+    nameSlots.reserve(shown.size());
     for (const auto &[family, key] : shown) {
-        const QString name = QString::fromUtf8(family);
-        names.append(name);
-        nameFaces.insert(name, byKey.at(key).face);
+        names.append(QString::fromUtf8(family));
+        nameSlots.push_back(byKey.at(key).face);
     }
 }
 
@@ -244,6 +259,11 @@ bool FontconfigListingSource::Private::find(const QString &name, int &slot, Face
         if (location)
             *location = defaultLocation;
         return true;
+    }
+    if (nameFaces.isEmpty() && !names.isEmpty()) {
+        nameFaces.reserve(names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            nameFaces.insert(names.at(i), nameSlots[size_t(i)]);
     }
     const auto listed = nameFaces.constFind(name);
     if (listed != nameFaces.constEnd()) {
