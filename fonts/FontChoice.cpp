@@ -179,9 +179,11 @@ QList<int> namePositions(const QStringList &names, const QList<int> &positions, 
     return kept;
 }
 
-QString selectionNote(const QString &where, const QString &namesFrom, bool findActive)
+QString selectionNote(const QString &where, const QString &namesFrom, bool findActive, bool families)
 {
     QStringList parts;
+    if (families)
+        parts.append(QStringLiteral("families"));
     if (!where.isEmpty())
         parts.append(where);
     if (!namesFrom.isEmpty())

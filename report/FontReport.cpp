@@ -171,8 +171,10 @@ void printPageHeader(TBaseReport &canvas, ReportWindow &window)
     const QString title = settings.printerMode
         ? QStringLiteral("Supported Printer Fonts for: ") + isolatedName(settings.printerName)
         : QStringLiteral("Supported Screen Fonts");
-    // The title says what narrowed the list: the facets, a names file, the find words.
-    const QString note = selectionNote(settings.where, settings.namesFrom, FontFilter(settings.filter).isActive());
+    // The title says what the list shows: the families view, and what narrowed it (the facets,
+    // a names file, the find words).
+    const QString note = selectionNote(settings.where, settings.namesFrom, FontFilter(settings.filter).isActive(),
+                                       settings.families && !settings.printerMode);
     canvas.DrawCentred(note.isEmpty() ? title : title + QLatin1Char(' ') + note, canvas.PaperWidth() / 2);
     canvas.AdvanceLine();
     canvas.AdvanceLine();

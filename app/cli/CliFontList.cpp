@@ -79,7 +79,7 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     if (printer && covering)
         return verb.usageError(io, QStringLiteral("--printer and --covering cannot be combined"));
     if (printer && choice.families)
-        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined"));
+        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined: a printer's fonts are names, not faces"));
 
     // A listing needs names and faces alone: the listing source reads them from fontconfig's
     // own patterns, and leaves probes, families and facet tables to a full source.

@@ -91,7 +91,7 @@ int runReportCommand(const QStringList &args, CliStreams io)
         return verb.usageError(io, QStringLiteral("--pdf and --html name the same file: %1").arg(pdfPath));
 
     if (printerGiven && settings.families)
-        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined"));
+        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined: a printer's fonts are names, not faces"));
 
     CliReportRun run;
     FontNameList list;

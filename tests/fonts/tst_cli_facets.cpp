@@ -97,15 +97,28 @@ private slots:
             QVERIFY2(pages.contains("Supported Screen Fonts ("), qPrintable(pages.left(2000)));
     }
 
+    void reportTitleNamesTheChoice_data()
+    {
+        QTest::addColumn<QStringList>("choice");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("facets and words") << QStringList{"--where", "LANG:pl  kind:Monospace", "--match", "dejavu"}
+                                          << "Supported Screen Fonts (lang:pl kind:mono; filtered)";
+        QTest::newRow("families") << QStringList{"--families"} << "Supported Screen Fonts (families)";
+        QTest::newRow("families of a facet") << QStringList{"--families", "--where", "lang:pl", "--match", "sans"}
+                                             << "Supported Screen Fonts (families; lang:pl; filtered)";
+    }
     void reportTitleNamesTheChoice()
     {
+        QFETCH(QStringList, choice);
+        QFETCH(QString, title);
         QTemporaryDir dir;
         const QString html = dir.filePath("fonts.html");
-        const Run run = runCli({"report", "--html", html, "--where", "LANG:pl  kind:Monospace", "--match", "dejavu"});
+        const Run run = runCli(QStringList{"report", "--html", html} + choice);
         QVERIFY2(run.status == 0, qPrintable(run.err));
         QFile page(html);
         QVERIFY(page.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(page.readAll()).contains("Supported Screen Fonts (lang:pl kind:mono; filtered)"));
+        const QString text = QString::fromUtf8(page.readAll());
+        QVERIFY2(text.contains(title), qPrintable(text.left(2000)));
     }
 
     // --families: the families with a face chosen, and a report block per family whose lines
