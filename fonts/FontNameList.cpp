@@ -7,7 +7,9 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
-#include <numeric>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 FontNameList::FontNameList()
@@ -103,24 +105,69 @@ namespace {
 template <typename Key, typename Less>
 QStringList sortedFirstOfEqual(const QStringList &items, const std::vector<Key> &keys, Less less, int &passed)
 {
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qsizetype a, qsizetype b) { return less(keys[size_t(a)], keys[size_t(b)]); });
+    // Equal keys keep the items' order (the index decides), so the first of them stays.
+    std::vector<std::pair<const Key *, qsizetype>> order;
+    order.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order.emplace_back(&keys[i], qsizetype(i));
+    std::sort(order.begin(), order.end(), [&](const auto &a, const auto &b) {
+        if (less(*a.first, *b.first))
+            return true;
+        if (less(*b.first, *a.first))
+            return false;
+        return a.second < b.second;
+    });
     QStringList kept;
     kept.reserve(items.size());
     const Key *last = nullptr;
-    for (const qsizetype i : order) {
-        const Key &key = keys[size_t(i)];
-        if (last && !less(*last, key)) {
+    for (const auto &[key, i] : order) {
+        if (last && !less(*last, *key)) {
             ++passed;
             continue;
         }
         kept.append(items.at(i));
-        last = &key;
+        last = key;
     }
     return kept;
 }
+
+// The collation keys of names, in one buffer: thousands of small allocations and copies would
+// cost as much as making the keys.
+struct KeyBuffer
+{
+    std::string bytes;
+    std::vector<std::pair<size_t, size_t>> spans;   // offset and length in bytes
+
+    void make(const UCollator *collator, const QStringList &items)
+    {
+        bytes.reserve(size_t(items.size()) * 24);
+        spans.reserve(size_t(items.size()));
+        for (const QString &item : items) {
+            const auto *text = reinterpret_cast<const UChar *>(item.utf16());
+            const size_t offset = bytes.size();
+            size_t room = std::max<size_t>(64, size_t(item.size()) * 4);
+            int32_t length = 0;
+            for (;;) {
+                bytes.resize(offset + room);
+                length = ucol_getSortKey(collator, text, int32_t(item.size()),
+                                         reinterpret_cast<uint8_t *>(bytes.data() + offset), int32_t(room));
+                if (size_t(length) <= room)
+                    break;
+                room = size_t(length);
+            }
+            // The key ends in its zero byte, which is left out.
+            const size_t kept = length > 0 ? size_t(length) - 1 : 0;
+            bytes.resize(offset + kept);
+            spans.emplace_back(offset, kept);
+        }
+    }
+
+    void appendTo(std::vector<std::string_view> &keys) const
+    {
+        for (const auto &[offset, length] : spans)
+            keys.emplace_back(bytes.data() + offset, length);
+    }
+};
 
 } // namespace
 
@@ -132,23 +179,13 @@ int FontNameList::addAll(const QStringList &names)
     const QStringList items = m_names + names;
     int passed = 0;
     if (m_root) {
-        std::vector<QByteArray> keys;
+        KeyBuffer buffer;
+        buffer.make(m_root, items);
+        std::vector<std::string_view> keys;
         keys.reserve(size_t(items.size()));
-        QByteArray buffer(256, Qt::Uninitialized);
-        for (const QString &item : items) {
-            const auto *text = reinterpret_cast<const UChar *>(item.utf16());
-            int32_t length = ucol_getSortKey(m_root, text, int32_t(item.size()),
-                                             reinterpret_cast<uint8_t *>(buffer.data()), int32_t(buffer.size()));
-            if (length > buffer.size()) {
-                buffer.resize(length);
-                length = ucol_getSortKey(m_root, text, int32_t(item.size()),
-                                         reinterpret_cast<uint8_t *>(buffer.data()), int32_t(buffer.size()));
-            }
-            // The key ends in its zero byte, which is left out.
-            keys.emplace_back(buffer.constData(), std::max(0, length - 1));
-        }
-        m_names = sortedFirstOfEqual(items, keys, [](const QByteArray &a, const QByteArray &b) { return a < b; },
-                                     passed);
+        buffer.appendTo(keys);
+        // Keys compare as unsigned bytes, as string_view's comparison does.
+        m_names = sortedFirstOfEqual(items, keys, std::less<std::string_view>(), passed);
     } else {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(size_t(items.size()));
