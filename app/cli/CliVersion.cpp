@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 VerbParser versionVerb()
 {
@@ -26,10 +25,9 @@ int runVersionCommand(const QStringList &args, CliStreams io)
     const QStringList files = verb.values().positionalArguments();
     if (files.size() > 1)
         return verb.usageError(io, QStringLiteral("Version takes at most one FILE"));
-    // typeshelf-cli hands this command over naming itself: its folder holds typeshelf.
-    const QString command = qEnvironmentVariable("TYPESHELF_CLI_PATH");
-    const QString folder = command.isEmpty() ? QCoreApplication::applicationDirPath() : QFileInfo(command).path();
-    const QString file = files.isEmpty() ? QDir(folder).filePath(QStringLiteral("typeshelf")) : files.first();
+    const QString file = files.isEmpty()
+        ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("typeshelf"))
+        : files.first();
     const Result<TFileVersionInfo> version = readVersionInfo(file);
     if (!version)
         return cliFailure(io, version.failure().message());

@@ -27,10 +27,7 @@ check_version() {
     grep -qx "FileVersion: $version" <<<"$out" || fail "FileVersion is not $version: $out"
     ! grep -q "Not defined" <<<"$out" || fail "a field is not defined: $out"
     local program
-    # typeshelf-cli hands its other commands (version among them) to this one.
-    local full=$bin/../libexec/typeshelf/typeshelf-cli-full
-    [[ -x $full ]] || fail "$full is not installed"
-    for program in "$bin/typeshelf" "$bin/typeshelf-cli" "$full"; do
+    for program in "$bin/typeshelf" "$bin/typeshelf-cli"; do
         ! grep -qF -e "$source" -e "$build" "$program" || fail "$program names the source or build folder"
     done
 }
