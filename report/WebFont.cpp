@@ -12,6 +12,7 @@
 #include <woff2/encode.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -109,8 +110,24 @@ private:
     int m_saved = -1;
 };
 
+// Brotli's encoder takes a fresh match table of 32 MB for every font it compresses (quality 9,
+// the 4 MB window WOFF2 asks for). Above malloc's limits that table is mapped anew and handed
+// back to the system each time, so every font paid for faulting 32 MB of zeroed pages: nine
+// tenths of a report's HTML time went to the kernel. Keeping blocks of that size in the heap,
+// and not trimming them off its top, lets each compression reuse the last one's pages.
+void keepCompressionTablesMapped()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kTableRoom = 48 * 1024 * 1024;   // the table and the encoder's other blocks
+        mallopt(M_MMAP_THRESHOLD, kTableRoom);
+        mallopt(M_TRIM_THRESHOLD, kTableRoom);
+    });
+}
+
 QByteArray compressed(const QByteArray &font)
 {
+    keepCompressionTablesMapped();
     const QuietStandardError quiet;
     const auto *bytes = reinterpret_cast<const uint8_t *>(font.constData());
     size_t length = woff2::MaxWOFF2CompressedSize(bytes, size_t(font.size()));
