@@ -230,9 +230,13 @@ void TBaseReport::record(const QString &text, double x, bool centred)
     const FaceData &face = faceData(m_font.face);
     DrawnText drawn;
     drawn.text = text;
+    if (m_font.role == TextRole::Sample)
+        drawn.text = *m_sampleTexts.insert(text);
     drawn.face = m_font.face;
     drawn.family = face.family;
     drawn.drawFace = drawFace(m_font);
+    if (!drawn.drawFace.file.isEmpty())
+        drawn.drawFace.file = *m_faceFiles.insert(drawn.drawFace.file);
     drawn.size = m_font.size;
     drawn.bold = m_font.bold;
     drawn.italic = m_font.italic;
@@ -289,8 +293,16 @@ void TBaseReport::AddBookmark(const QString &title)
     m_bookmarks.append({title, int(m_pages.size()) - 1, std::max(0.0, m_y - lineHeightInches(m_font.size))});
 }
 
+void TBaseReport::finishPage()
+{
+    // A finished page takes no more texts: its list keeps no room to grow.
+    if (!m_pages.isEmpty())
+        m_pages.last().texts.squeeze();
+}
+
 void TBaseReport::startPage()
 {
+    finishPage();
     ++m_pageNumber;
     m_pages.append(ReportPage{});
     if (m_monitor) {
@@ -310,6 +322,8 @@ void TBaseReport::beginReport()
     m_pageNumber = 0;
     m_pages.clear();
     m_bookmarks.clear();
+    m_sampleTexts.clear();
+    m_faceFiles.clear();
     checkCancelled();
     startPage();
 }
@@ -339,6 +353,7 @@ ReportDocument TBaseReport::endReport(const QString &title)
 {
     if (m_frame.footer)
         m_frame.footer(*this);
+    finishPage();
     ReportDocument document;
     document.title = title;
     document.paperWidth = m_paper.width;

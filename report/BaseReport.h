@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
@@ -143,6 +144,7 @@ private:
     // h and d of a line of the current font, its measured ink included.
     std::pair<double, double> lineBox();
     void refreshLine();
+    void finishPage();
     void startPage();
     void checkCancelled() const;
     void afterDraw();
@@ -163,6 +165,10 @@ private:
     QList<ReportBookmark> m_bookmarks;
     QStringList m_notDrawn;
     QHash<QString, FaceData> m_faceCache;
+    // Sample texts and face files drawn so far: every font's lines of one text, and every line
+    // of one face, share one copy of it.
+    QSet<QString> m_sampleTexts;
+    QSet<QString> m_faceFiles;
     std::unique_ptr<FaceLibrary> m_library;   // measures tabbed pieces with the faces drawn
 };
 

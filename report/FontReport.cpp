@@ -52,9 +52,11 @@ QString fitToBand(TBaseReport &canvas, QString text, double band)
 // The size of a font's details line under its header.
 constexpr double kDetailsPoints = 8;
 
-void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockList &list, int position)
+// The block of one font; settings are those the blocks were made for, more says whether
+// another block follows.
+void printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSettings &settings,
+                    const FontBlock &block, bool more)
 {
-    const FontBlock &block = list.blocks.at(position);
     // A face FreeType cannot draw: its lines are left out, and the header says why.
     QString header = block.header.text;
     QString cannot;
@@ -85,11 +87,11 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
     // block, the text for each line, and a change applies to what is still to come.
     const SampleSettings now = window.sampleSettings();
     // A family's faces (the families view) were chosen for the list: they stay as chosen.
-    const bool sameStyles = list.settings.families || now.styleChoice == list.settings.styleChoice;
+    const bool sameStyles = settings.families || now.styleChoice == settings.styleChoice;
     QList<BlockText> lines = sameStyles ? block.lines : sampleLines(block.name, block.sample, now, window.fontSource());
     if (!cannot.isEmpty())
         lines.removeIf([&canvas](const BlockText &line) { return !canvas.CannotDraw(line.drawFace).isEmpty(); });
-    const QString linesText = sameStyles ? list.settings.text : now.text;
+    const QString linesText = sameStyles ? settings.text : now.text;
     const auto textNow = [&](const BlockText &line) {
         if (line.scriptLine)
             return line.text;
@@ -157,7 +159,7 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const FontBlockLi
     canvas.AdvanceLine();
     // Counted in lines of the sample font, which the two advances made current.
     const int detailsLine = block.details.text.isEmpty() ? 0 : 1;
-    if (position + 1 < list.blocks.size() && canvas.RemainingLines() <= keepTogetherLines(lines.size()) + detailsLine)
+    if (more && canvas.RemainingLines() <= keepTogetherLines(lines.size()) + detailsLine)
         canvas.BreakPage();
 }
 
@@ -198,10 +200,30 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     // decided for the settings at the start, so the last block shown is known and is not
     // followed by a page break.
     const QStringList names = window.fontNames();
-    const FontBlockList list = fontBlocks(names, window.sampleSettings(), window.fontSource(),
-                                          [&canvas] { canvas.letEventsRun(); }, window.facetTable());
-    if (list.isEmpty() && !names.isEmpty())
+    const SampleSettings settings = window.sampleSettings();
+    FontSource &source = window.fontSource();
+    const FacetTable *facets = window.facetTable();
+    // Each block is made just before the one ahead of it is printed, and goes once printed:
+    // its texts live on in the recorded pages, and the blocks held stay two however many
+    // fonts the report shows. Events run after every 64 fonts, as a walk of the whole list
+    // lets them.
+    qsizetype next = 0;
+    const auto nextBlock = [&]() -> std::optional<FontBlock> {
+        while (next < names.size()) {
+            const qsizetype i = next++;
+            if (i % 64 == 63)
+                canvas.letEventsRun();
+            if (std::optional<FontBlock> block = fontBlock(names.at(i), settings, source, facets))
+                return block;
+        }
+        return std::nullopt;
+    };
+    std::optional<FontBlock> block = nextBlock();
+    if (!block && !names.isEmpty())
         throw Failure(noFontDrawsTextMessage(), FailureKind::NothingToPrint);
-    for (int i = 0; i < list.blocks.size(); ++i)
-        printFontBlock(canvas, window, list, i);
+    while (block) {
+        std::optional<FontBlock> following = nextBlock();
+        printFontBlock(canvas, window, settings, *block, following.has_value());
+        block = std::move(following);
+    }
 }
