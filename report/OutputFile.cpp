@@ -533,30 +533,58 @@ Outcome OutputFileSet::open()
         d->written.append(QString());
     }
     for (int i = 0; i < d->targets.size(); ++i) {
-        const QString real = QFileInfo(d->targets.at(i).real).absolutePath();
-        if (d->folders.count(real))
-            continue;
-        removeAbandoned(real);
-        QByteArray pattern = encoded(QDir(real).filePath(tempPrefix() + QStringLiteral("XXXXXX")));
-        if (!::mkdtemp(pattern.data())) {
-            m_error = cannotWrite(m_paths.at(i), systemReason(errno));
-            d->removeFolders();
-            d.reset();
-            return failed(m_error);
-        }
-        Private::Folder folder;
-        folder.path = QFile::decodeName(pattern);
-        folder.handle = TempRegistry::add(pattern, true);
-        folder.fd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder.fd < 0) {
-            m_error = cannotWrite(m_paths.at(i), systemReason(errno));
-            d->folders.emplace(real, folder);
-            d->removeFolders();
-            d.reset();
-            return failed(m_error);
-        }
-        d->folders.emplace(real, folder);
+        if (Outcome made = openFolderFor(i); !made)
+            return made;
     }
+    return {};
+}
+
+Outcome OutputFileSet::openFolderFor(int i)
+{
+    const QString real = QFileInfo(d->targets.at(i).real).absolutePath();
+    if (d->folders.count(real))
+        return {};
+    removeAbandoned(real);
+    QByteArray pattern = encoded(QDir(real).filePath(tempPrefix() + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(pattern.data())) {
+        m_error = cannotWrite(m_paths.at(i), systemReason(errno));
+        d->removeFolders();
+        d.reset();
+        return failed(m_error);
+    }
+    Private::Folder folder;
+    folder.path = QFile::decodeName(pattern);
+    folder.handle = TempRegistry::add(pattern, true);
+    folder.fd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder.fd < 0) {
+        m_error = cannotWrite(m_paths.at(i), systemReason(errno));
+        d->folders.emplace(real, folder);
+        d->removeFolders();
+        d.reset();
+        return failed(m_error);
+    }
+    d->folders.emplace(real, folder);
+    return {};
+}
+
+Outcome OutputFileSet::add(const QString &path, int *index)
+{
+    if (!d)
+        return failed(cannotWrite(path, QStringLiteral("the files were not opened")));
+    Target target = resolve(path);
+    if (!target.problem.isEmpty()) {
+        m_error = cannotWrite(path, target.problem);
+        discard();
+        return failed(m_error);
+    }
+    m_paths.append(path);
+    d->targets.append(target);
+    d->written.append(QString());
+    const int added = int(d->targets.size()) - 1;
+    if (Outcome made = openFolderFor(added); !made)
+        return made;
+    if (index)
+        *index = added;
     return {};
 }
 

@@ -73,6 +73,9 @@ public:
 
     Outcome open();                                      // checks every path, makes the folder(s)
     Outcome write(int index, const QByteArray &bytes);   // the whole content of paths[index]
+    // One more file, for a set whose names are not all known at open(): same checks; index
+    // (may be null) is set to its place, after those given so far.
+    Outcome add(const QString &path, int *index = nullptr);
     Outcome commit();
     void discard();
 
@@ -81,6 +84,8 @@ public:
     static void setRenameForTest(RenameFunction rename);
 
 private:
+    Outcome openFolderFor(int index);   // the temporary folder beside paths[index], once
+
     struct Private;
     QStringList m_paths;
     QString m_error;   // the first failure's text

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <utility>
 
 
 namespace {
@@ -385,45 +386,44 @@ Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &pat
         return failed;
     };
 
-    // Every face as a web font of the report's folder, or as outlines for the pages.
-    FaceLibrary library(4);   // before the faces: it outlives those they keep open
-    ReportFaces faces = collectFaces(document);
-    QSet<QString> taken;
-    QStringList paths;
-    QList<QByteArray> fontData;
-    for (ReportFace &face : faces) {
-        std::shared_ptr<FontFace> opened = library.open(face.file, face.index);
-        if (!opened)
-            continue;   // named as before: the browser finds it by family where it is installed
-        if (drawnAsOutlines(*opened)) {
-            face.outlines = std::move(opened);
-            continue;
-        }
-        const WebFont web = makeWebFont(*opened, face.characters);
-        if (web.data.isEmpty())
-            continue;
-        face.webName = QStringLiteral("typeshelf-face-%1").arg(face.number);
-        face.fileName = webFontName(face, web.suffix, taken);
-        face.format = web.format;
-        face.variation = web.variation;
-        paths.append(QDir(folder).filePath(face.fileName));
-        fontData.append(web.data);
-    }
-
     // Every file goes into a temporary folder beside its target; only when all were written are
     // they moved into place, and a failed move puts the old files back.
     const int count = int(document.pages.size());
     QStringList pagePaths;
     for (int i = 0; i < count; ++i)
         pagePaths.append(pageFileName(path, i + 1));
-    OutputFileSet files(pagePaths + paths);
+    OutputFileSet files(pagePaths);
     if (Outcome opened = files.open(); !opened)
         return fail(opened);
-    for (int i = 0; i < fontData.size(); ++i) {
-        if (Outcome written = files.write(count + i, fontData.at(i)); !written)
+
+    // Every face as a web font of the report's folder, or as outlines for the pages. Each font
+    // is written as soon as it is made: none waits in memory for the others.
+    FaceLibrary library(4);   // before the faces: it outlives those they keep open
+    ReportFaces faces = collectFaces(document);
+    QSet<QString> taken;
+    for (ReportFace &face : faces) {
+        std::shared_ptr<FontFace> opened = library.open(face.file, face.index);
+        const std::set<char32_t> characters = std::exchange(face.characters, {});
+        if (!opened)
+            continue;   // named as before: the browser finds it by family where it is installed
+        if (drawnAsOutlines(*opened)) {
+            face.outlines = std::move(opened);
+            continue;
+        }
+        const WebFont web = makeWebFont(*opened, characters);
+        if (web.data.isEmpty())
+            continue;
+        face.webName = QStringLiteral("typeshelf-face-%1").arg(face.number);
+        face.fileName = webFontName(face, web.suffix, taken);
+        face.format = web.format;
+        face.variation = web.variation;
+        int index = 0;
+        if (Outcome added = files.add(QDir(folder).filePath(face.fileName), &index); !added)
+            return fail(added);
+        if (Outcome written = files.write(index, web.data); !written)
             return fail(written);
     }
-    fontData.clear();
+
     for (int i = 0; i < count; ++i) {
         if (Outcome written = files.write(i, pageHtml(document, i, path, faces).toUtf8()); !written)
             return fail(written);

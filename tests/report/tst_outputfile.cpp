@@ -121,6 +121,8 @@ private slots:
     void symbolicLinkFollowedAndModeKept_data();
     void symbolicLinkFollowedAndModeKept();
     void htmlRestoresOldPagesWhenAMoveFails();
+    void fileAddedAfterOpenGoesInPlaceWithTheOthers_data();
+    void fileAddedAfterOpenGoesInPlaceWithTheOthers();
     void cancelKeepsOldFile_data();
     void cancelKeepsOldFile();
     void signalRemovesTemporaryFiles_data();
@@ -282,6 +284,57 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
     QVERIFY(whyNot(renderers.html.render(pagesOfText(4), path)).contains(QStringLiteral("folder")));
     QCOMPARE(readBytes(path), QByteArray("old page 1"));
     QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+void OutputFileTest::fileAddedAfterOpenGoesInPlaceWithTheOthers_data()
+{
+    QTest::addColumn<bool>("ownFolder");      // the added file in a folder none of the others is in
+    QTest::addColumn<bool>("written");        // its content written before commit()
+    QTest::addColumn<bool>("folderInTheWay"); // a folder stands where it is to go
+    QTest::newRow("beside the others") << false << true << false;
+    QTest::newRow("in a folder of its own") << true << true << false;
+    QTest::newRow("never written") << true << false << false;
+    QTest::newRow("a folder in its place") << true << true << true;
+}
+
+void OutputFileTest::fileAddedAfterOpenGoesInPlaceWithTheOthers()
+{
+    QFETCH(bool, ownFolder);
+    QFETCH(bool, written);
+    QFETCH(bool, folderInTheWay);
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("report.html"));
+    QVERIFY(writeBytes(page, "old page"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("fonts")));
+    const QString added = ownFolder ? dir.filePath(QStringLiteral("fonts/face.woff2")) : dir.filePath(QStringLiteral("face.woff2"));
+    if (folderInTheWay)
+        QVERIFY(QDir().mkdir(added));
+
+    OutputFileSet files({page});
+    QVERIFY(files.open());
+    int index = -1;
+    const Outcome addedOutcome = files.add(added, &index);
+    QCOMPARE(bool(addedOutcome), !folderInTheWay);
+    const bool complete = !folderInTheWay && written;
+    if (addedOutcome) {
+        QCOMPARE(index, 1);   // after the file given at the start
+        QVERIFY(files.write(0, "new page"));
+        if (written)
+            QVERIFY(files.write(index, "font"));
+    } else {
+        QVERIFY(whyNot(addedOutcome).contains(added));
+    }
+    const Outcome committed = files.commit();
+    QCOMPARE(bool(committed), complete);
+    if (!committed)
+        QVERIFY2(whyNot(committed).contains(added), qPrintable(whyNot(committed)));
+    QCOMPARE(readBytes(page), complete ? QByteArray("new page") : QByteArray("old page"));
+    if (!folderInTheWay)
+        QCOMPARE(QFile::exists(added), complete);
+    if (complete)
+        QCOMPARE(readBytes(added), QByteArray("font"));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    QCOMPARE(leftovers(dir.filePath(QStringLiteral("fonts"))), QStringList());
 }
 
 void OutputFileTest::cancelKeepsOldFile_data()
