@@ -27,6 +27,10 @@
 //   typeshelf-bench-report --synthetic 1550,10000
 //       for each N a synthetic set of N fonts (bench/fonts/make-font-set.py: copies of installed
 //       fonts under family names of their own, in a fontconfig configuration of their own)
+// With two counts or more, a last line compares the last count with the first:
+//   ratio fonts=N1/N2 fonts_ratio=Q gen_ms=Q pdf_ms=Q html_ms=Q peak_rss_mb=Q report_pdf=Q report_pdf_goal=7
+// each the quotient of the two counts' figures; report_pdf is that of generation and PDF
+// writing together (goal: 10,000 fonts in at most 7 times the time of 1,500).
 // TYPESHELF_BENCH_NO_YARDSTICK=1 leaves the cairo/pango yardstick out (it needs gigabytes and
 // minutes at 10,000 fonts).
 #include "BaseReport.h"
@@ -46,6 +50,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -334,6 +339,40 @@ int measureOne(int wanted)
     return 0;
 }
 
+// A figures line's fields: "fonts=N pdf_ms=A ..." gives {"fonts": "N", "pdf_ms": "A", ...}.
+QHash<QString, QString> fields(const QString &line)
+{
+    QHash<QString, QString> out;
+    for (const QString &field : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype equals = field.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            out.insert(field.left(equals), field.mid(equals + 1));
+    }
+    return out;
+}
+
+// How the last count's times compare with the first's: each time field's quotient, the fonts'
+// quotient beside them (what a time growing in proportion would give), and the report to PDF
+// (generation and writing) against its goal of 7.
+QString ratioLine(const QHash<QString, QString> &first, const QHash<QString, QString> &last)
+{
+    const auto quotient = [](double a, double b) {
+        return b > 0 ? QString::number(a / b, 'f', 2) : QString();
+    };
+    const auto number = [](const QHash<QString, QString> &line, const char *field) {
+        return line.value(QLatin1String(field)).toDouble();
+    };
+    QString out = QStringLiteral("ratio fonts=%1/%2 fonts_ratio=%3")
+                      .arg(first.value(QStringLiteral("fonts")), last.value(QStringLiteral("fonts")),
+                           quotient(number(last, "fonts"), number(first, "fonts")));
+    for (const char *field : {"gen_ms", "pdf_ms", "html_ms", "peak_rss_mb"})
+        out += QStringLiteral(" %1=%2").arg(QLatin1String(field), quotient(number(last, field), number(first, field)));
+    const double reportLast = number(last, "gen_ms") + number(last, "pdf_ms");
+    const double reportFirst = number(first, "gen_ms") + number(first, "pdf_ms");
+    out += QStringLiteral(" report_pdf=%1 report_pdf_goal=7").arg(quotient(reportLast, reportFirst));
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -354,9 +393,10 @@ int main(int argc, char *argv[])
     }
     // Each count in a process of its own: honest peaks, no warm caches carried over.
     int status = 0;
+    QList<QHash<QString, QString>> lines;   // each count's figures, by field
     for (const QString &count : counts) {
         QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QString wanted = count;
         if (synthetic) {
             // The set's own fontconfig configuration: every font of it is reported.
@@ -376,6 +416,15 @@ int main(int argc, char *argv[])
         child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--one"), wanted});
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             status = 1;
+        const QByteArray output = child.readAllStandardOutput();
+        std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+        std::fflush(stdout);
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("fonts="))
+                lines.append(fields(QString::fromUtf8(line)));
+        }
     }
+    if (lines.size() >= 2)
+        std::printf("%s\n", qPrintable(ratioLine(lines.first(), lines.last())));
     return status;
 }
