@@ -253,7 +253,9 @@ struct FontconfigFontSource::Private
     QHash<QString, FcPattern *> systemFaces;   // "index:file" -> the configuration's own pattern
     QHash<QString, FaceCoverage> coverageByFace;   // "index:file" -> its coverage
     // Qt lists a family offered by several foundries once per foundry, as "Family [foundry]".
-    QHash<QString, QSet<QString>> foundries;   // family as Qt registers it -> foundries
+    // A list, not a set: most families have one foundry, and an empty set's table alone takes a
+    // kilobyte, ten megabytes over 10,000 families.
+    QHash<QString, QStringList> foundries;   // family as Qt registers it -> foundries, once each
     // The families view: typographic family names as first met, and each one's faces.
     bool familiesBuilt = false;
     QStringList typographicNames;
@@ -314,8 +316,11 @@ void FontconfigFontSource::Private::buildIndex()
         QString family;
         for (int k = 0; !(family = fcString(face, FC_FAMILY, k)).isNull(); ++k) {
             const bool registered = registeredInQt(face, k);
-            if (registered)
-                foundries[family].insert(entry.foundry);
+            if (registered) {
+                QStringList &known = foundries[family];
+                if (!known.contains(entry.foundry))
+                    known.append(entry.foundry);
+            }
             const QString key = family.toCaseFolded();
             families[key].append(styleEntry);
             const auto it = index.constFind(key);
