@@ -94,6 +94,7 @@ private slots:
     void blockShape();
     void pageBreakThreshold_data();
     void pageBreakThreshold();
+    void lastFontNeverBreaks_data();
     void lastFontNeverBreaks();
     void sizeIsUsedAsRead_data();
     void sizeIsUsedAsRead();
@@ -342,18 +343,35 @@ void FontReportTest::pageBreakThreshold()
     }
 }
 
+void FontReportTest::lastFontNeverBreaks_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("shown");   // the fonts the "hide" choice keeps, in order
+    QTest::newRow("every font shown") << QStringList{"F", "G", "H"} << QStringList{"F", "G", "H"};
+    // The last block shown is known before it is printed, however many hidden fonts follow it.
+    QTest::newRow("hidden fonts after the last shown")
+        << QStringList{"F", "G", "Symbols", "Stars"} << QStringList{"F", "G"};
+    QTest::newRow("hidden fonts between") << QStringList{"Symbols", "F", "Stars", "G"} << QStringList{"F", "G"};
+}
+
 void FontReportTest::lastFontNeverBreaks()
 {
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, shown);
     Run run;
     run.paper.height = 2.0;   // not even one block fits
-    run.window.names = QStringList{"F", "G", "H"};
+    run.window.settings.missing = MissingGlyphs::Hide;
+    for (const QString &symbols : {QStringLiteral("Symbols"), QStringLiteral("Stars")})
+        run.window.coverages.insert(symbols, {true, CharacterSet::fromCodes({U'★'}), {}});
+    run.window.names = names;
     const auto doc = run.generate();
     QVERIFY(doc);
     // Each block is drawn whole on a page of its own, and no empty page follows the last.
-    QCOMPARE(doc->pages.size(), 3);
-    for (int i = 0; i < 3; ++i) {
+    QCOMPARE(doc->pages.size(), shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
         const QStringList texts = textsOf(doc->pages[i]);
         QCOMPARE(texts.size(), 1 + 1 + 4 + 1);
+        QVERIFY2(texts.at(1).contains(QStringLiteral(" %1 ").arg(shown.at(i))), qPrintable(texts.at(1)));
         QCOMPARE(texts.last(), QStringLiteral("Page %1").arg(i + 1));
         // Lines past the paper's edge: the footer draws on the current line without moving down.
         QVERIFY(doc->pages[i].texts.last().baseline > 2.0);
