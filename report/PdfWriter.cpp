@@ -361,6 +361,57 @@ QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
     return cmap;
 }
 
+// Which direction most letters of a page have (poppler gives every line of a page in that
+// direction): left to right, right to left, or both about as often.
+enum class PageDirection { LeftToRight, RightToLeft, Both };
+
+PageDirection pageDirection(const ReportPage &page)
+{
+    qsizetype letters = 0, balance = 0;
+    for (const DrawnText &text : page.texts) {
+        for (const QChar c : text.text) {
+            if (c.isSurrogate())
+                continue;
+            const QChar::Direction direction = c.direction();
+            if (direction == QChar::DirL) {
+                ++letters;
+                ++balance;
+            } else if (direction == QChar::DirR || direction == QChar::DirAL) {
+                ++letters;
+                --balance;
+            }
+        }
+    }
+    // As many of each (none at all included) is left to right to poppler; the count of its own
+    // tables may differ from ours by a little.
+    const qsizetype margin = letters / 20;
+    return letters == 0 || balance > margin ? PageDirection::LeftToRight
+        : balance < -margin ? PageDirection::RightToLeft
+                            : PageDirection::Both;
+}
+
+// The mark of a line's own direction (U+200E, U+200F) for the end of its text, where it stands
+// on a page of the other direction and its last character is not of its own (a full stop, a
+// bracket, a character beyond U+FFFF); null elsewhere. poppler takes the neutral characters at
+// the end of such a line to its start; a mark of the line's own direction keeps them at the end.
+QChar closingMark(const QString &text, bool rightToLeft, PageDirection page)
+{
+    if (page == (rightToLeft ? PageDirection::RightToLeft : PageDirection::LeftToRight))
+        return {};
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    if (end == 0)
+        return {};
+    const QChar last = text.at(end - 1);
+    if (!last.isSurrogate()) {
+        const QChar::Direction direction = last.direction();
+        if (rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL)
+            return {};
+    }
+    return QChar(rightToLeft ? 0x200F : 0x200E);
+}
+
 // One face of the report being written: the glyphs drawn with it so far, with their widths and
 // characters, until its font objects are written.
 struct Embedded
@@ -398,8 +449,9 @@ struct Embedded
     {
         quint32 glyph;
         QString characters;
+        int width = -1;   // 1/1000 em; -1: the glyph's own
         bool operator==(const Variant &) const = default;
-        friend size_t qHash(const Variant &v, size_t seed = 0) { return qHashMulti(seed, v.glyph, v.characters); }
+        friend size_t qHash(const Variant &v, size_t seed = 0) { return qHashMulti(seed, v.glyph, v.characters, v.width); }
     };
     QHash<Variant, quint32> variants;     // glyph and characters -> code
     std::map<quint32, quint32> glyphOf;   // code -> glyph, where they differ
@@ -416,6 +468,8 @@ struct Embedded
         double width = 0;         // ems
         bool rightToLeft = false; // a right-to-left line, or one of both directions
         bool empty = true;        // no glyphs
+        QChar mark;               // the direction mark its text ends with, if any
+        PageDirection page = PageDirection::LeftToRight;   // of the page it was made for
         QByteArray glyphArray;    // "[...] TJ" and what goes with it
         // Glyphs drawn as their outlines instead of text: those standing for no characters of
         // their own (further glyphs of a cluster, the missing glyph), which a reader would
@@ -462,6 +516,7 @@ private:
     void colourText(Embedded &face, const ShapedLine &line, const QString &text, const QList<GlyphText> &texts,
                     const QList<double> &pens);
     void shapeLine(Embedded &face, const QString &text, double size);
+    PageDirection m_pageDirection = PageDirection::LeftToRight;   // of the page being written
     struct PendingPage
     {
         int index = 0;
@@ -552,7 +607,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     if (!face)
         return false;
     Embedded::Line &line = face->line;
-    if (line.text != text.text || line.size != text.size || line.text.isNull())
+    if (line.text != text.text || line.size != text.size || line.text.isNull() || line.page != m_pageDirection)
         shapeLine(*face, text.text, text.size);
     if (line.empty)
         return true;
@@ -603,11 +658,11 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     // A left-to-right line carries its characters as typed, for text extraction whatever the
     // glyphs are. A line with right-to-left runs is read back from its glyphs by their ToUnicode
     // characters (a reader puts right-to-left runs back in typed order itself, ActualText
-    // included), the characters of a glyph of such a run stored reversed.
+    // included).
     const bool actualText = !line.rightToLeft;
     if (actualText) {
         ops += "/Span <</ActualText ";
-        appendTextString(ops, text.text);
+        appendTextString(ops, line.mark.isNull() ? text.text : text.text + line.mark);
         ops += ">> BDC\n";
     }
     if (line.carriers) {
@@ -712,6 +767,8 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     out.width = line.width;
     out.rightToLeft = line.rightToLeft || line.mixedDirections;
     out.empty = line.glyphs.isEmpty();
+    out.page = m_pageDirection;
+    out.mark = closingMark(text, line.rightToLeft, m_pageDirection);
     out.glyphArray.clear();
     if (out.empty)
         return;
@@ -780,15 +837,41 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         }
         first = end;
     }
-    QByteArray &ops = out.glyphArray;
-    ops += '[';
     const bool oneByte = face.type1 || face.colour;   // simple fonts: a byte a code
     const int digits = oneByte ? 2 : 4;
     const bool trueType = !oneByte && face.face->format() == FontFace::Format::TrueType;
+    // Faces whose codes are given freely (a TrueType face's above its glyph count, a Type 1
+    // face's in order of use), each with a width of its own.
+    const bool freeCodes = trueType || face.type1;
     if (trueType && face.nextCode == 0)
         face.nextCode = quint32(std::max(1, face.face->glyphCount()));
-    double at = 0, rise = 0;
-    out.carriers = !carriers.isEmpty();
+    // What the line's glyph array holds, in typed order: glyphs as text, each standing for its
+    // characters, visible or invisible (3 Tr).
+    struct Piece
+    {
+        quint32 glyph = 0;
+        QString characters;
+        double target = 0;          // the pen's place, ems from the line's start
+        double yOffset = 0;
+        bool keepRise = false;      // stands on the rise of the piece before it
+        int width = -1;             // the code's advance in 1/1000 em; -1: the glyph's own
+        bool invisible = false;
+        double stretch = 0;         // > 0: invisible, stretched to this many times its width
+    };
+    QList<Piece> pieces;
+    pieces.reserve(line.glyphs.size() + 2);
+    // A line read back from its glyphs (no ActualText) ends in the mark of its own direction
+    // where its last character is not of that direction: a zero-width invisible code at its end
+    // as it stands, written first so that no reader joins it to the glyphs.
+    if (out.rightToLeft && !out.mark.isNull() && freeCodes) {
+        Piece mark;
+        mark.characters = out.mark;
+        mark.target = line.rightToLeft ? -0.01 : line.width + 0.01;
+        mark.keepRise = true;
+        mark.width = 0;
+        mark.invisible = true;
+        pieces.append(mark);
+    }
     for (const qsizetype i : order) {
         const ShapedGlyph &drawnGlyph = line.glyphs.at(i);
         const QString &glyphCharacters = characters.at(i);
@@ -798,51 +881,98 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
         if (!asText)
             continue;
-        // A stretched carrier stands at the cluster's start on the baseline.
-        const ShapedGlyph &glyph = stretch > 0 ? line.glyphs.at(carrierGlyph.at(i)) : drawnGlyph;
-        const double target = stretch > 0 ? pens[i] : pens[i] + glyph.xOffset;
-        const double yOffset = stretch > 0 ? rise : glyph.yOffset;
-        const int width = int(std::lround(face.face->advance(glyph.glyph) * 1000));
-        // The glyph's code: its glyph id unless that already stands for other characters.
-        quint32 code = glyph.glyph;
+        // A code standing for several characters is read as garbage by Ghostscript: where
+        // codes are free, a left-to-right glyph of several characters carries the first, and
+        // invisible codes of its width's share carry the others, one each.
+        const QList<uint> units = freeCodes && !drawnGlyph.rightToLeft && glyphCharacters.size() > 1
+            ? glyphCharacters.toUcs4() : QList<uint>();
+        if (stretch > 0) {
+            // A stretched carrier stands at the cluster's start on the baseline.
+            const ShapedGlyph &carrier = line.glyphs.at(carrierGlyph.at(i));
+            if (units.size() > 1) {
+                const double span = stretch * face.face->advance(carrier.glyph);
+                for (qsizetype c = 0; c < units.size(); ++c) {
+                    const char32_t unit = units.at(c);
+                    const double from = pens[i] + span * double(c) / double(units.size());
+                    const double to = pens[i] + span * double(c + 1) / double(units.size());
+                    pieces.append({carrier.glyph, QString::fromUcs4(&unit, 1), from, 0, true,
+                                   int(std::lround(to * 1000)) - int(std::lround(from * 1000)), true, 0});
+                }
+            } else {
+                pieces.append({carrier.glyph, glyphCharacters, pens[i], 0, true, -1, true, stretch});
+            }
+        } else if (units.size() > 1) {
+            const int own = int(std::lround(face.face->advance(drawnGlyph.glyph) * 1000));
+            const double start = pens[i] + drawnGlyph.xOffset;
+            for (qsizetype c = 0; c < units.size(); ++c) {
+                const char32_t unit = units.at(c);
+                const int from = int(std::lround(double(own) * double(c) / double(units.size())));
+                const int to = int(std::lround(double(own) * double(c + 1) / double(units.size())));
+                pieces.append({drawnGlyph.glyph, QString::fromUcs4(&unit, 1), start + from / 1000.0,
+                               drawnGlyph.yOffset, c > 0, to - from, c > 0, 0});
+            }
+        } else {
+            pieces.append({drawnGlyph.glyph, glyphCharacters, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset,
+                           false, -1, false, 0});
+        }
+    }
+    QByteArray &ops = out.glyphArray;
+    ops += '[';
+    double at = 0, rise = 0;
+    bool hidden = false;   // invisible text mode set
+    for (const Piece &piece : pieces) {
+        const bool natural = piece.width < 0;
+        const int width = natural ? int(std::lround(face.face->advance(piece.glyph) * 1000)) : piece.width;
+        // The glyph's code: its glyph id unless that already stands for other characters or
+        // another width.
+        quint32 code = piece.glyph;
         const auto known = face.texts.find(code);
-        if (oneByte || (known != face.texts.end() && known->second != glyphCharacters)) {
-            const Embedded::Variant key{glyph.glyph, glyphCharacters};
+        if (oneByte || !natural || (known != face.texts.end() && known->second != piece.characters)) {
+            const Embedded::Variant key{piece.glyph, piece.characters, natural ? -1 : width};
             code = face.variants.value(key);
             if (code == 0) {
                 if (oneByte ? face.variants.size() >= 255 : !trueType || face.nextCode > 0xFFFF) {
                     // No code left to give it (a simple font has one byte a code).
-                    if (stretch == 0)
-                        out.outlines.append({glyph.glyph, target, glyph.yOffset});
+                    if (!piece.invisible)
+                        out.outlines.append({piece.glyph, piece.target, piece.yOffset});
                     continue;
                 }
                 code = oneByte ? quint32(face.variants.size()) + 1 : face.nextCode++;
                 face.variants.insert(key, code);
                 if (face.type1) {
-                    QByteArray name = face.face->glyphName(glyph.glyph);
+                    QByteArray name = face.face->glyphName(piece.glyph);
                     face.names[code] = name.isEmpty() ? QByteArray(".notdef") : name;
                 } else if (!oneByte) {
-                    face.glyphOf.emplace(code, glyph.glyph);
+                    face.glyphOf.emplace(code, piece.glyph);
                 }
             }
         }
-        face.texts.emplace(code, glyphCharacters);
+        face.texts.emplace(code, piece.characters);
         face.widths.emplace(code, width);
-        face.glyphs.insert(glyph.glyph);
+        face.glyphs.insert(piece.glyph);
+        const double yOffset = piece.keepRise ? rise : piece.yOffset;
         if (std::abs(yOffset - rise) > 1e-6) {
             rise = yOffset;
             ops += "] TJ ";
             appendNum(ops, rise * size);
             ops += " Ts [";
         }
-        const double shift = (at - target) * 1000.0;
+        const double shift = (at - piece.target) * 1000.0;
         if (std::abs(shift) >= 0.05) {
             appendNum(ops, shift);
             ops += ' ';
         }
-        if (stretch > 0) {   // invisible, stretched; "\x03" stands for the line's own mode
-            ops += "] TJ 3 Tr ";
-            appendNum(ops, stretch * 100.0);
+        // Invisible text; "\x03" stands for the line's own mode.
+        if (piece.invisible && !hidden) {
+            ops += "] TJ 3 Tr [";
+            hidden = out.carriers = true;
+        } else if (!piece.invisible && hidden) {
+            ops += "] TJ \x03 [";
+            hidden = false;
+        }
+        if (piece.stretch > 0) {
+            ops += "] TJ ";
+            appendNum(ops, piece.stretch * 100.0);
             ops += " Tz [";
         }
         if (face.cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
@@ -856,13 +986,15 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             appendHex(ops, code, digits);
             ops += "> ";
         }
-        if (stretch > 0) {
-            ops += "] TJ 100 Tz \x03 [";
-            at = target + width * stretch / 1000.0;
+        if (piece.stretch > 0) {
+            ops += "] TJ 100 Tz [";
+            at = piece.target + width * piece.stretch / 1000.0;
         } else {
-            at = target + width / 1000.0;
+            at = piece.target + width / 1000.0;
         }
     }
+    if (hidden)
+        ops += "] TJ \x03 [";
     ops += "] TJ\n";
     if (rise != 0)
         ops += "0 Ts\n";
@@ -1489,6 +1621,7 @@ bool Writer::write()
     for (int i = 0; i < pageCount; ++i) {
         PendingPage page;
         page.index = i;
+        m_pageDirection = pageDirection(m_document.pages.at(i));
         for (const DrawnText &text : m_document.pages.at(i).texts) {
             if (!writeText(page.content, text, i, page.resources, page.images, page.waiting))
                 return false;

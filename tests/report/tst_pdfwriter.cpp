@@ -209,8 +209,9 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ligature");
     // Ghostscript's txtwrite reads it as typed too. It does not where a code stands for several
-    // characters (a ligature, a cluster), for characters beyond U+FFFF, or in right-to-left runs
-    // (it gives them in visual order): its own faults, which no other reader shares.
+    // characters (a ligature of a face whose codes are its glyph ids, a CFF face's), for
+    // characters beyond U+FFFF, or in right-to-left runs (it gives them in visual order): its
+    // own faults, which no other reader shares.
     QTest::addColumn<bool>("ghostscript");
 
     QTest::newRow("Japanese") << "WenQuanYi Micro Hei" << "日本語のテキスト 日月木水火土金文" << false << true;
@@ -224,10 +225,10 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::newRow("Greek") << "DejaVu Sans" << "Ελληνικά γράμματα" << false << true;
     QTest::newRow("Cyrillic") << "DejaVu Sans" << "Кириллица и шрифты" << false << true;
     QTest::newRow("Arabic") << "DejaVu Sans" << "العربية" << false << false;
-    QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false << false;
+    QTest::newRow("Devanagari") << "Lohit Devanagari" << "हिन्दी भाषा" << false << true;
     // Clusters of several glyphs: a vowel split in two, marks stacked over a consonant.
-    QTest::newRow("Lao") << "Noto Sans Lao UI" << "ກຳ ແລ້ວ" << false << false;
-    QTest::newRow("Myanmar") << "Noto Sans Myanmar UI" << "မြန်မာ စာ" << false << false;
+    QTest::newRow("Lao") << "Noto Sans Lao UI" << "ກຳ ແລ້ວ" << false << true;
+    QTest::newRow("Myanmar") << "Noto Sans Myanmar UI" << "မြန်မာ စာ" << false << true;
     QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false << false;
     QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false << false;
     QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true << false;
