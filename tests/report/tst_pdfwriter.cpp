@@ -187,6 +187,8 @@ private slots:
     void extractsAsTyped();
     void missingGlyphsExtractAsTheirCharacters_data();
     void missingGlyphsExtractAsTheirCharacters();
+    void linesKeepTheirEndsOnPagesOfTheOtherDirection_data();
+    void linesKeepTheirEndsOnPagesOfTheOtherDirection();
     void mixedLinesInVisualOrder_data();
     void mixedLinesInVisualOrder();
     void styledLinesAsInThePreview_data();
@@ -378,6 +380,68 @@ void PdfWriterTest::missingGlyphsExtractAsTheirCharacters()
             QCOMPARE(extracted, typed);
         else
             QVERIFY2(allowed.match(extracted).hasMatch(), qPrintable(reader.name + QLatin1String(": ") + extracted));
+    }
+}
+
+void PdfWriterTest::linesKeepTheirEndsOnPagesOfTheOtherDirection_data()
+{
+    QTest::addColumn<QString>("line");    // the line looked at
+    QTest::addColumn<QString>("others");  // the page's other lines, three times over
+    QTest::addColumn<bool>("marked");     // it ends in a direction mark when read back
+    const QString hebrew = QStringLiteral("אבגדהוזחטיכךלמםנןסעפףצץקרשת");
+    const QString latin = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    QTest::newRow("header on a Hebrew page") << "-- DejaVu Sans -- (TrueType)  [Hebrew sample]" << hebrew << true;
+    // (A closing full stop is not among them: poppler counts it with the digits, which it gives
+    // in the order they stand on the page, its own fault.)
+    QTest::newRow("Arabic sentence on a Latin page") << "نص حكيم له سر قاطع!" << latin << true;
+    QTest::newRow("Hebrew words with a bracket on a Latin page") << "שלום עולם!" << latin << true;
+    // On a page of its own direction a line needs no mark and gets none.
+    QTest::newRow("header on a Latin page") << "-- DejaVu Sans -- (TrueType)  [Latin sample]" << latin << false;
+    QTest::newRow("Arabic sentence on an Arabic page") << "نص حكيم له سر قاطع." << "نص حكيم له سر قاطع وذو شأن عظيم" << false;
+}
+
+// poppler gives every line of a page in the direction most of the page's letters have: a line
+// of the other direction keeps the neutral characters it ends with (a full stop, a bracket) at
+// its end all the same, in poppler and mupdf alike.
+void PdfWriterTest::linesKeepTheirEndsOnPagesOfTheOtherDirection()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, others);
+    QFETCH(bool, marked);
+    FontconfigFontSource faces;
+    ReportPage page;
+    for (int i = 0; i < 4; ++i) {
+        DrawnText drawn;
+        drawn.text = i == 0 ? line : others;
+        drawn.face = drawn.family = QStringLiteral("DejaVu Sans");
+        drawn.size = 12;
+        drawn.x = 1;
+        drawn.baseline = 1 + 0.5 * i;
+        drawn.drawFace = faces.styledFace(drawn.family, {});
+        page.texts.append(drawn);
+    }
+    ReportDocument document;
+    document.pages.append(page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("directions.pdf"));
+    QString error;
+    QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    static const QRegularExpression controls(QStringLiteral("[\\x{202A}-\\x{202E}]"));
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}]"));
+    const QString typed = QString(line).remove(space);
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        QStringList lines = run.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &text : lines)
+            text.remove(space).remove(controls);
+        const auto found = std::find_if(lines.cbegin(), lines.cend(), [&](const QString &text) {
+            return QString(text).remove(marks) == typed;
+        });
+        QVERIFY2(found != lines.cend(), qPrintable(reader.name + QLatin1String(": ") + lines.join(QLatin1Char('|'))));
+        if (!marked)
+            QVERIFY2(!found->contains(marks), qPrintable(reader.name));
     }
 }
 
