@@ -2,12 +2,14 @@
 // its peak memory is its own.
 //   fonts=N pdf_ms=A pdf_bytes=B html_ms=C peak_rss_mb=D floor_ms=H yardstick_pdf_ms=E yardstick_pdf_bytes=F gen_ms=G
 //   missing_glyph_lines=M ui_block_ms_max=U ui_run_ms=R faces_drawn_as_paths=P faces_not_drawn=Q
-//   extraction_mismatch_lines=X
+//   extraction_mismatch_lines=X extraction_mismatch_lines_gs=Y
 // faces_drawn_as_paths counts the faces the PDF drew from their outlines (their own font
 // programs could not be embedded), faces_not_drawn the fonts whose faces FreeType cannot draw
 // (a header note, no lines), extraction_mismatch_lines the drawn texts (titles, headers, sample
 // lines, page numbers) that pdftotext or mutool does not give back as a line of its own, as
 // drawn (blanks and direction marks aside); empty when those programs are missing.
+// extraction_mismatch_lines_gs counts the same for Ghostscript's text device (gs -sDEVICE=
+// txtwrite) alone; empty without gs.
 // missing_glyph_lines counts the sample lines that hold a character their face has no glyph
 // for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide picks the
 // choice.
@@ -215,24 +217,23 @@ std::optional<QSet<QString>> readerLines(const QString &program, const QStringLi
     return lines;
 }
 
-// Drawn texts that poppler or mupdf does not give back as drawn; -1 when either cannot be run.
-int extractionMismatches(const ReportDocument &document, const QString &pdfPath)
+// Drawn texts that one of the readers does not give back as drawn; -1 when one cannot be run.
+int extractionMismatches(const ReportDocument &document, const QList<std::optional<QSet<QString>>> &readers)
 {
-    const auto poppler = readerLines(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")});
-    const auto mupdf = readerLines(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
-                                                              QStringLiteral("-F"), QStringLiteral("txt"),
-                                                              QStringLiteral("-o"), QStringLiteral("-"), pdfPath});
-    if (!poppler || !mupdf)
+    if (std::any_of(readers.cbegin(), readers.cend(), [](const auto &lines) { return !lines; }))
         return -1;
     static const QRegularExpression ignored(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     int mismatches = 0;
     for (const ReportPage &page : document.pages) {
         for (const DrawnText &text : page.texts) {
             const QString drawn = QString(text.text).remove(ignored);
-            if (!drawn.isEmpty() && (!poppler->contains(drawn) || !mupdf->contains(drawn))) {
+            if (!drawn.isEmpty() && std::any_of(readers.cbegin(), readers.cend(), [&](const auto &lines) {
+                    return !lines->contains(drawn);
+                })) {
                 ++mismatches;
                 if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
-                    std::fprintf(stderr, "extracted otherwise: %s\n", qPrintable(text.text));
+                    std::fprintf(stderr, "extracted otherwise%s: %s\n", readers.size() == 1 ? " (gs)" : "",
+                                 qPrintable(text.text));
             }
         }
     }
@@ -326,7 +327,14 @@ int measureOne(int wanted)
     }
 #endif
     const int facesAsPaths = report.renderPDF.FacesDrawnAsOutlines;
-    const int mismatches = extractionMismatches(*document, pdfPath);
+    const int mismatches = extractionMismatches(
+        *document, {readerLines(QStringLiteral("pdftotext"), {pdfPath, QStringLiteral("-")}),
+                    readerLines(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                                                           QStringLiteral("txt"), QStringLiteral("-o"), QStringLiteral("-"), pdfPath})});
+    const int mismatchesGs = extractionMismatches(
+        *document, {readerLines(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                                       QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=txtwrite"),
+                                                       QStringLiteral("-sOutputFile=-"), pdfPath})});
     const auto [uiBlockMs, uiRunMs] = windowRun(system, report.renderPDF, dir.filePath(QStringLiteral("window.pdf")));
     QTextStream out(stdout);
     out << "fonts=" << names.size() << " pdf_ms=" << pdfMs << " pdf_bytes=" << QFileInfo(pdfPath).size()
@@ -335,7 +343,8 @@ int measureOne(int wanted)
         << " missing_glyph_lines=" << missingGlyphLines << " ui_block_ms_max=" << qRound(uiBlockMs)
         << " ui_run_ms=" << uiRunMs << " faces_drawn_as_paths=" << facesAsPaths
         << " faces_not_drawn=" << document->fontsNotDrawn.size() << " extraction_mismatch_lines="
-        << (mismatches < 0 ? QString() : QString::number(mismatches)) << '\n';
+        << (mismatches < 0 ? QString() : QString::number(mismatches)) << " extraction_mismatch_lines_gs="
+        << (mismatchesGs < 0 ? QString() : QString::number(mismatchesGs)) << '\n';
     return 0;
 }
 
