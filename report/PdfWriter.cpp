@@ -406,7 +406,9 @@ QChar closingMark(const QString &text, bool rightToLeft, PageDirection page)
     const QChar last = text.at(end - 1);
     if (!last.isSurrogate()) {
         const QChar::Direction direction = last.direction();
-        if (rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL : direction == QChar::DirL)
+        // Digits end a left-to-right line as well as letters do: poppler keeps them in place.
+        if (rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL
+                        : direction == QChar::DirL || direction == QChar::DirEN || direction == QChar::DirAN)
             return {};
     }
     return QChar(rightToLeft ? 0x200F : 0x200E);
@@ -860,18 +862,18 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     };
     QList<Piece> pieces;
     pieces.reserve(line.glyphs.size() + 2);
+    // An invisible code of a glyph, as wide as the glyph's own advance and stretched (Tz) to the
+    // room it fills: mupdf places a character by its glyph's own advance, whatever the font's
+    // widths say, and starts a new line where a character reaches back over the last one.
+    const auto invisiblePiece = [&](quint32 glyph, const QString &text, double from, double room) {
+        const double own = face.face->advance(glyph);
+        return Piece{glyph, text, from, 0, true, -1, true, own > 1e-6 ? std::max(room, 1e-4) / own : 0};
+    };
     // A line read back from its glyphs (no ActualText) ends in the mark of its own direction
-    // where its last character is not of that direction: a zero-width invisible code at its end
-    // as it stands, written first so that no reader joins it to the glyphs.
-    if (out.rightToLeft && !out.mark.isNull() && freeCodes) {
-        Piece mark;
-        mark.characters = out.mark;
-        mark.target = line.rightToLeft ? -0.01 : line.width + 0.01;
-        mark.keepRise = true;
-        mark.width = 0;
-        mark.invisible = true;
-        pieces.append(mark);
-    }
+    // where its last character is not of that direction: an invisible code of next to no width
+    // at its end as it stands, written first so that no reader joins it to the glyphs.
+    if (out.rightToLeft && !out.mark.isNull() && freeCodes)
+        pieces.append(invisiblePiece(0, out.mark, line.rightToLeft ? -0.01 : line.width + 0.01, 0));
     for (const qsizetype i : order) {
         const ShapedGlyph &drawnGlyph = line.glyphs.at(i);
         const QString &glyphCharacters = characters.at(i);
@@ -882,35 +884,49 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         if (!asText)
             continue;
         // A code standing for several characters is read as garbage by Ghostscript: where
-        // codes are free, a left-to-right glyph of several characters carries the first, and
-        // invisible codes of its width's share carry the others, one each.
+        // codes are free, each character of a left-to-right glyph gets a code of its own.
         const QList<uint> units = freeCodes && !drawnGlyph.rightToLeft && glyphCharacters.size() > 1
             ? glyphCharacters.toUcs4() : QList<uint>();
+        const qsizetype count = units.size();
+        const auto unitText = [&](qsizetype c) {
+            const char32_t unit = units.at(c);
+            return QString::fromUcs4(&unit, 1);
+        };
+        // The characters of a glyph drawn visibly after the first: each this wide, at its end.
+        constexpr double kFollower = 0.005;   // ems
+        const double own = face.face->advance(drawnGlyph.glyph);
         if (stretch > 0) {
             // A stretched carrier stands at the cluster's start on the baseline.
             const ShapedGlyph &carrier = line.glyphs.at(carrierGlyph.at(i));
-            if (units.size() > 1) {
+            if (count > 1) {   // its characters share the cluster's room
                 const double span = stretch * face.face->advance(carrier.glyph);
-                for (qsizetype c = 0; c < units.size(); ++c) {
-                    const char32_t unit = units.at(c);
-                    const double from = pens[i] + span * double(c) / double(units.size());
-                    const double to = pens[i] + span * double(c + 1) / double(units.size());
-                    pieces.append({carrier.glyph, QString::fromUcs4(&unit, 1), from, 0, true,
-                                   int(std::lround(to * 1000)) - int(std::lround(from * 1000)), true, 0});
-                }
+                for (qsizetype c = 0; c < count; ++c)
+                    pieces.append(invisiblePiece(carrier.glyph, unitText(c), pens[i] + span * double(c) / double(count),
+                                         span / double(count)));
             } else {
                 pieces.append({carrier.glyph, glyphCharacters, pens[i], 0, true, -1, true, stretch});
             }
-        } else if (units.size() > 1) {
-            const int own = int(std::lround(face.face->advance(drawnGlyph.glyph) * 1000));
+        } else if (count > 1 && own > kFollower * double(count)) {
+            // The glyph carries the first character, a little narrower, and invisible codes
+            // the others in the room left at its end.
             const double start = pens[i] + drawnGlyph.xOffset;
-            for (qsizetype c = 0; c < units.size(); ++c) {
-                const char32_t unit = units.at(c);
-                const int from = int(std::lround(double(own) * double(c) / double(units.size())));
-                const int to = int(std::lround(double(own) * double(c + 1) / double(units.size())));
-                pieces.append({drawnGlyph.glyph, QString::fromUcs4(&unit, 1), start + from / 1000.0,
-                               drawnGlyph.yOffset, c > 0, to - from, c > 0, 0});
-            }
+            const double first = own - kFollower * double(count - 1);
+            pieces.append({drawnGlyph.glyph, unitText(0), start, drawnGlyph.yOffset, false,
+                           int(std::lround(first * 1000)), false, 0});
+            for (qsizetype c = 1; c < count; ++c)
+                pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), start + first + kFollower * double(c - 1), kFollower));
+        } else if (count > 1) {
+            // Next to no advance of its own (a mark of several characters): drawn as its outline.
+            out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
+            for (qsizetype c = 0; c < count; ++c)
+                pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), pens[i] + own * double(c) / double(count),
+                                     own / double(count)));
+        } else if (out.rightToLeft && std::abs(drawnGlyph.yOffset) > 1e-6) {
+            // A glyph raised or lowered in a line read back from its glyphs (a mark, a letter
+            // of a cursive join): poppler and pdf.js take text off the baseline for a line of
+            // its own. It is drawn as its outline, its text invisible on the baseline.
+            out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
+            pieces.append({drawnGlyph.glyph, glyphCharacters, pens[i] + drawnGlyph.xOffset, 0, false, -1, true, 0});
         } else {
             pieces.append({drawnGlyph.glyph, glyphCharacters, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset,
                            false, -1, false, 0});

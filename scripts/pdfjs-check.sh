@@ -34,8 +34,8 @@ JS
 node "$work/text.js" "$dir" "$pdf" > "$work/pdfjs.txt"
 pdftotext "$pdf" "$work/poppler.txt"
 mutool draw -q -F txt -o "$work/mupdf.txt" "$pdf" 2>/dev/null
-# Lines compared without white space and direction marks, blank lines left out.
-normal() { LC_ALL=C sed -e 's/[[:space:]]//g' -e 's/\xe2\x80[\xaa-\xae]//g' "$1" | grep -v '^$' || true; }
+# Lines compared without white space and direction marks and controls, blank lines left out.
+normal() { LC_ALL=C sed -e 's/[[:space:]]//g' -e 's/\xe2\x80[\x8e\x8f\xaa-\xae]//g' "$1" | grep -v '^$' || true; }
 normal "$work/poppler.txt" > "$work/p"
 normal "$work/mupdf.txt" > "$work/m"
 normal "$work/pdfjs.txt" > "$work/j"
