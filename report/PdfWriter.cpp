@@ -883,10 +883,10 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
         if (!asText)
             continue;
-        // A code standing for several characters is read as garbage by Ghostscript: where
-        // codes are free, each character of a left-to-right glyph gets a code of its own.
-        const QList<uint> units = freeCodes && !drawnGlyph.rightToLeft && glyphCharacters.size() > 1
-            ? glyphCharacters.toUcs4() : QList<uint>();
+        // A code standing for several characters is read as garbage by Ghostscript, and
+        // poppler gives those of a right-to-left glyph (a letter and its marks) in the wrong
+        // order: where codes are free, each character of a glyph gets a code of its own.
+        const QList<uint> units = freeCodes && glyphCharacters.size() > 1 ? glyphCharacters.toUcs4() : QList<uint>();
         const qsizetype count = units.size();
         const auto unitText = [&](qsizetype c) {
             const char32_t unit = units.at(c);
@@ -906,6 +906,16 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             } else {
                 pieces.append({carrier.glyph, glyphCharacters, pens[i], 0, true, -1, true, stretch});
             }
+        } else if (count > 1 && drawnGlyph.rightToLeft) {
+            // The glyph carries the first character and invisible codes just left of it (where a
+            // right-to-left run goes on) the others; drawn as its outline where it is raised.
+            const double start = pens[i] + drawnGlyph.xOffset;
+            const bool raised = std::abs(drawnGlyph.yOffset) > 1e-6;
+            if (raised)
+                out.outlines.append({drawnGlyph.glyph, start, drawnGlyph.yOffset});
+            pieces.append({drawnGlyph.glyph, unitText(0), start, raised ? 0 : drawnGlyph.yOffset, false, -1, raised, 0});
+            for (qsizetype c = 1; c < count; ++c)
+                pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), start - kFollower * double(c), kFollower));
         } else if (count > 1 && own > kFollower * double(count)) {
             // The glyph carries the first character, a little narrower, and invisible codes
             // the others in the room left at its end.
@@ -921,12 +931,17 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             for (qsizetype c = 0; c < count; ++c)
                 pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), pens[i] + own * double(c) / double(count),
                                      own / double(count)));
-        } else if (out.rightToLeft && std::abs(drawnGlyph.yOffset) > 1e-6) {
+        } else if (out.rightToLeft && (std::abs(drawnGlyph.yOffset) > 1e-6 || drawnGlyph.xAdvance < 1e-6)) {
             // A glyph raised or lowered in a line read back from its glyphs (a mark, a letter
             // of a cursive join): poppler and pdf.js take text off the baseline for a line of
-            // its own. It is drawn as its outline, its text invisible on the baseline.
+            // its own. It is drawn as its outline, its text invisible on the baseline; a mark's
+            // just left of its letter, where poppler, reading a right-to-left run from the
+            // right, finds it after the letter.
             out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
-            pieces.append({drawnGlyph.glyph, glyphCharacters, pens[i] + drawnGlyph.xOffset, 0, false, -1, true, 0});
+            const bool mark = drawnGlyph.xAdvance < 1e-6 && drawnGlyph.rightToLeft;
+            pieces.append(invisiblePiece(drawnGlyph.glyph, glyphCharacters,
+                                         mark ? pens[i] - 0.01 : pens[i] + drawnGlyph.xOffset,
+                                         mark ? 0 : face.face->advance(drawnGlyph.glyph)));
         } else {
             pieces.append({drawnGlyph.glyph, glyphCharacters, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset,
                            false, -1, false, 0});

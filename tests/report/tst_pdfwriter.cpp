@@ -189,6 +189,7 @@ private slots:
     void missingGlyphsExtractAsTheirCharacters();
     void linesKeepTheirEndsOnPagesOfTheOtherDirection_data();
     void linesKeepTheirEndsOnPagesOfTheOtherDirection();
+    void raisedGlyphsStayOnTheirLine();
     void mixedLinesInVisualOrder_data();
     void mixedLinesInVisualOrder();
     void styledLinesAsInThePreview_data();
@@ -231,6 +232,8 @@ void PdfWriterTest::extractsAsTyped_data()
     // Clusters of several glyphs: a vowel split in two, marks stacked over a consonant.
     QTest::newRow("Lao") << "Noto Sans Lao UI" << "ກຳ ແລ້ວ" << false << true;
     QTest::newRow("Myanmar") << "Noto Sans Myanmar UI" << "မြန်မာ စာ" << false << true;
+    // Clusters of several advancing glyphs, their characters spread over the cluster.
+    QTest::newRow("Malayalam") << "Noto Sans Malayalam UI" << "കഴിയ്ക്കാം മലയാളം" << false << true;
     QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false << false;
     QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false << false;
     QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true << false;
@@ -442,6 +445,51 @@ void PdfWriterTest::linesKeepTheirEndsOnPagesOfTheOtherDirection()
         QVERIFY2(found != lines.cend(), qPrintable(reader.name + QLatin1String(": ") + lines.join(QLatin1Char('|'))));
         if (!marked)
             QVERIFY2(!found->contains(marks), qPrintable(reader.name));
+    }
+}
+
+// An Arabic face that raises and lowers letters where they join (a cursive attachment): lines
+// set as closely as a report sets them read back whole, each letter on its own line.
+void PdfWriterTest::raisedGlyphsStayOnTheirLine()
+{
+    const QString text = QStringLiteral("بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ");
+    FontconfigFontSource faces;
+    ReportPage page;
+    for (int i = 0; i < 4; ++i) {
+        DrawnText drawn;
+        drawn.text = text;
+        drawn.face = drawn.family = QStringLiteral("Noto Naskh Arabic UI");
+        drawn.size = 12;
+        drawn.x = 0.5;
+        drawn.baseline = 1 + 0.205 * i;
+        drawn.drawFace = faces.styledFace(drawn.family, {});
+        page.texts.append(drawn);
+    }
+    {
+        FaceLibrary library;
+        const auto face = library.face(page.texts.first().drawFace.file, page.texts.first().drawFace.index);
+        QVERIFY(face);
+        const ShapedLine line = face->shape(text);
+        QVERIFY(std::any_of(line.glyphs.cbegin(), line.glyphs.cend(),
+                            [](const ShapedGlyph &glyph) { return std::abs(glyph.yOffset) > 0.1; }));
+    }
+    ReportDocument document;
+    document.pages.append(page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("raised.pdf"));
+    QString error;
+    QVERIFY2(writePdf(document, path, &error), qPrintable(error));
+    static const QRegularExpression ignored(QStringLiteral("[\\s\\x{202A}-\\x{202E}]"));
+    const QString typed = QString(text).remove(ignored);
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        QStringList lines;
+        for (QString line : run.text.split(QLatin1Char('\n'))) {
+            if (!line.remove(ignored).isEmpty())
+                lines.append(line);
+        }
+        QCOMPARE(lines, QStringList(4, typed));
     }
 }
 
