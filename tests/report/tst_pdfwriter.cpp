@@ -189,7 +189,7 @@ private slots:
     void missingGlyphsExtractAsTheirCharacters();
     void linesKeepTheirEndsOnPagesOfTheOtherDirection_data();
     void linesKeepTheirEndsOnPagesOfTheOtherDirection();
-    void raisedGlyphsStayOnTheirLine();
+    void marksReadAfterTheirLetters();
     void mixedLinesInVisualOrder_data();
     void mixedLinesInVisualOrder();
     void styledLinesAsInThePreview_data();
@@ -448,9 +448,9 @@ void PdfWriterTest::linesKeepTheirEndsOnPagesOfTheOtherDirection()
     }
 }
 
-// An Arabic face that raises and lowers letters where they join (a cursive attachment): lines
-// set as closely as a report sets them read back whole, each letter on its own line.
-void PdfWriterTest::raisedGlyphsStayOnTheirLine()
+// Arabic letters with their vowel marks, the marks raised and lowered over and under them: lines
+// set as closely as a report sets them read back whole, each mark after its letter.
+void PdfWriterTest::marksReadAfterTheirLetters()
 {
     const QString text = QStringLiteral("بِسْمِ اللَّهِ الرَّحْمَٰنِ الرَّحِيمِ");
     FontconfigFontSource faces;
@@ -476,7 +476,7 @@ void PdfWriterTest::raisedGlyphsStayOnTheirLine()
     ReportDocument document;
     document.pages.append(page);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("raised.pdf"));
+    const QString path = dir.filePath(QStringLiteral("marks.pdf"));
     QString error;
     QVERIFY2(writePdf(document, path, &error), qPrintable(error));
     static const QRegularExpression ignored(QStringLiteral("[\\s\\x{202A}-\\x{202E}]"));
