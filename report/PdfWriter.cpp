@@ -460,6 +460,16 @@ struct Embedded
     quint32 nextCode = 0;
     std::map<quint32, QByteArray> names;  // Type 1: code -> glyph name
     QHash<quint32, QByteArray> outlines;  // glyph -> its outline as path operators, 1000 units an em
+    // Invisible one-character codes for characters a face's own codes cannot carry (a CFF face's
+    // codes are its glyph ids, each standing for one text): a Type 3 font of empty glyphs, each
+    // code one em wide, stretched (Tz) to the room it fills.
+    struct Companion
+    {
+        QByteArray resource;               // /T<n>
+        int object = 0;                    // reserved at first use
+        QHash<QString, quint32> codes;     // character -> code, from 1
+        std::map<quint32, QString> texts;  // code -> character
+    } companion;
     // The last line drawn with the face, as the glyph array of its TJ operator: a font's sample
     // is drawn in several styles that share one face (synthetic bold and slant), and is shaped
     // and written once.
@@ -484,6 +494,7 @@ struct Embedded
         QList<Outline> outlines;
         QList<Outline> painted;   // a colour face: every glyph, drawn as picture or outline
         bool carriers = false;    // the glyph array holds "\x03" for the line's text mode
+        bool companion = false;   // draws with the face's companion font
     } line;
 };
 
@@ -535,6 +546,8 @@ private:
     bool embedOutlines(Embedded &face);
     bool embedType3(Embedded &face);
     bool embedColourText(Embedded &face);
+    bool embedCompanion(Embedded &face);
+    quint32 companionCode(Embedded &face, const QString &character);
     bool type1Draws(const QByteArray &program, const Embedded &face);
     bool programDraws(const QByteArray &program, int index, const Embedded &face,
                       const QList<QPair<quint32, quint32>> &glyphs);
@@ -614,6 +627,8 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     if (line.empty)
         return true;
     resources.insert(face->resource, face->fontObject);
+    if (line.companion)
+        resources.insert(face->companion.resource, face->companion.object);
     if (face->cidKeyed)
         waiting.insert(face->serial);
     const double size = text.size;
@@ -777,6 +792,7 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     out.outlines.clear();
     out.painted.clear();
     out.carriers = false;
+    out.companion = false;
     const QList<GlyphText> texts = glyphTexts(text, line);
     // Pen positions in visual order; glyphs are written in typed order (a right-to-left run from
     // its right end), as readers that do not reorder runs take them.
@@ -859,6 +875,18 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         int width = -1;             // the code's advance in 1/1000 em; -1: the glyph's own
         bool invisible = false;
         double stretch = 0;         // > 0: invisible, stretched to this many times its width
+        bool companion = false;     // invisible codes of the companion font...
+        double room = 0;            // ...over this many ems
+    };
+    // Faces whose own codes cannot carry every character have a companion font's codes.
+    const bool companions = !freeCodes && !face.colour;
+    const auto companionPiece = [](const QString &text, double from, double room) {
+        Piece piece;
+        piece.characters = text;
+        piece.target = from;
+        piece.keepRise = piece.invisible = piece.companion = true;
+        piece.room = room;
+        return piece;
     };
     QList<Piece> pieces;
     pieces.reserve(line.glyphs.size() + 2);
@@ -886,7 +914,8 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         // A code standing for several characters is read as garbage by Ghostscript, and
         // poppler gives those of a right-to-left glyph (a letter and its marks) in the wrong
         // order: where codes are free, each character of a glyph gets a code of its own.
-        const QList<uint> units = freeCodes && glyphCharacters.size() > 1 ? glyphCharacters.toUcs4() : QList<uint>();
+        const QList<uint> units = glyphCharacters.size() > 1 && (freeCodes || (companions && !drawnGlyph.rightToLeft))
+            ? glyphCharacters.toUcs4() : QList<uint>();
         const qsizetype count = units.size();
         const auto unitText = [&](qsizetype c) {
             const char32_t unit = units.at(c);
@@ -900,9 +929,11 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             const ShapedGlyph &carrier = line.glyphs.at(carrierGlyph.at(i));
             if (count > 1) {   // its characters share the cluster's room
                 const double span = stretch * face.face->advance(carrier.glyph);
-                for (qsizetype c = 0; c < count; ++c)
-                    pieces.append(invisiblePiece(carrier.glyph, unitText(c), pens[i] + span * double(c) / double(count),
-                                         span / double(count)));
+                for (qsizetype c = 0; c < count; ++c) {
+                    const double from = pens[i] + span * double(c) / double(count);
+                    pieces.append(companions ? companionPiece(unitText(c), from, span / double(count))
+                                             : invisiblePiece(carrier.glyph, unitText(c), from, span / double(count)));
+                }
             } else {
                 pieces.append({carrier.glyph, glyphCharacters, pens[i], 0, true, -1, true, stretch});
             }
@@ -919,18 +950,24 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
         } else if (count > 1 && own > kFollower * double(count)) {
             // The glyph carries the first character, a little narrower, and invisible codes
             // the others in the room left at its end.
+            // (A face with a companion font keeps its glyph's own width.)
             const double start = pens[i] + drawnGlyph.xOffset;
             const double first = own - kFollower * double(count - 1);
             pieces.append({drawnGlyph.glyph, unitText(0), start, drawnGlyph.yOffset, false,
-                           int(std::lround(first * 1000)), false, 0});
-            for (qsizetype c = 1; c < count; ++c)
-                pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), start + first + kFollower * double(c - 1), kFollower));
+                           companions ? -1 : int(std::lround(first * 1000)), false, 0});
+            for (qsizetype c = 1; c < count; ++c) {
+                const double from = start + first + kFollower * double(c - 1);
+                pieces.append(companions ? companionPiece(unitText(c), from, kFollower)
+                                         : invisiblePiece(drawnGlyph.glyph, unitText(c), from, kFollower));
+            }
         } else if (count > 1) {
             // Next to no advance of its own (a mark of several characters): drawn as its outline.
             out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
-            for (qsizetype c = 0; c < count; ++c)
-                pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), pens[i] + own * double(c) / double(count),
-                                     own / double(count)));
+            for (qsizetype c = 0; c < count; ++c) {
+                const double from = pens[i] + own * double(c) / double(count);
+                pieces.append(companions ? companionPiece(unitText(c), from, own / double(count))
+                                         : invisiblePiece(drawnGlyph.glyph, unitText(c), from, own / double(count)));
+            }
         } else if (out.rightToLeft && (std::abs(drawnGlyph.yOffset) > 1e-6 || drawnGlyph.xAdvance < 1e-6)) {
             // A glyph raised or lowered in a line read back from its glyphs (a mark, a letter
             // of a cursive join): poppler and pdf.js take text off the baseline for a line of
@@ -951,7 +988,43 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     ops += '[';
     double at = 0, rise = 0;
     bool hidden = false;   // invisible text mode set
+    // Characters as invisible codes of the companion font, each an equal share of the room.
+    const auto companionText = [&](const QString &text, double from, double room) {
+        QList<quint32> codes;
+        for (const char32_t character : text.toUcs4()) {
+            if (const quint32 code = companionCode(face, QString::fromUcs4(&character, 1)))
+                codes.append(code);
+        }
+        if (codes.isEmpty())
+            return;
+        const double each = std::max(room / double(codes.size()), 1e-4);
+        const double shift = (at - from) * 1000.0;
+        if (std::abs(shift) >= 0.05) {
+            appendNum(ops, shift);
+            ops += ' ';
+        }
+        ops += "] TJ /" + face.companion.resource + ' ';
+        appendNum(ops, size);
+        ops += hidden ? " Tf " : " Tf 3 Tr ";
+        appendNum(ops, each * 100.0);
+        ops += " Tz [";
+        for (const quint32 code : codes) {
+            ops += '<';
+            appendHex(ops, code, 2);
+            ops += "> ";
+        }
+        ops += "] TJ /" + face.resource + ' ';
+        appendNum(ops, size);
+        ops += hidden ? " Tf 100 Tz [" : " Tf 100 Tz \x03 [";
+        at = from + each * double(codes.size());
+        out.companion = true;
+        out.carriers = out.carriers || !hidden;
+    };
     for (const Piece &piece : pieces) {
+        if (piece.companion) {
+            companionText(piece.characters, piece.target, piece.room);
+            continue;
+        }
         const bool natural = piece.width < 0;
         const int width = natural ? int(std::lround(face.face->advance(piece.glyph) * 1000)) : piece.width;
         // The glyph's code: its glyph id unless that already stands for other characters or
@@ -963,9 +1036,13 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             code = face.variants.value(key);
             if (code == 0) {
                 if (oneByte ? face.variants.size() >= 255 : !trueType || face.nextCode > 0xFFFF) {
-                    // No code left to give it (a simple font has one byte a code).
+                    // No code left to give it (a simple font has one byte a code): its outline,
+                    // and its characters in the companion font where the face has one.
                     if (!piece.invisible)
                         out.outlines.append({piece.glyph, piece.target, piece.yOffset});
+                    if (companions)
+                        companionText(piece.characters, piece.target,
+                                      piece.stretch > 0 ? width * piece.stretch / 1000.0 : width / 1000.0);
                     continue;
                 }
                 code = oneByte ? quint32(face.variants.size()) + 1 : face.nextCode++;
@@ -1192,9 +1269,55 @@ bool Writer::embed(Embedded &face)
 {
     if (face.colour)
         return embedColourText(face);
+    if (face.companion.object && !embedCompanion(face))
+        return false;
     if (face.outlinesOnly)
         return embedOutlines(face);
     return face.type1 ? embedType1(face) : embedCid(face);
+}
+
+// The code of a character in the face's companion font; 0 when its 255 codes are given.
+quint32 Writer::companionCode(Embedded &face, const QString &character)
+{
+    Embedded::Companion &companion = face.companion;
+    if (const auto known = companion.codes.constFind(character); known != companion.codes.constEnd())
+        return *known;
+    if (companion.codes.size() >= 255)
+        return 0;
+    if (companion.object == 0) {
+        companion.object = m_file.reserve();
+        companion.resource = "T" + QByteArray::number(face.serial);
+    }
+    const quint32 code = quint32(companion.codes.size()) + 1;
+    companion.codes.insert(character, code);
+    companion.texts.emplace(code, character);
+    return code;
+}
+
+// A face's companion font: empty glyphs one em wide, one a character. Code 0, never drawn, is
+// an "m" 0.6 em wide, and the box the face's extent: poppler takes a Type 3 font's size from
+// them.
+bool Writer::embedCompanion(Embedded &face)
+{
+    const Embedded::Companion &companion = face.companion;
+    const int toUnicodeObject = m_file.reserve();
+    const int mProc = m_file.reserve();
+    const int proc = m_file.reserve();
+    const quint32 last = quint32(companion.codes.size());
+    QByteArray widths = "[600", differences = "[0 /m";
+    for (quint32 code = 1; code <= last; ++code) {
+        widths += " 1000";
+        differences += " /e";
+    }
+    const QByteArray box = "[0 " + num(-face.face->descent() * 1000) + " 1000 " + num(face.face->ascent() * 1000) + ']';
+    return m_file.stream(mProc, "600 0 d0\n", {}, false) && m_file.stream(proc, "1000 0 d0\n", {}, false)
+        && m_file.stream(toUnicodeObject, toUnicodeCMap(companion.texts, 2))
+        && m_file.object(companion.object,
+                         "<< /Type /Font /Subtype /Type3 /FontBBox " + box + " /FontMatrix [0.001 0 0 0.001 0 0]"
+                             + " /CharProcs << /m " + ref(mProc) + " /e " + ref(proc)
+                             + " >> /Encoding << /Type /Encoding /Differences " + differences + "] >> /FirstChar 0 /LastChar "
+                             + QByteArray::number(last) + " /Widths " + widths + "] /Resources << >> /ToUnicode "
+                             + ref(toUnicodeObject) + " >>");
 }
 
 // Whether FreeType reads a font program and finds each glyph in it (subset glyph id, and the

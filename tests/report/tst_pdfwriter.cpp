@@ -236,7 +236,7 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::newRow("Malayalam") << "Noto Sans Malayalam UI" << "കഴിയ്ക്കാം മലയാളം" << false << true;
     QTest::newRow("Hebrew words in an English line") << "DejaVu Sans" << "Shalom means שלום עולם in Hebrew" << false << false;
     QTest::newRow("English words in an Arabic line") << "DejaVu Sans" << "العربية English العربية" << false << false;
-    QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true << false;
+    QTest::newRow("Latin ligature") << "Nimbus Roman" << "office" << true << true;
     QTest::newRow("Type 1 face") << "Nimbus Sans" << "Aa Bb Cc" << false << true;
     // Its encrypted part ends in a '0' byte, joined to the trailer's zeros on one line.
     QTest::newRow("Type 1 face ending in a zero byte") << "Nimbus Mono PS" << "Aa Bb Cc" << false << true;
@@ -335,7 +335,7 @@ void PdfWriterTest::missingGlyphsExtractAsTheirCharacters_data()
     QTest::addColumn<bool>("exact");        // read back as typed; else those may be left out
     QTest::newRow("TrueType") << "DejaVu Sans" << "Aa 한국어 日本 Bb 한" << "한국어日本" << true;
     QTest::newRow("Type 1") << "Nimbus Sans" << "Aa 日本 Bb 日" << "日本" << true;
-    QTest::newRow("CFF") << "Nimbus Roman" << "Aa 日本 Bb" << "日本" << false;
+    QTest::newRow("CFF") << "Nimbus Roman" << "Aa 日本 Bb" << "日本" << true;
 }
 
 // A face's missing glyph drawn for several characters is read back as the character each one
