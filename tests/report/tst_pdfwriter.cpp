@@ -176,6 +176,14 @@ QList<QImage> picturesOfFirstPage(const QString &path)
     return pictures;
 }
 
+// Ghostscript's text device.
+Reader ghostscript()
+{
+    return {QStringLiteral("Ghostscript"), QStringLiteral("gs"),
+            {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+             QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), QStringLiteral("%")}};
+}
+
 } // namespace
 
 class PdfWriterTest : public QObject
@@ -211,10 +219,10 @@ void PdfWriterTest::extractsAsTyped_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ligature");
-    // Ghostscript's txtwrite reads it as typed too. It does not where a code stands for several
-    // characters (a ligature of a face whose codes are its glyph ids, a CFF face's), for
-    // characters beyond U+FFFF, or in right-to-left runs (it gives them in visual order): its
-    // own faults, which no other reader shares.
+    // Ghostscript's txtwrite reads it as typed too (it reads a code standing for several
+    // characters wrongly, and every glyph's characters have codes of one character each). It
+    // does not for characters beyond U+FFFF, or in right-to-left runs (it gives them in visual
+    // order): its own faults, which no other reader shares.
     QTest::addColumn<bool>("ghostscript");
 
     QTest::newRow("Japanese") << "WenQuanYi Micro Hei" << "日本語のテキスト 日月木水火土金文" << false << true;
@@ -303,10 +311,7 @@ void PdfWriterTest::extractsAsTyped()
         }
     }
     if (ghostscript) {
-        const Reader gs{QStringLiteral("Ghostscript"), QStringLiteral("gs"),
-                        {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-                         QStringLiteral("-sDEVICE=txtwrite"), QStringLiteral("-sOutputFile=-"), QStringLiteral("%")}};
-        const ReaderRun run = gs.read(path);
+        const ReaderRun run = ::ghostscript().read(path);
         QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(run.errors));
         QCOMPARE(run.text.trimmed(), text);
     }
@@ -332,20 +337,18 @@ void PdfWriterTest::missingGlyphsExtractAsTheirCharacters_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("missing");   // the characters the face lacks
-    QTest::addColumn<bool>("exact");        // read back as typed; else those may be left out
-    QTest::newRow("TrueType") << "DejaVu Sans" << "Aa 한국어 日本 Bb 한" << "한국어日本" << true;
-    QTest::newRow("Type 1") << "Nimbus Sans" << "Aa 日本 Bb 日" << "日本" << true;
-    QTest::newRow("CFF") << "Nimbus Roman" << "Aa 日本 Bb" << "日本" << true;
+    QTest::newRow("TrueType") << "DejaVu Sans" << "Aa 한국어 日本 Bb 한" << "한국어日本";
+    QTest::newRow("Type 1") << "Nimbus Sans" << "Aa 日本 Bb 日" << "日本";
+    QTest::newRow("CFF") << "Nimbus Roman" << "Aa 日本 Bb" << "日本";
 }
 
 // A face's missing glyph drawn for several characters is read back as the character each one
-// stands for, or as nothing, never as another missing character.
+// stands for, never as another missing character, in Ghostscript too.
 void PdfWriterTest::missingGlyphsExtractAsTheirCharacters()
 {
     QFETCH(QString, family);
     QFETCH(QString, text);
     QFETCH(QString, missing);
-    QFETCH(bool, exact);
     FontconfigFontSource faces;
     DrawnText drawn;
     drawn.text = text;
@@ -359,8 +362,16 @@ void PdfWriterTest::missingGlyphsExtractAsTheirCharacters()
         const auto face = library.face(drawn.drawFace.file, drawn.drawFace.index);
         QVERIFY(face);
         const ShapedLine line = face->shape(text);
-        QVERIFY(std::count_if(line.glyphs.cbegin(), line.glyphs.cend(),
-                              [](const ShapedGlyph &glyph) { return glyph.glyph == 0; }) >= 2);
+        QString lacking;
+        for (const ShapedGlyph &glyph : line.glyphs) {
+            if (glyph.glyph == 0)
+                lacking += text.at(glyph.cluster);
+        }
+        QVERIFY(lacking.size() >= 2);   // the missing glyph, drawn for several characters
+        for (const QChar c : lacking)
+            QVERIFY(missing.contains(c));
+        for (const QChar c : missing)
+            QVERIFY(lacking.contains(c));
     }
     ReportDocument document;
     document.pages.append(ReportPage{{drawn}});
@@ -370,21 +381,14 @@ void PdfWriterTest::missingGlyphsExtractAsTheirCharacters()
     QVERIFY2(writePdf(document, path, &error), qPrintable(error));
     static const QRegularExpression space(QStringLiteral("\\s+"));
     const QString typed = QString(text).remove(space);
-    // Each missing character in its place, or left out.
-    QString pattern;
-    for (const QChar c : typed)
-        pattern += QRegularExpression::escape(QString(c)) + (missing.contains(c) ? QStringLiteral("?") : QString());
-    const QRegularExpression allowed(QRegularExpression::anchoredPattern(pattern));
-    for (const Reader &reader : readers()) {
+    const QList<Reader> every = readers() << ghostscript();
+    for (const Reader &reader : every) {
         const ReaderRun run = reader.read(path);
         QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
-        const QString extracted = QString(run.text).remove(space);
-        if (exact)
-            QCOMPARE(extracted, typed);
-        else
-            QVERIFY2(allowed.match(extracted).hasMatch(), qPrintable(reader.name + QLatin1String(": ") + extracted));
+        QCOMPARE(QString(run.text).remove(space), typed);
     }
 }
+
 
 void PdfWriterTest::linesKeepTheirEndsOnPagesOfTheOtherDirection_data()
 {
