@@ -900,8 +900,10 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
     // A line read back from its glyphs (no ActualText) ends in the mark of its own direction
     // where its last character is not of that direction: an invisible code of next to no width
     // at its end as it stands, written first so that no reader joins it to the glyphs.
-    if (out.rightToLeft && !out.mark.isNull() && freeCodes)
-        pieces.append(invisiblePiece(0, out.mark, line.rightToLeft ? -0.01 : line.width + 0.01, 0));
+    if (out.rightToLeft && !out.mark.isNull() && (freeCodes || companions)) {
+        const double end = line.rightToLeft ? -0.01 : line.width + 0.01;
+        pieces.append(freeCodes ? invisiblePiece(0, out.mark, end, 0) : companionPiece(out.mark, end, 0));
+    }
     for (const qsizetype i : order) {
         const ShapedGlyph &drawnGlyph = line.glyphs.at(i);
         const QString &glyphCharacters = characters.at(i);
@@ -948,9 +950,8 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size)
             for (qsizetype c = 1; c < count; ++c)
                 pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), start - kFollower * double(c), kFollower));
         } else if (count > 1 && own > kFollower * double(count)) {
-            // The glyph carries the first character, a little narrower, and invisible codes
-            // the others in the room left at its end.
-            // (A face with a companion font keeps its glyph's own width.)
+            // The glyph carries the first character, a little narrower (a face with a companion
+            // font: as wide as it is), and invisible codes the others in the room left at its end.
             const double start = pens[i] + drawnGlyph.xOffset;
             const double first = own - kFollower * double(count - 1);
             pieces.append({drawnGlyph.glyph, unitText(0), start, drawnGlyph.yOffset, false,
