@@ -660,17 +660,7 @@ FaceCoverage FontconfigFontSource::coverage(const QString &name)
             }
         }
     }
-    FaceCoverage result;
-    result.known = true;
-    if (FcPattern *pattern = d->systemFaces.value(key)) {
-        result.pattern = pattern;
-        FcCharSet *chars = nullptr;
-        if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
-            result.characters = CharacterSet::shared(chars);
-        FcLangSet *langs = nullptr;
-        if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch)
-            result.languageSet = langs;
-    }
+    const FaceCoverage result = patternCoverage(d->systemFaces.value(key));
     d->coverageByFace.insert(key, result);
     return result;
 }

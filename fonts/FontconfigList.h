@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CharacterSet.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
@@ -44,4 +46,22 @@ inline int regularDistance(FcPattern *face)
     const int width = value(FC_WIDTH, FC_WIDTH_NORMAL);
     return (slant == FC_SLANT_ROMAN ? 0 : 1000) + std::abs(width - FC_WIDTH_NORMAL) * 4
         + std::abs(weight - FC_WEIGHT_REGULAR);
+}
+
+// A known face's coverage as fontconfig caches it in the face's pattern: its character and
+// language sets (none read from the file).
+inline FaceCoverage patternCoverage(FcPattern *pattern)
+{
+    FaceCoverage result;
+    result.known = true;
+    if (!pattern)
+        return result;
+    result.pattern = pattern;
+    FcCharSet *chars = nullptr;
+    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
+        result.characters = CharacterSet::shared(chars);
+    FcLangSet *langs = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch)
+        result.languageSet = langs;
+    return result;
 }

@@ -313,19 +313,7 @@ FaceCoverage FontconfigListingSource::coverage(const QString &name)
     int slot = -1;
     if (!d->find(name, slot, nullptr))
         return full().coverage(name);
-    FaceCoverage result;
-    result.known = true;
-    if (slot < 0)
-        return result;
-    FcPattern *pattern = d->faces[size_t(slot)].pattern;
-    result.pattern = pattern;
-    FcCharSet *chars = nullptr;
-    if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &chars) == FcResultMatch)
-        result.characters = CharacterSet::shared(chars);
-    FcLangSet *langs = nullptr;
-    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) == FcResultMatch)
-        result.languageSet = langs;
-    return result;
+    return patternCoverage(slot < 0 ? nullptr : d->faces[size_t(slot)].pattern);
 }
 
 FaceLocation FontconfigListingSource::faceLocation(const QString &name)
