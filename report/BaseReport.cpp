@@ -111,6 +111,10 @@ TBaseReport::Ink TBaseReport::inkOf(const Font &font, const QString &text)
     if (box[3] > box[1] && box[3] * perUnit + stroke <= kLineEms - faceData(font.face).descentPerEm
         && (box[3] - box[1]) * perUnit + 2 * stroke <= kLineEms)
         return ink;
+    for (const InkMemo &memo : std::as_const(m_inkMemo)) {
+        if (memo.face == styled && memo.text == text)
+            return memo.ink;
+    }
     const ShapedLine line = face->shape(text);
     // HarfBuzz's glyph boxes where it reads the face as stored; the outlines otherwise.
     hb_font_t *hbFont = face->hbFace() && face->namedInstance() < 0 ? hb_font_create(face->hbFace()) : nullptr;
@@ -130,6 +134,9 @@ TBaseReport::Ink TBaseReport::inkOf(const Font &font, const QString &text)
     }
     if (hbFont)
         hb_font_destroy(hbFont);
+    if (m_inkMemo.size() >= 8)
+        m_inkMemo.removeFirst();
+    m_inkMemo.append({styled, text, ink});
     return ink;
 }
 

@@ -83,6 +83,11 @@ public:
     // reach beyond the line model's line, the lines refreshed from now on are tall enough to
     // hold them. UseFont forgets it.
     void MeasureLineInk(const QString &text, const QList<StyleSet> &styles);
+    // The height of a line of the current font with the ink measured so far: the line model's
+    // h, or more where the glyphs reach beyond it. Nothing moves.
+    double MeasuredLineHeight() { return lineBox().first; }
+    // The lowest a line may reach: the bottom of the text band.
+    double BottomLimit() const { return m_paper.bottomLimit(); }
     void DrawCentred(const QString &text, double x);
     // A run that ends at `right`, in the current font (a right-to-left line starts at the right
     // end of its band, where it is read from).
@@ -160,6 +165,10 @@ private:
     Font m_font;
     double m_y = 0, m_h = 0, m_d = 0;
     Ink m_ink;
+    // The last faces and texts shaped for their ink (a block's lines are measured before its
+    // header is drawn and again after it).
+    struct InkMemo { StyledFace face; QString text; Ink ink; };
+    QList<InkMemo> m_inkMemo;
     int m_pageNumber = 0;
     QList<ReportPage> m_pages;
     QList<ReportBookmark> m_bookmarks;

@@ -52,10 +52,11 @@ QString fitToBand(TBaseReport &canvas, QString text, double band)
 // The size of a font's details line under its header.
 constexpr double kDetailsPoints = 8;
 
-// The block of one font; settings are those the blocks were made for, more says whether
-// another block follows.
-void printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSettings &settings,
-                    const FontBlock &block, bool more)
+// The block of one font; settings are those the blocks were made for, pageStart says whether
+// it is the first block of its page, more whether another block follows. Says whether it ended
+// its page.
+bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSettings &settings,
+                    const FontBlock &block, bool pageStart, bool more)
 {
     // A face FreeType cannot draw: its lines are left out, and the header says why.
     QString header = block.header.text;
@@ -68,21 +69,6 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
         header += QStringLiteral("  [cannot be drawn: %1]").arg(cannot);
         canvas.NoteFontNotDrawn(block.name);
     }
-    canvas.UseFont(block.header.face, 10, block.header.role);
-    canvas.UseBold(false);
-    canvas.UseItalic(false);
-    canvas.UseFontColor(Qt::black);
-    canvas.AddBookmark(block.name);
-    // Not refitted: the header stands where the previous AdvanceLine left the line.
-    canvas.DrawLeftAligned(header, canvas.MarginLeft());
-    canvas.AdvanceLine();
-    if (!block.details.text.isEmpty()) {
-        canvas.UseFont(block.details.face, kDetailsPoints, block.details.role);
-        canvas.FitLineToFont();
-        canvas.DrawLeftAligned(block.details.text, canvas.MarginLeft());
-        canvas.AdvanceLine();
-    }
-
     // The window stays usable while the report runs: size and style choice are read for each
     // block, the text for each line, and a change applies to what is still to come.
     const SampleSettings now = window.sampleSettings();
@@ -105,26 +91,59 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
     // face's own file), not asked of the font source again.
     const auto faceFileOf = [](const BlockText &line) { return line.drawFace; };
 
-    canvas.UseFont(block.name, now.size, TextRole::Sample);
-    // Lines whose glyphs reach past the line model's line (tall scripts) are spaced by them.
-    QList<StyleSet> styles;
-    for (const BlockText &line : lines) {
-        if (line.faceStyle.isEmpty()) {
-            styles.append(line.style);
-        } else {
-            // A family's face is measured in its own file.
-            canvas.UseFaceFile(line.drawFace);
-            canvas.MeasureLineInk(textNow(line), {line.style});
+    const auto measureSamples = [&] {
+        canvas.UseFont(block.name, now.size, TextRole::Sample);
+        // Lines whose glyphs reach past the line model's line (tall scripts) are spaced by them.
+        QList<StyleSet> styles;
+        for (const BlockText &line : lines) {
+            if (line.faceStyle.isEmpty()) {
+                styles.append(line.style);
+            } else {
+                // A family's face is measured in its own file.
+                canvas.UseFaceFile(line.drawFace);
+                canvas.MeasureLineInk(textNow(line), {line.style});
+            }
+        }
+        canvas.UseFaceFile({});
+        if (!styles.isEmpty() || lines.isEmpty()) {
+            // The line in the face's own script is measured with the text: its marks may reach further.
+            QString measured = lines.isEmpty() ? QString() : textNow(lines.first());
+            if (!lines.isEmpty() && lines.last().scriptLine)
+                measured += QLatin1Char(' ') + lines.last().text;
+            canvas.MeasureLineInk(measured, styles);
+        }
+    };
+
+    // A block whose lines grow past the line model (tall scripts) may not fit where the rule
+    // after the previous block, counted in that block's lines, left it room: it begins the next
+    // page instead of running past the bottom of this one. A block that keeps the line model
+    // stands where the rule puts it.
+    if (!pageStart && !lines.isEmpty()) {
+        measureSamples();
+        const double grown = canvas.MeasuredLineHeight();
+        if (grown > lineHeightInches(now.size) + 1e-9) {
+            const double header = canvas.y() + canvas.descentOf(block.header.face, 10);
+            const double details = block.details.text.isEmpty() ? 0.0 : lineHeightInches(kDetailsPoints);
+            if (header + details + grown * double(lines.size()) > canvas.BottomLimit() + 1e-9)
+                canvas.BreakPage();
         }
     }
-    canvas.UseFaceFile({});
-    if (!styles.isEmpty() || lines.isEmpty()) {
-        // The line in the face's own script is measured with the text: its marks may reach further.
-        QString measured = lines.isEmpty() ? QString() : textNow(lines.first());
-        if (!lines.isEmpty() && lines.last().scriptLine)
-            measured += QLatin1Char(' ') + lines.last().text;
-        canvas.MeasureLineInk(measured, styles);
+    canvas.UseFont(block.header.face, 10, block.header.role);
+    canvas.UseBold(false);
+    canvas.UseItalic(false);
+    canvas.UseFontColor(Qt::black);
+    canvas.AddBookmark(block.name);
+    // Not refitted: the header stands where the previous AdvanceLine left the line.
+    canvas.DrawLeftAligned(header, canvas.MarginLeft());
+    canvas.AdvanceLine();
+    if (!block.details.text.isEmpty()) {
+        canvas.UseFont(block.details.face, kDetailsPoints, block.details.role);
+        canvas.FitLineToFont();
+        canvas.DrawLeftAligned(block.details.text, canvas.MarginLeft());
+        canvas.AdvanceLine();
     }
+
+    measureSamples();
     canvas.FitLineToFont();
 
     bool first = true;
@@ -159,8 +178,11 @@ void printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
     canvas.AdvanceLine();
     // Counted in lines of the sample font, which the two advances made current.
     const int detailsLine = block.details.text.isEmpty() ? 0 : 1;
-    if (more && canvas.RemainingLines() <= keepTogetherLines(lines.size()) + detailsLine)
+    if (more && canvas.RemainingLines() <= keepTogetherLines(lines.size()) + detailsLine) {
         canvas.BreakPage();
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -221,9 +243,10 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     std::optional<FontBlock> block = nextBlock();
     if (!block && !names.isEmpty())
         throw Failure(noFontDrawsTextMessage(), FailureKind::NothingToPrint);
+    bool pageStart = true;
     while (block) {
         std::optional<FontBlock> following = nextBlock();
-        printFontBlock(canvas, window, settings, *block, following.has_value());
+        pageStart = printFontBlock(canvas, window, settings, *block, pageStart, following.has_value());
         block = std::move(following);
     }
 }

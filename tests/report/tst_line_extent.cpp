@@ -76,6 +76,8 @@ private slots:
     void tallBlockClearsItsNeighbours_data();
     void tallBlockClearsItsNeighbours();
     void ordinaryBlockKeepsTheLineModel();
+    void tallBlockBeginsAPageRatherThanPassItsBottom_data();
+    void tallBlockBeginsAPageRatherThanPassItsBottom();
     void noInkSharedOnPaperOrPreview_data();
     void noInkSharedOnPaperOrPreview();
     void htmlLineBoxIsTheExtent();
@@ -175,6 +177,50 @@ void LineExtentTest::ordinaryBlockKeepsTheLineModel()
         if (block == 1)
             QVERIFY(qAbs(texts.at(10).baseline - (first + 5 * size / 60.0)) < 1e-9);
     }
+}
+
+void LineExtentTest::tallBlockBeginsAPageRatherThanPassItsBottom_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("before");
+    // Ordinary blocks before the tall one, at several sizes, so that it comes at many heights
+    // of the page.
+    for (int size = 12; size <= 24; size += 2) {
+        for (int before = 1; before <= 4; ++before)
+            QTest::addRow("%d pt, %d ordinary blocks first", size, before) << size << before;
+    }
+}
+
+// The rule after a block counts lines of that block's size; a tall block that follows may need
+// more room than that leaves. It then begins the next page: no line passes the band's bottom,
+// and every page keeps its number inside the paper.
+void LineExtentTest::tallBlockBeginsAPageRatherThanPassItsBottom()
+{
+    QFETCH(int, size);
+    QFETCH(int, before);
+    Report report;
+    QStringList names(before, QStringLiteral("DejaVu Sans"));
+    names << kTall << QStringLiteral("Liberation Sans");
+    const ReportDocument document = report.generate(names, size, 0);
+    QVERIFY(!document.pages.isEmpty());
+    const double bottom = document.paperHeight - kPageMargin;
+    int tallLines = 0;
+    for (int page = 0; page < document.pages.size(); ++page) {
+        bool numbered = false;
+        for (const DrawnText &text : document.pages.at(page).texts) {
+            if (text.centred) {
+                if (text.text == QStringLiteral("Page %1").arg(page + 1))
+                    numbered = text.baseline < document.paperHeight;
+                continue;
+            }
+            const double lineBottom = text.baseline + text.descent;
+            QVERIFY2(lineBottom <= bottom + 1e-9, qPrintable(QStringLiteral("page %1: %2 ends %3 in below the band")
+                                                                .arg(page + 1).arg(text.text).arg(lineBottom - bottom)));
+            tallLines += text.face == kTall;
+        }
+        QVERIFY2(numbered, qPrintable(QStringLiteral("page %1 has no number on the paper").arg(page + 1)));
+    }
+    QCOMPARE(tallLines, 4);
 }
 
 void LineExtentTest::noInkSharedOnPaperOrPreview_data()
