@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Typeshelf need.
 # With --bench also the large font collections the benchmarks assume; with --wayland the
-# compositor and Qt plugin that scripts/wayland-check.sh runs the window on.
+# compositor and Qt plugin that scripts/wayland-check.sh runs the window on; with --fuzz clang
+# and its libFuzzer runtime for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -21,6 +22,9 @@ if [[ "${1:-}" == "--bench" ]]; then
 fi
 if [[ "${1:-}" == "--wayland" ]]; then
   packages+=(weston qt6-wayland)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()
