@@ -50,10 +50,15 @@ strip -o "$seeds/elf_section/stripped" "$programs/fuzz_elf_seed"
 cp "$programs/fuzz_elf_seed-version/version-block.bin" "$seeds/version_block/"
 printf 'DejaVu Sans\nLiberation Serif\r\n\nTab\\there \\\\ \\x01 \\u2028 \\q\n\\x4\n' > "$seeds/name_file/names.txt"
 
+# While fuzzing, leaks count; the libraries' own caches (.ci/lsan.supp) do not.
+export ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 run() {
   local target=$1
   local corpus=$work/corpus/$target crashes=$work/crashes/$target
+  # Each run reports only what it finds itself.
+  rm -rf "$crashes"
   mkdir -p "$corpus" "$crashes"
   echo "== $target: $seconds s"
   # -timeout: an input that takes 10 s is a hang; -rss_limit_mb: one that eats memory is kept too.

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <qpdf/qpdf-c.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -190,9 +192,22 @@ QString pdfEmbed(QByteArrayView bytes)
     const Outcome written = writeReportPdf(document, buffer, PdfInfo{QStringLiteral("Fuzzed"), QStringLiteral("fuzz"), {}, nullptr});
     if (!written)
         return QStringLiteral("no PDF: %1").arg(written.failure().message());
-    if (!pdf.startsWith("%PDF-") || !pdf.trimmed().endsWith("%%EOF"))
-        return QStringLiteral("a PDF of %1 bytes that is not whole").arg(pdf.size());
-    return {};
+    // Whole as a reader sees it: qpdf's check reads every object where the cross-reference
+    // table says and decodes every stream, without repairing anything.
+    qpdf_data reader = qpdf_init();
+    qpdf_set_suppress_warnings(reader, QPDF_TRUE);
+    qpdf_set_attempt_recovery(reader, QPDF_FALSE);
+    QString problem;
+    if (qpdf_read_memory(reader, "fuzzed.pdf", pdf.constData(), qpdf_offset_t(pdf.size()), nullptr) != QPDF_SUCCESS
+        || qpdf_check_pdf(reader) != QPDF_SUCCESS) {
+        qpdf_error error = qpdf_has_error(reader) ? qpdf_get_error(reader)
+                           : qpdf_more_warnings(reader)  ? qpdf_next_warning(reader)
+                                                         : nullptr;
+        problem = QStringLiteral("a PDF a reader finds fault with: %1")
+                      .arg(error ? QString::fromLocal8Bit(qpdf_get_error_full_text(reader, error)) : QString());
+    }
+    qpdf_cleanup(&reader);
+    return problem;
 }
 
 // A found value lies inside its node, and the node inside the block.
