@@ -13,9 +13,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-60}
 shift || true
-all=(type1 cff_charset face_tables font_details font_face pdf_embed elf_section version_block name_file)
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=("${all[@]}")
 build=$root/build-fuzz
 work=$build/fuzz
 
@@ -28,6 +26,12 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DTYPESHELF_FUZZ=ON -DTYPESHELF_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz -j"${FUZZ_BUILD_JOBS:-8}"
 programs=$build/tests/fuzz
+if [[ ${#targets[@]} -eq 0 ]]; then   # every target tests/fuzz/CMakeLists.txt builds
+  for program in "$programs"/fuzz_*; do
+    name=${program##*/fuzz_}
+    [[ -x $program && -f $program && $name != make_seeds && $name != elf_seed ]] && targets+=("$name")
+  done
+fi
 
 # Seeds: small files of each kind, made again on every run (the corpus keeps what grew from them).
 seeds=$work/seeds
