@@ -6,7 +6,7 @@ fuzz targets' entries. Needs nothing but Python.
 
     tests/data/make-damaged-files.py tests/data/fuzz tests/data build-fuzz/fuzz/seeds
 
-The last folder is the seeds scripts/fuzz.sh made (its CID-keyed CFF subset is damaged for two
+The last folder is the seeds scripts/fuzz.sh made (its CID-keyed CFF subset is damaged for three
 files). The files are committed; run this again only to change them."""
 import struct, os, sys
 root = sys.argv[1]
