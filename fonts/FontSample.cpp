@@ -39,10 +39,12 @@ const qsizetype kFullLine = defaultSampleText().size() - 4;
 
 // A line of a language the face covers. A sentence of the language where Pango has one the face
 // covers (English keeps the alphabet: the default text is this program's English sample),
-// preferring the language a script is most written in; else the language's letters, preferring
+// preferring the language a script is most written in, and among languages of one script so
+// preferred, the one the face names itself in; else the language's letters, preferring
 // English (the default text's language) and then the language whose letters the face covers most.
-FontSample languageSampleOf(QStringList languages, const CharacterSet &characters)
+FontSample languageSampleOf(QStringList languages, const FaceCoverage &coverage)
 {
+    const CharacterSet &characters = coverage.characters;
     FontSample sample;
     struct Candidate
     {
@@ -73,11 +75,39 @@ FontSample languageSampleOf(QStringList languages, const CharacterSet &character
         });
         std::stable_partition(ranked.begin(), ranked.end(),
                               [](const Candidate &c) { return isScriptsOwnLanguage(c.language); });
+        struct Sentence
+        {
+            const Candidate *candidate;
+            QString text;
+        };
+        QList<Sentence> sentences;
         for (const Candidate &candidate : std::as_const(ranked)) {
             const QString sentence = languageSample(candidate.language, characters);
-            if (!sentence.isEmpty())
-                return pick(sentence, candidate.name, candidate.language);
+            if (sentence.isEmpty())
+                continue;
+            // Those the ranking cannot tell from the first: of the same script, and as much or
+            // as little its script's own language (Japanese, Korean and Chinese in a CJK face).
+            const Candidate &first = sentences.isEmpty() ? candidate : *sentences.first().candidate;
+            if (sentences.isEmpty()
+                || (isScriptsOwnLanguage(candidate.language) == isScriptsOwnLanguage(first.language)
+                    && writtenAlike(candidate.language, first.language)))
+                sentences.append({&candidate, sentence});
         }
+        if (sentences.size() > 1) {
+            // The face's own word decides: the language its name is given in, the nearest
+            // match first (a Traditional Chinese name picks zh-tw, else another Traditional one).
+            const QStringList named = faceNameLanguages(coverage);
+            for (int level = 3; level > 0 && !named.isEmpty(); --level) {
+                for (const Sentence &sentence : std::as_const(sentences)) {
+                    for (const QString &language : named) {
+                        if (languageMatch(language, sentence.candidate->language) >= level)
+                            return pick(sentence.text, sentence.candidate->name, sentence.candidate->language);
+                    }
+                }
+            }
+        }
+        if (!sentences.isEmpty())
+            return pick(sentences.first().text, sentences.first().candidate->name, sentences.first().candidate->language);
     }
     const Candidate *best = nullptr;
     for (const Candidate &candidate : std::as_const(candidates)) {
@@ -94,7 +124,7 @@ FontSample languageSampleOf(QStringList languages, const CharacterSet &character
 
 FontSample ownScriptSample(const FaceCoverage &coverage)
 {
-    FontSample sample = languageSampleOf(coverage.languageTags(), coverage.characters);
+    FontSample sample = languageSampleOf(coverage.languageTags(), coverage);
     if (sample.kind == FontSample::Kind::OwnScript)
         return sample;
     sample.kind = FontSample::Kind::OwnCharacters;
@@ -166,7 +196,7 @@ void addFaceScriptLine(FontSample &sample, const FaceCoverage &coverage, const Q
     const QStringList languages = languagesWritingFaceScript(coverage.languageTags(), coverage.characters, text);
     if (languages.isEmpty())
         return;
-    const FontSample own = languageSampleOf(languages, coverage.characters);
+    const FontSample own = languageSampleOf(languages, coverage);
     sample.scriptLine = own.line;
     sample.scriptLanguage = own.language;
 }

@@ -95,3 +95,17 @@ bool isScriptsOwnLanguage(const QString &language);
 // text has no letter of that script; else none.
 QStringList languagesWritingFaceScript(const QStringList &languages, const CharacterSet &characters,
                                        const QString &text);
+
+// The languages the face gives its family name in (fontconfig's tags, "ko", "zh-tw"), English
+// left out, from the face file's name table: what the face says of its own language. Empty for
+// a face without a file or without translated names.
+QStringList faceNameLanguages(const FaceCoverage &coverage);
+
+// How well a language the face names itself in stands for a language tag: 3 the same tag, 2 the
+// same language, script and region by ICU's likely subtags ("ko-kr" and "ko"), 1 the same
+// language and script ("zh-hk" and "zh-tw", both Traditional Chinese), 0 not at all.
+int languageMatch(const QString &named, const QString &language);
+
+// Whether two languages are written in the same script by ICU's likely subtags, Japanese,
+// Korean and both Chinese counting as one (their texts share the Han letters).
+bool writtenAlike(const QString &language, const QString &other);

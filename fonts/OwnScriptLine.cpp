@@ -1,11 +1,13 @@
 // Own-script sample lines: a sentence of the language from Pango's sample strings where the face
 // covers it, else a list of the language's letters from ICU's locale data (CLDR exemplar
-// characters). fontconfig tells which languages a face covers; Pango and CLDR keep the texts
-// and letters upstream, so this program keeps no table of scripts of its own.
+// characters). fontconfig tells which languages a face covers, the face's name table which of
+// them it is made for; Pango and CLDR keep the texts and letters upstream, so this program keeps
+// no table of scripts of its own.
 #include "FontSample.h"
 
 #include "Defaults.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -13,6 +15,8 @@
 #include <algorithm>
 
 #include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb.h>
 #include <pango/pango.h>
 
 #include <unicode/uchar.h>
@@ -59,6 +63,27 @@ bool hasLocaleData(const QByteArray &locale)
     UErrorCode status = U_ZERO_ERROR;
     uloc_getLanguage(locale.constData(), language, ULOC_LANG_CAPACITY, &status);
     return U_SUCCESS(status) && languages.contains(QByteArray(language));
+}
+
+// The script's English name ("Devanagari"); for a script Unicode gives no long name of its own,
+// CLDR's ("Japanese" for Jpan, "Simplified Han" for Hans). Empty when neither has one.
+QString scriptName(UScriptCode script)
+{
+    const char *name = uscript_getName(script);
+    const char *code = uscript_getShortName(script);
+    if (!name || !code)
+        return {};
+    if (qstrcmp(name, code) != 0)
+        return QString::fromLatin1(name).replace(QLatin1Char('_'), QLatin1Char(' '));
+    const QByteArray locale = QByteArray("und_") + code;
+    UChar display[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayScript(locale.constData(), "en", display, 128, &status);
+    // ICU echoes the code when CLDR has no name.
+    const QString shown = U_SUCCESS(status) && length > 0
+        ? QString::fromUtf16(reinterpret_cast<const char16_t *>(display), std::min(length, int32_t(128)))
+        : QString();
+    return shown == QLatin1String(code) ? QString() : shown;
 }
 
 Exemplars readExemplars(const QString &language)
@@ -115,8 +140,7 @@ Exemplars readExemplars(const QString &language)
         // A script ICU has no long name for ("Jpan") is named by the language ("Japanese").
         if (U_SUCCESS(scriptStatus) && code != USCRIPT_INVALID_CODE && uscript_getName(code)) {
             result.script = code;
-            if (qstrcmp(uscript_getName(code), uscript_getShortName(code)) != 0)
-                result.name = QString::fromLatin1(uscript_getName(code)).replace(QLatin1Char('_'), QLatin1Char(' '));
+            result.name = scriptName(code);
             // Urdu and Persian are written in Arabic letters, but a sample "of Arabic" is Arabic.
             const QByteArray unknown = QByteArray("und_") + script;
             char likely[ULOC_FULLNAME_CAPACITY];
@@ -262,7 +286,99 @@ UScriptCode faceScriptBesides(const CharacterSet &characters, const QString &tex
     return bestCount > 0 && bestCount * 2 >= most ? best : USCRIPT_INVALID_CODE;
 }
 
+// A language tag with ICU's likely subtags added ("zh-tw" gives "zh_Hant_TW", "ko" "ko_Kore_KR").
+QByteArray likelyLocale(const QString &language)
+{
+    char full[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_addLikelySubtags(icuLocale(language).constData(), full, ULOC_FULLNAME_CAPACITY, &status);
+    return U_SUCCESS(status) ? QByteArray(full) : icuLocale(language);
+}
+
+// The language and script part of a locale with its likely subtags ("zh_Hant" of "zh_Hant_TW").
+QByteArray languageAndScript(const QByteArray &locale)
+{
+    char language[ULOC_LANG_CAPACITY] = {};
+    char script[ULOC_SCRIPT_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getLanguage(locale.constData(), language, ULOC_LANG_CAPACITY, &status);
+    uloc_getScript(locale.constData(), script, ULOC_SCRIPT_CAPACITY, &status);
+    return U_SUCCESS(status) ? QByteArray(language) + '_' + script : locale;
+}
+
+// The languages a face gives its family name in, as HarfBuzz reads them from the name table
+// ("ko", "zh-tw"), English left out. fontconfig drops a translated name that repeats the English
+// one, as the Noto CJK faces' do, so its FC_FAMILYLANG cannot tell. Read once per face.
+QStringList readNameLanguages(const QByteArray &file, unsigned index)
+{
+    QStringList languages;
+    hb_blob_t *blob = hb_blob_create_from_file_or_fail(file.constData());
+    if (!blob)
+        return languages;
+    hb_face_t *face = hb_face_create(blob, index);
+    unsigned count = 0;
+    const hb_ot_name_entry_t *entries = hb_ot_name_list_names(face, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        if (entries[i].name_id != HB_OT_NAME_ID_FONT_FAMILY && entries[i].name_id != HB_OT_NAME_ID_TYPOGRAPHIC_FAMILY)
+            continue;
+        const char *tag = hb_language_to_string(entries[i].language);
+        if (!tag)
+            continue;
+        const QString language = QString::fromLatin1(tag).toLower();
+        if (language != QLatin1String("en") && !language.startsWith(QLatin1String("en-"))
+            && !languages.contains(language))
+            languages.append(language);
+    }
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return languages;
+}
+
 } // namespace
+
+QStringList faceNameLanguages(const FaceCoverage &coverage)
+{
+    // fontconfig's getters take the pattern as changeable; they only read it.
+    FcPattern *pattern = const_cast<FcPattern *>(coverage.pattern);
+    FcChar8 *file = nullptr;
+    if (!pattern || FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file)
+        return {};
+    int index = 0;
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    // The low bits are the face in a collection; the high ones a named instance of it.
+    const unsigned face = unsigned(index) & 0xFFFFu;
+    const QByteArray path(reinterpret_cast<const char *>(file));
+    static QMutex mutex;
+    static QHash<QByteArray, QStringList> cache;
+    const QByteArray key = QByteArray::number(face) + ':' + path;
+    QMutexLocker lock(&mutex);
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const QStringList languages = readNameLanguages(path, face);
+    cache.insert(key, languages);
+    return languages;
+}
+
+int languageMatch(const QString &named, const QString &language)
+{
+    if (named.compare(language, Qt::CaseInsensitive) == 0)
+        return 3;
+    const QByteArray namedLocale = likelyLocale(named);
+    const QByteArray locale = likelyLocale(language);
+    if (namedLocale == locale)
+        return 2;
+    return languageAndScript(namedLocale) == languageAndScript(locale) ? 1 : 0;
+}
+
+bool writtenAlike(const QString &language, const QString &other)
+{
+    const UScriptCode script = exemplarsOf(language).script;
+    const UScriptCode otherScript = exemplarsOf(other).script;
+    if (script == USCRIPT_INVALID_CODE || otherScript == USCRIPT_INVALID_CODE)
+        return false;
+    return script == otherScript || (writesWith(script, USCRIPT_HAN) && writesWith(otherScript, USCRIPT_HAN));
+}
 
 QStringList languagesWritingFaceScript(const QStringList &languages, const CharacterSet &characters,
                                        const QString &text)

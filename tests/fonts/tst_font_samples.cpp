@@ -112,6 +112,27 @@ private slots:
         QCOMPARE(empty.lineText(defaultSampleText()), QString());
     }
 
+    // The language a face names itself in, against the languages it covers.
+    void languageMatches_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("match");
+        QTest::newRow("the same tag") << "zh-tw" << "zh-tw" << 3;
+        QTest::newRow("the same language and region") << "ko-kr" << "ko" << 2;
+        QTest::newRow("Traditional Chinese of another region") << "zh-hk" << "zh-tw" << 1;
+        QTest::newRow("Simplified against Traditional") << "zh-cn" << "zh-tw" << 0;
+        QTest::newRow("Japanese against Korean") << "ja" << "ko" << 0;
+    }
+
+    void languageMatches()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, language);
+        QFETCH(int, match);
+        QCOMPARE(languageMatch(named, language), match);
+    }
+
     // The font's own characters: in code order, as many as the default text is long.
     void ownCharactersInCodeOrder()
     {

@@ -16,6 +16,9 @@ const QString Arabic = QStringLiteral("نص حكيم له سر قاطع وذو �
 const QString Thai = QStringLiteral("เป็นมนุษย์สุดประเสริฐเลิศคุณค่า - กว่าบรรดาฝูงสัตว์เดรัจฉาน - จงฝ่าฟันพัฒนาวิชาการ");
 const QString Hindi = QStringLiteral("नहीं नजर किसी की बुरी नहीं किसी का मुँह काला जो करे सो उपर वाला");
 const QString Japanese = QStringLiteral("いろはにほへと ちりぬるを 色は匂へど 散りぬるを");
+const QString Korean = QStringLiteral("다람쥐 헌 쳇바퀴에 타고파");
+const QString SimplifiedChinese = QStringLiteral("我能吞下玻璃而不伤身体。");
+const QString TraditionalChinese = QStringLiteral("我能吞下玻璃而不傷身體。");
 
 // What shaping must have done to a line.
 enum class Shaping
@@ -98,9 +101,24 @@ private slots:
             row("Devanagari face with Latin") << "Lohit Devanagari" << "Lohit-Devanagari.ttf" << on
                 << (on ? "  [and a Devanagari line]" : "")
                 << (on ? QStringList{latin, Hindi} : QStringList{latin}) << (on ? Shaping::Reordered : Shaping::None);
-            row("CJK face with Latin") << "Noto Sans CJK JP" << "NotoSansCJK-Regular.ttc" << on
-                << (on ? "  [and a Japanese line]" : "")
-                << (on ? QStringList{latin, Japanese} : QStringList{latin}) << Shaping::None;
+            // The faces of one collection cover the same languages; each names its own in its
+            // name table (Hong Kong's has no sentence of its own: another Traditional one).
+            const struct
+            {
+                const char *tag, *font, *script;
+                QString line;
+            } cjk[] = {
+                {"CJK face with Latin", "Noto Sans CJK JP", "Japanese", Japanese},
+                {"Korean CJK face", "Noto Sans CJK KR", "Korean", Korean},
+                {"Simplified Chinese CJK face", "Noto Sans CJK SC", "Simplified Han", SimplifiedChinese},
+                {"Traditional Chinese CJK face", "Noto Sans CJK TC", "Traditional Han", TraditionalChinese},
+                {"Hong Kong CJK face", "Noto Sans CJK HK", "Traditional Han", TraditionalChinese},
+            };
+            for (const auto &face : cjk) {
+                row(face.tag) << face.font << "NotoSansCJK-Regular.ttc" << on
+                              << (on ? QStringLiteral("  [and a %1 line]").arg(QLatin1String(face.script)) : QString())
+                              << (on ? QStringList{latin, face.line} : QStringList{latin}) << Shaping::None;
+            }
             // Latin with Arabic, Greek and Cyrillic besides: its own script is the text's.
             row("Latin face of many scripts") << "DejaVu Sans" << "DejaVuSans.ttf" << on << ""
                                               << QStringList{latin} << Shaping::None;
