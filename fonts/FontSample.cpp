@@ -127,6 +127,16 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
     FontSample sample = languageSampleOf(coverage.languageTags(), coverage);
     if (sample.kind == FontSample::Kind::OwnScript)
         return sample;
+    // fontconfig lists no language of a face that lacks a rare letter or two of it (the Looped
+    // Thai UI faces lack four Thai signs); the whole sentence of its script's language shows it.
+    QString name;
+    const QString sentence = scriptSentence(coverage.characters, &name);
+    if (!sentence.isEmpty()) {
+        sample.kind = FontSample::Kind::OwnScript;
+        sample.line = sentence;
+        sample.language = name;
+        return sample;
+    }
     sample.kind = FontSample::Kind::OwnCharacters;
     // An emoji face shows its pictographs, not the keycap bases and signs it starts with.
     const QList<char32_t> pictographs = coverage.characters.pictographs(int(defaultSampleText().size()) / 2);

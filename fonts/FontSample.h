@@ -109,3 +109,8 @@ int languageMatch(const QString &named, const QString &language);
 // Whether two languages are written in the same script by ICU's likely subtags, Japanese,
 // Korean and both Chinese counting as one (their texts share the Han letters).
 bool writtenAlike(const QString &language, const QString &other);
+
+// For a face fontconfig gives no language of its own script: a sentence of the language the
+// face's script is most written in, when most of the face's characters are letters of that
+// script and the face covers the whole sentence; else empty. languageName gets the script's name.
+QString scriptSentence(const CharacterSet &characters, QString *languageName = nullptr);

@@ -286,6 +286,22 @@ UScriptCode faceScriptBesides(const CharacterSet &characters, const QString &tex
     return bestCount > 0 && bestCount * 2 >= most ? best : USCRIPT_INVALID_CODE;
 }
 
+// The language a script is most likely written in ("th" for Thai letters), by ICU's likely
+// subtags; empty when ICU knows none.
+QString scriptsLanguage(UScriptCode script)
+{
+    const char *code = uscript_getShortName(script);
+    if (!code)
+        return {};
+    const QByteArray unknown = QByteArray("und_") + code;
+    char likely[ULOC_FULLNAME_CAPACITY];
+    char language[ULOC_LANG_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_addLikelySubtags(unknown.constData(), likely, ULOC_FULLNAME_CAPACITY, &status);
+    uloc_getLanguage(likely, language, ULOC_LANG_CAPACITY, &status);
+    return U_SUCCESS(status) && qstrcmp(language, "und") != 0 ? QString::fromLatin1(language) : QString();
+}
+
 // A language tag with ICU's likely subtags added ("zh-tw" gives "zh_Hant_TW", "ko" "ko_Kore_KR").
 QByteArray likelyLocale(const QString &language)
 {
@@ -378,6 +394,38 @@ bool writtenAlike(const QString &language, const QString &other)
     if (script == USCRIPT_INVALID_CODE || otherScript == USCRIPT_INVALID_CODE)
         return false;
     return script == otherScript || (writesWith(script, USCRIPT_HAN) && writesWith(otherScript, USCRIPT_HAN));
+}
+
+QString scriptSentence(const CharacterSet &characters, QString *languageName)
+{
+    const QHash<int, int> counts = scriptCounts(characters);
+    int bestCount = 0;
+    UScriptCode best = USCRIPT_INVALID_CODE;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > bestCount) {
+            bestCount = it.value();
+            best = UScriptCode(it.key());
+        }
+    }
+    // A face of that script: most of all its characters are the script's (a symbol face with
+    // a Greek alphabet among its signs is none, nor a face of several scripts).
+    if (best == USCRIPT_INVALID_CODE || bestCount * 2 <= characters.count())
+        return {};
+    const QString language = scriptsLanguage(best);
+    // English keeps its alphabet (the default text is this program's English sample).
+    if (language.isEmpty() || language == QLatin1String("en"))
+        return {};
+    const QString sentence = languageSample(language, characters);
+    // Named by the face's script: the language may be written in another one besides
+    // (Mongolian's likely script is Cyrillic, its Pango sentence in Mongolian letters).
+    if (!sentence.isEmpty() && !textHasScript(sentence, best))
+        return {};
+    if (!sentence.isEmpty() && languageName) {
+        // Unicode's name where it is the code too ("Thai").
+        const QString name = scriptName(best);
+        *languageName = name.isEmpty() ? QString::fromLatin1(uscript_getName(best)).replace(QLatin1Char('_'), QLatin1Char(' ')) : name;
+    }
+    return sentence;
 }
 
 QStringList languagesWritingFaceScript(const QStringList &languages, const CharacterSet &characters,

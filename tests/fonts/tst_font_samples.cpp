@@ -13,6 +13,17 @@ Q_DECLARE_METATYPE(FontSample::Kind)
 namespace {
 
 const QString Dessert = QStringLiteral("Crème brûlée ẽ");
+// Pango's sentences of Thai and of Mongolian (in its own letters), cut to whole words.
+const QString ThaiSentence = QStringLiteral("เป็นมนุษย์สุดประเสริฐเลิศคุณค่า - กว่าบรรดาฝูงสัตว์เดรัจฉาน - จงฝ่าฟันพัฒนาวิชาการ");
+const QString MongolianSentence = QStringLiteral("ᠪᠢ ᠰᠢᠯᠢ ᠢᠳᠡᠶᠦ ᠴᠢᠳᠠᠨᠠ ᠂ ᠨᠠᠳᠤᠷ ᠬᠣᠤᠷᠠᠳᠠᠢ ᠪᠢᠰᠢ");
+
+QList<char32_t> codeRange(char32_t first, char32_t last)
+{
+    QList<char32_t> codes;
+    for (char32_t code = first; code <= last; ++code)
+        codes.append(code);
+    return codes;
+}
 
 } // namespace
 
@@ -110,6 +121,47 @@ private slots:
         const FontSample empty = chooseFontSample({true, CharacterSet(), {}}, defaultSampleText(), MissingGlyphs::OwnScript);
         QCOMPARE(empty.kind, FontSample::Kind::OwnCharacters);
         QCOMPARE(empty.lineText(defaultSampleText()), QString());
+    }
+
+    // A face fontconfig gives no language of its script: the sentence of the script's language
+    // only when the face is of that script and draws all of the sentence.
+    void scriptSentences_data()
+    {
+        QTest::addColumn<QList<char32_t>>("codes");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("name");
+
+        const QList<char32_t> thai = codePoints(ThaiSentence);
+        QList<char32_t> lacking = thai;
+        lacking.removeAll(U'ฝ');
+        QTest::newRow("the sentence's characters") << thai << ThaiSentence << "Thai";
+        QTest::newRow("lacking one of them") << lacking << QString() << QString();
+        // Mongolian is most likely written in Cyrillic: the line is named by the face's letters.
+        QTest::newRow("a script besides the language's likely one") << codePoints(MongolianSentence)
+                                                                    << MongolianSentence << "Mongolian";
+        // Most of the face is other scripts' letters, or signs (a symbol face that carries a
+        // script's letters among them).
+        QTest::newRow("Thai the largest of three scripts") << thai + codeRange(U'A', U'Z') + codeRange(0x410, 0x42F)
+                                                           << QString() << QString();
+        QTest::newRow("more signs than letters") << thai + codeRange(0x2190, 0x21FF) << QString() << QString();
+        // English keeps its alphabet, as for a face fontconfig says covers English.
+        QTest::newRow("Latin letters") << codeRange(U' ', U'~') << QString() << QString();
+    }
+
+    void scriptSentences()
+    {
+        QFETCH(QList<char32_t>, codes);
+        QFETCH(QString, sentence);
+        QFETCH(QString, name);
+        const CharacterSet characters = CharacterSet::fromCodes(codes);
+        QString language;
+        QCOMPARE(scriptSentence(characters, &language), sentence);
+        QCOMPARE(language, name);
+        const FontSample sample = chooseFontSample({true, characters, {}}, sentence.isEmpty() ? Dessert : defaultSampleText(),
+                                                   MissingGlyphs::OwnScript);
+        QCOMPARE(sample.kind, sentence.isEmpty() ? FontSample::Kind::OwnCharacters : FontSample::Kind::OwnScript);
+        if (!sentence.isEmpty())
+            QCOMPARE(sample.headerNote(), QStringLiteral("  [%1 sample]").arg(name));
     }
 
     // The language a face names itself in, against the languages it covers.

@@ -92,6 +92,10 @@ private slots:
                                << "  [Arabic sample]" << QStringList{Arabic} << Shaping::Joined;
             row("Thai face") << "Noto Sans Thai UI" << "NotoSansThaiUI-Regular.ttf" << on
                              << "  [Thai sample]" << QStringList{Thai} << Shaping::Marks;
+            // fontconfig lists no language of it (it lacks four rare Thai signs), yet it draws
+            // the whole Thai sentence.
+            row("Thai face fontconfig gives no language") << "Noto Looped Thai UI" << "NotoLoopedThaiUI-Regular.ttf"
+                << on << "  [Thai sample]" << QStringList{Thai} << Shaping::Marks;
             row("Devanagari face") << "Noto Sans Devanagari UI" << "NotoSansDevanagariUI-Regular.ttf" << on
                                    << "  [Devanagari sample]" << QStringList{Hindi} << Shaping::Reordered;
             // An emoji face: its pictographs, from the watch on, not the keycap bases.
