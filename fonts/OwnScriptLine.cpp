@@ -7,7 +7,6 @@
 
 #include "Defaults.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
@@ -137,7 +136,7 @@ Exemplars readExemplars(const QString &language)
             uloc_getScript(full, script, ULOC_SCRIPT_CAPACITY, &scriptStatus);
         const UScriptCode code = script[0] ? UScriptCode(u_getPropertyValueEnum(UCHAR_SCRIPT, script))
                                            : USCRIPT_INVALID_CODE;
-        // A script ICU has no long name for ("Jpan") is named by the language ("Japanese").
+        // A script with neither name is named by the language below.
         if (U_SUCCESS(scriptStatus) && code != USCRIPT_INVALID_CODE && uscript_getName(code)) {
             result.script = code;
             result.name = scriptName(code);
