@@ -37,16 +37,33 @@ struct BlockText
     TextRole role = TextRole::Sample;
     bool scriptLine = false;  // the line in the face's own script: it does not follow the sample text
     // The families view: the style name of the family's face this line shows ("Bold Italic"),
-    // which starts the line (faceLineText); the line is drawn in drawFace itself, as it is.
-    // Empty for a style variant of the font's name.
+    // which starts the line (faceLineText) as its label; the sample after the label is drawn
+    // in drawFace itself, as it is. Empty for a style variant of the font's name.
     QString faceStyle;
+
+    // The label that starts the line ("Bold Italic: "), empty when none: a family's face line
+    // (not its script line). A label names the face rather than shows it, so every output
+    // draws it in the frame face; the rest of the text is the sample.
+    QString label() const;
+    QString sampleText() const { return text.mid(label().size()); }
     bool operator==(const BlockText &) const = default;
 };
+
+// The label of a families-view line: the face's style name.
+inline QString faceLineLabel(const QString &style)
+{
+    return style + QStringLiteral(": ");
+}
 
 // A line of the families view: the face's style name, then the sample.
 inline QString faceLineText(const QString &style, const QString &text)
 {
-    return style + QStringLiteral(": ") + text;
+    return faceLineLabel(style) + text;
+}
+
+inline QString BlockText::label() const
+{
+    return faceStyle.isEmpty() || scriptLine ? QString() : faceLineLabel(faceStyle);
 }
 
 // One font's block, as the sheet, the report and the command line show it: a header naming the

@@ -230,46 +230,47 @@ void TBaseReport::afterDraw()
         m_monitor->processEvents();
 }
 
-void TBaseReport::record(const QString &text, double x, bool centred)
+void TBaseReport::record(const Font &font, const QString &text, double x, bool centred)
 {
     if (text.isEmpty() || m_pages.isEmpty())
         return;
-    const FaceData &face = faceData(m_font.face);
+    const FaceData &face = faceData(font.face);
     DrawnText drawn;
     drawn.text = text;
-    if (m_font.role == TextRole::Sample)
+    if (font.role == TextRole::Sample)
         drawn.text = *m_sampleTexts.insert(text);
-    drawn.face = m_font.face;
+    drawn.face = font.face;
     drawn.family = face.family;
-    drawn.drawFace = drawFace(m_font);
+    drawn.drawFace = drawFace(font);
     if (!drawn.drawFace.file.isEmpty())
         drawn.drawFace.file = *m_faceFiles.insert(drawn.drawFace.file);
-    drawn.size = m_font.size;
-    drawn.bold = m_font.bold;
-    drawn.italic = m_font.italic;
-    drawn.colour = m_font.colour;
+    drawn.size = font.size;
+    drawn.bold = font.bold;
+    drawn.italic = font.italic;
+    drawn.colour = font.colour;
     drawn.x = x;
     drawn.baseline = m_y;
     drawn.centred = centred;
     const auto [lineHeight, lineDescent] = lineBox();
     drawn.descent = lineDescent;
     drawn.lineHeight = lineHeight;
-    drawn.role = m_font.role;
+    drawn.role = font.role;
     m_pages.last().texts.append(std::move(drawn));
 }
 
-void TBaseReport::DrawLeftAligned(const QString &text, double x)
+void TBaseReport::DrawLeftAligned(const QString &text, double x, std::optional<double> tabsFrom)
 {
     checkCancelled();
     if (!text.contains(QLatin1Char('\t'))) {
-        record(text, x, false);
+        record(m_font, text, x, false);
     } else {
+        const double origin = tabsFrom.value_or(x);
         const QStringList pieces = text.split(QLatin1Char('\t'));
         double pos = x;
         for (int i = 0; i < pieces.size(); ++i) {
             if (i > 0)
-                pos = nextTabStop(x, pos);
-            record(pieces.at(i), pos, false);
+                pos = nextTabStop(origin, pos);
+            record(m_font, pieces.at(i), pos, false);
             if (i + 1 < pieces.size())
                 pos += textWidth(m_font, pieces.at(i));
         }
@@ -277,18 +278,35 @@ void TBaseReport::DrawLeftAligned(const QString &text, double x)
     afterDraw();
 }
 
+TBaseReport::Font TBaseReport::labelFont() const
+{
+    Font label;   // the frame face, plain, in the frame role
+    label.size = m_font.size;
+    label.colour = m_font.colour;
+    return label;
+}
+
+double TBaseReport::DrawLabel(const QString &label, double x)
+{
+    checkCancelled();
+    const Font font = labelFont();
+    record(font, label, x, false);
+    afterDraw();
+    return x + textWidth(font, label);
+}
+
 void TBaseReport::DrawRightAligned(const QString &text, double right)
 {
     checkCancelled();
     // Recorded by its left end: every output places it alike, as a left-aligned run.
-    record(text, right - textWidth(m_font, text), false);
+    record(m_font, text, right - textWidth(m_font, text), false);
     afterDraw();
 }
 
 void TBaseReport::DrawCentred(const QString &text, double x)
 {
     checkCancelled();
-    record(text, x, true);
+    record(m_font, text, x, true);
     afterDraw();
 }
 

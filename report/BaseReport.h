@@ -78,7 +78,14 @@ public:
     void FitLineToFont();
     void AdvanceLine();                                // never begins a new page
     int RemainingLines() const;
-    void DrawLeftAligned(const QString &text, double x);
+    // tabsFrom: where the line's tab stops are counted from, when the line began before x (after
+    // a label); x otherwise.
+    void DrawLeftAligned(const QString &text, double x, std::optional<double> tabsFrom = std::nullopt);
+    // A label ahead of a sample on the current line (a family's face line: "Bold Italic: "),
+    // which names the face rather than shows it: drawn at x in labelFont(), standing on the
+    // current baseline. The line stays the current font's (height, descent, measured ink), as do
+    // the texts drawn after it. Gives the x where the text after the label starts.
+    double DrawLabel(const QString &label, double x);
     // The lines to come in the current font show this text in these styles: where their glyphs
     // reach beyond the line model's line, the lines refreshed from now on are tall enough to
     // hold them. UseFont forgets it.
@@ -120,6 +127,8 @@ public:
         StyledFace faceFile;   // set by UseFaceFile
     };
     const Font &currentFont() const { return m_font; }
+    // The frame face, plain, at the current font's size and colour: the font of a label.
+    Font labelFont() const;
     double y() const { return m_y; }
     double lineHeight() const { return m_h; }
     double lineDescent() const { return m_d; }
@@ -153,7 +162,8 @@ private:
     void startPage();
     void checkCancelled() const;
     void afterDraw();
-    void record(const QString &text, double x, bool centred);
+    // Records a text drawn in font on the current line (the current font's line box).
+    void record(const Font &font, const QString &text, double x, bool centred);
     struct FaceData { QString family; double descentPerEm = 0.2; };
     const FaceData &faceData(const QString &face);
     StyledFace drawFace(const Font &font);

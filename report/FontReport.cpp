@@ -78,14 +78,15 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
     if (!cannot.isEmpty())
         lines.removeIf([&canvas](const BlockText &line) { return !canvas.CannotDraw(line.drawFace).isEmpty(); });
     const QString linesText = sameStyles ? settings.text : now.text;
-    const auto textNow = [&](const BlockText &line) {
+    // The sample a line shows now: its text after its label (a family's face line), in the
+    // text the window has now.
+    const auto sampleNow = [&](const BlockText &line) {
         if (line.scriptLine)
             return line.text;
         const QString text = window.sampleSettings().text;
         if (text == linesText)
-            return line.text;
-        const QString sample = block.sample.lineText(text);
-        return line.faceStyle.isEmpty() ? sample : faceLineText(line.faceStyle, sample);
+            return line.sampleText();
+        return block.sample.lineText(text);
     };
     // Every line is drawn from the face the block was made with (a family's face line: that
     // face's own file), not asked of the font source again.
@@ -99,15 +100,15 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
             if (line.faceStyle.isEmpty()) {
                 styles.append(line.style);
             } else {
-                // A family's face is measured in its own file.
+                // A family's face is measured in its own file, on what it draws: its sample.
                 canvas.UseFaceFile(line.drawFace);
-                canvas.MeasureLineInk(textNow(line), {line.style});
+                canvas.MeasureLineInk(sampleNow(line), {line.style});
             }
         }
         canvas.UseFaceFile({});
         if (!styles.isEmpty() || lines.isEmpty()) {
             // The line in the face's own script is measured with the text: its marks may reach further.
-            QString measured = lines.isEmpty() ? QString() : textNow(lines.first());
+            QString measured = lines.isEmpty() ? QString() : sampleNow(lines.first());
             if (!lines.isEmpty() && lines.last().scriptLine)
                 measured += QLatin1Char(' ') + lines.last().text;
             canvas.MeasureLineInk(measured, styles);
@@ -155,20 +156,31 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
         canvas.UseBold(line.style.bold);
         canvas.UseItalic(line.style.italic);
         canvas.UseFaceFile(faceFileOf(line));
-        QString text = textNow(line);
+        // A family's face line: its label in the frame face, then the sample in the face.
+        const QString label = line.label();
+        const double labelWidth = label.isEmpty() ? 0.0 : canvas.textWidth(canvas.labelFont(), label);
+        QString text = sampleNow(line);
         const bool tabbed = text.contains(QLatin1Char('\t'));
         // A sample of the face's own script or characters is no text of the user's: wider than
         // the band, it loses its end rather than run off the paper.
         const bool ownSample = line.scriptLine || block.sample.kind == FontSample::Kind::OwnScript
                                || block.sample.kind == FontSample::Kind::OwnCharacters;
         if (ownSample && !tabbed)
-            text = fitToBand(canvas, text, right - canvas.MarginLeft());
-        if (!text.isRightToLeft() || tabbed) {
-            canvas.DrawLeftAligned(text, canvas.MarginLeft());
+            text = fitToBand(canvas, text, right - canvas.MarginLeft() - labelWidth);
+        // The whole line's direction places it: a label read first reads from the left.
+        if (!(label + text).isRightToLeft() || tabbed) {
+            if (label.isEmpty()) {
+                canvas.DrawLeftAligned(text, canvas.MarginLeft());
+                continue;
+            }
+            // The sample goes on the label's line: tab stops and direction are the line's.
+            canvas.DrawLeftAligned(text, canvas.DrawLabel(label, canvas.MarginLeft()), canvas.MarginLeft());
             continue;
         }
         // A right-to-left line starts at the right margin, where it is read from.
-        canvas.DrawRightAligned(text, right);
+        if (!label.isEmpty())
+            canvas.DrawLabel(label, right - labelWidth);
+        canvas.DrawRightAligned(text, right - labelWidth);
     }
     canvas.UseFaceFile({});
     canvas.UseBold(false);

@@ -131,14 +131,22 @@ int SheetDocument::appendBlock(const FontBlock &block, const SampleSettings &set
     setCharSet(block.probe.charSet);
     append(lineEnd);
     for (const BlockText &line : block.lines) {
-        setFace(line.face, line.role);
         setSize(settings.size);
         setColor(settings.color);
+        // A family's face line starts with its label, readable whatever the face holds.
+        const QString label = line.label();
+        if (!label.isEmpty()) {
+            setFace(frameFace(), TextRole::Frame);
+            setStyle({});
+            m_current.drawFace = {};
+            append(label);
+        }
+        setFace(line.face, line.role);
         setStyle(line.style);
         // Drawn from the face the block was made with (a family's face: that face's own file);
         // a face without a file resolved nothing, and the view asks the font source.
         m_current.drawFace = line.drawFace.file.isEmpty() ? StyledFace() : line.drawFace;
-        append(line.text);
+        append(line.sampleText());
         append(lineEnd);
     }
     m_current.drawFace = {};

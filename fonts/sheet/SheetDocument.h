@@ -121,8 +121,8 @@ public:
 
     // Adds one font's block at the end: the header in the frame face at the chosen size and
     // colour (the character set stays the one in force before it), ended in the font's own face
-    // and character set, each sample line in its face and style (a family's face line in that
-    // face's own file), then a blank line. Gives the
+    // and character set, each sample line in its face and style (a family's face line: its
+    // label in the frame face, then the sample in that face's own file), then a blank line. Gives the
     // index of the first line that changed.
     int appendBlock(const FontBlock &block, const SampleSettings &settings);
 

@@ -34,24 +34,61 @@ QStringList sheetNames(const FontSheetView *sheet)
     return out;
 }
 
-// The faces the sheet's family blocks show, as "Family: Style", each drawn from its own file.
+// The faces the sheet's family blocks show, as "Family: Style": each line its label in the
+// frame face, then its sample drawn from the face's own file, each face once.
 QStringList sheetFaces(const FontSheetView *sheet)
 {
     QStringList out;
-    QString family;
+    QString family, label;
     QSet<QString> files;
     for (const SheetRun &run : sheet->runs()) {
         if (run.text.startsWith(QLatin1String("-- "))) {
             family = run.text.mid(3, run.text.indexOf(QLatin1String(" --"), 3) - 3);
-        } else if (run.attributes.role == TextRole::Sample && run.text.contains(QLatin1String(": "))) {
-            out << family + QStringLiteral(": ") + run.text.left(run.text.indexOf(QLatin1String(": ")));
-            if (run.attributes.drawFace.file.isEmpty())
-                out << QStringLiteral("(no face file)");
+        } else if (run.attributes.role == TextRole::Frame && run.text.endsWith(QLatin1String(": "))) {
+            label = run.text;
+            if (run.attributes.face != frameFace() || !run.attributes.drawFace.file.isEmpty()
+                || run.attributes.bold || run.attributes.italic)
+                out << QStringLiteral("(a label not in the frame face)");
+        } else if (!label.isEmpty() && run.text != QLatin1String("\r\n")) {
+            out << family + QStringLiteral(": ") + label.chopped(2);
+            if (run.attributes.role != TextRole::Sample || run.attributes.drawFace.file.isEmpty())
+                out << QStringLiteral("(a sample not in its own face)");
             files.insert(QString::number(run.attributes.drawFace.index) + run.attributes.drawFace.file);
+            label.clear();
         }
     }
     if (files.size() != out.size())
         out << QStringLiteral("(a face drawn twice)");
+    return out;
+}
+
+// The same of a report's pages: a label in the frame face, then on its baseline, after it, the
+// sample in the face's own file.
+QStringList printedFaces(const ReportDocument &document)
+{
+    QStringList out;
+    QString family;
+    QSet<QString> files;
+    for (const ReportPage &page : document.pages) {
+        for (qsizetype i = 0; i < page.texts.size(); ++i) {
+            const DrawnText &drawn = page.texts.at(i);
+            if (drawn.text.startsWith(QLatin1String("-- "))) {
+                family = drawn.text.mid(3, drawn.text.indexOf(QLatin1String(" --"), 3) - 3);
+            } else if (!family.isEmpty() && drawn.role == TextRole::Frame && drawn.text.endsWith(QLatin1String(": "))) {
+                out << family + QStringLiteral(": ") + drawn.text.chopped(2);
+                if (drawn.face != frameFace() || drawn.bold || drawn.italic)
+                    out << QStringLiteral("(a label not in the frame face)");
+                const DrawnText *sample = i + 1 < page.texts.size() ? &page.texts.at(i + 1) : nullptr;
+                if (!sample || sample->role != TextRole::Sample || sample->baseline != drawn.baseline
+                    || !(sample->x > drawn.x) || sample->drawFace.file.isEmpty())
+                    out << QStringLiteral("(no sample in its own face after the label)");
+                else
+                    files.insert(QString::number(sample->drawFace.index) + sample->drawFace.file);
+            }
+        }
+    }
+    if (files.size() != out.size())
+        out << QStringLiteral("(a face printed twice)");
     return out;
 }
 
@@ -121,7 +158,9 @@ private slots:
     }
 
     // The families view narrowed by the find text and the facets: the sheet, the count and the
-    // report show the same blocks, a family's lines its faces chosen.
+    // report show the same blocks, a family's lines its faces chosen, each line's style label in
+    // the frame face (readable for a face without Latin letters, OpenSymbol) and its sample in
+    // the face itself.
     void familiesView_data() { addFamilyRows(); }
     void familiesView()
     {
@@ -146,21 +185,7 @@ private slots:
         const Result<ReportDocument> document =
             generateReport(*w->RptSys, reportPaper(*w->RptSys, std::nullopt), monitor);
         QVERIFY(document);
-        QStringList printed;
-        QString family;
-        QSet<QString> files;
-        for (const ReportPage &page : document->pages) {
-            for (const DrawnText &drawn : page.texts) {
-                if (drawn.text.startsWith(QLatin1String("-- "))) {
-                    family = drawn.text.mid(3, drawn.text.indexOf(QLatin1String(" --"), 3) - 3);
-                } else if (!family.isEmpty() && drawn.text.contains(QLatin1String(": "))) {
-                    printed << family + QStringLiteral(": ") + drawn.text.left(drawn.text.indexOf(QLatin1String(": ")));
-                    files.insert(QString::number(drawn.drawFace.index) + drawn.drawFace.file);
-                }
-            }
-        }
-        QCOMPARE(printed, faces);
-        QCOMPARE(files.size(), faces.size());   // each face printed from its own file
+        QCOMPARE(printedFaces(*document), faces);
     }
 
     // The families button sits left of the facet choices, serves the screen fonts only, and
