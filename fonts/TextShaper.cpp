@@ -372,7 +372,7 @@ void shapeRun(hb_font_t *font, double scale, const QString &text, int start, int
 
 } // namespace
 
-ShapedLine FontFace::shape(const QString &text) const
+ShapedLine FontFace::shape(const QString &text, bool leftToRightLine) const
 {
     ShapedLine line;
     if (text.isEmpty())
@@ -387,8 +387,8 @@ ShapedLine FontFace::shape(const QString &text) const
     if (mayMix) {
         UErrorCode status = U_ZERO_ERROR;
         UBiDi *bidi = ubidi_openSized(int32_t(text.size()), 0, &status);
-        ubidi_setPara(bidi, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), UBIDI_DEFAULT_LTR,
-                      nullptr, &status);
+        ubidi_setPara(bidi, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()),
+                      leftToRightLine ? UBIDI_LTR : UBIDI_DEFAULT_LTR, nullptr, &status);
         if (U_SUCCESS(status) && ubidi_getDirection(bidi) == UBIDI_MIXED) {
             line.rightToLeft = ubidi_getParaLevel(bidi) & 1;
             line.mixedDirections = true;
@@ -405,7 +405,7 @@ ShapedLine FontFace::shape(const QString &text) const
         ubidi_close(bidi);
     }
     shapeRun(m_hbFont, m_positionScale, text, 0, int(text.size()), HB_DIRECTION_INVALID, line);
-    line.rightToLeft = !line.glyphs.isEmpty() && line.glyphs.first().rightToLeft;
+    line.rightToLeft = !leftToRightLine && !line.glyphs.isEmpty() && line.glyphs.first().rightToLeft;
     return line;
 }
 

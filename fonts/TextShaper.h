@@ -87,7 +87,9 @@ public:
     // them as FreeType renders them in colour, never in the text's colour.
     bool hasColour() const { return m_colour; }
 
-    ShapedLine shape(const QString &text) const;
+    // leftToRightLine: the text goes on a left-to-right line begun before it (a sample after its
+    // label), and is laid out in that line's direction, not in its own first letter's.
+    ShapedLine shape(const QString &text, bool leftToRightLine = false) const;
     // The glyph's own advance, ems (what a PDF font's widths hold).
     double advance(quint32 glyph) const;
     // The glyph's outline in ems, y down (Qt's orientation), origin on the baseline.

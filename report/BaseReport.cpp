@@ -230,7 +230,7 @@ void TBaseReport::afterDraw()
         m_monitor->processEvents();
 }
 
-void TBaseReport::record(const Font &font, const QString &text, double x, bool centred)
+void TBaseReport::record(const Font &font, const QString &text, double x, bool centred, bool leftToRightLine)
 {
     if (text.isEmpty() || m_pages.isEmpty())
         return;
@@ -255,22 +255,24 @@ void TBaseReport::record(const Font &font, const QString &text, double x, bool c
     drawn.descent = lineDescent;
     drawn.lineHeight = lineHeight;
     drawn.role = font.role;
+    drawn.leftToRightLine = leftToRightLine;
     m_pages.last().texts.append(std::move(drawn));
 }
 
-void TBaseReport::DrawLeftAligned(const QString &text, double x, std::optional<double> tabsFrom)
+void TBaseReport::DrawLeftAligned(const QString &text, double x, std::optional<double> lineStart)
 {
     checkCancelled();
+    const bool continued = lineStart.has_value();
     if (!text.contains(QLatin1Char('\t'))) {
-        record(m_font, text, x, false);
+        record(m_font, text, x, false, continued);
     } else {
-        const double origin = tabsFrom.value_or(x);
+        const double origin = lineStart.value_or(x);
         const QStringList pieces = text.split(QLatin1Char('\t'));
         double pos = x;
         for (int i = 0; i < pieces.size(); ++i) {
             if (i > 0)
                 pos = nextTabStop(origin, pos);
-            record(m_font, pieces.at(i), pos, false);
+            record(m_font, pieces.at(i), pos, false, continued);
             if (i + 1 < pieces.size())
                 pos += textWidth(m_font, pieces.at(i));
         }

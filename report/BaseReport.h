@@ -78,9 +78,11 @@ public:
     void FitLineToFont();
     void AdvanceLine();                                // never begins a new page
     int RemainingLines() const;
-    // tabsFrom: where the line's tab stops are counted from, when the line began before x (after
-    // a label); x otherwise.
-    void DrawLeftAligned(const QString &text, double x, std::optional<double> tabsFrom = std::nullopt);
+    // lineStart: the text continues a left-to-right line begun there (after a label): its tab
+    // stops count from there, and it is laid out in that line's direction (DrawnText::
+    // leftToRightLine), a right-to-left sample as the middle of such a line. None: the text
+    // begins its line at x.
+    void DrawLeftAligned(const QString &text, double x, std::optional<double> lineStart = std::nullopt);
     // A label ahead of a sample on the current line (a family's face line: "Bold Italic: "),
     // which names the face rather than shows it: drawn at x in labelFont(), standing on the
     // current baseline. The line stays the current font's (height, descent, measured ink), as do
@@ -163,7 +165,7 @@ private:
     void checkCancelled() const;
     void afterDraw();
     // Records a text drawn in font on the current line (the current font's line box).
-    void record(const Font &font, const QString &text, double x, bool centred);
+    void record(const Font &font, const QString &text, double x, bool centred, bool leftToRightLine = false);
     struct FaceData { QString family; double descentPerEm = 0.2; };
     const FaceData &faceData(const QString &face);
     StyledFace drawFace(const Font &font);

@@ -478,6 +478,7 @@ struct Embedded
         QString text;
         double size = 0;
         double width = 0;         // ems
+        bool leftToRightLine = false;   // laid out as part of a left-to-right line
         bool rightToLeft = false; // a right-to-left line, or one of both directions
         bool empty = true;        // no glyphs
         QChar mark;               // the direction mark its text ends with, if any
@@ -528,7 +529,7 @@ private:
     const Embedded::Picture &picture(Embedded &face, quint32 glyph);
     void colourText(Embedded &face, const ShapedLine &line, const QString &text, const QList<GlyphText> &texts,
                     const QList<double> &pens);
-    void shapeLine(Embedded &face, const QString &text, double size);
+    void shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine);
     PageDirection m_pageDirection = PageDirection::LeftToRight;   // of the page being written
     struct PendingPage
     {
@@ -622,8 +623,9 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     if (!face)
         return false;
     Embedded::Line &line = face->line;
-    if (line.text != text.text || line.size != text.size || line.text.isNull() || line.page != m_pageDirection)
-        shapeLine(*face, text.text, text.size);
+    if (line.text != text.text || line.size != text.size || line.text.isNull() || line.page != m_pageDirection
+        || line.leftToRightLine != text.leftToRightLine)
+        shapeLine(*face, text.text, text.size, text.leftToRightLine);
     if (line.empty)
         return true;
     resources.insert(face->resource, face->fontObject);
@@ -775,12 +777,13 @@ const QByteArray &Writer::outlineOps(Embedded &face, quint32 glyph)
 
 // Shapes a line with the face, takes note of its glyphs (codes, widths, characters) and writes
 // its glyph array into face.line.
-void Writer::shapeLine(Embedded &face, const QString &text, double size)
+void Writer::shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine)
 {
-    const ShapedLine line = face.face->shape(text);
+    const ShapedLine line = face.face->shape(text, leftToRightLine);
     Embedded::Line &out = face.line;
     out.text = text;
     out.size = size;
+    out.leftToRightLine = leftToRightLine;
     out.width = line.width;
     out.rightToLeft = line.rightToLeft || line.mixedDirections;
     out.empty = line.glyphs.isEmpty();

@@ -76,6 +76,13 @@ QString faceKey(const StyledFace &face)
     return face.file + QLatin1Char('#') + QString::number(face.index);
 }
 
+// A text as shaped in a face: the same characters differ where one of them goes on a
+// left-to-right line begun before it.
+QString shapedKey(const StyledFace &face, const DrawnText &text)
+{
+    return faceKey(face) + QLatin1Char(text.leftToRightLine ? '>' : '\n') + text.text;
+}
+
 // One face file (and index) the report draws with, and how the pages reach it: a web font of
 // the report's folder, or outlines drawn on the pages.
 struct ReportFace
@@ -169,9 +176,9 @@ QString outlineDefinitions(const ReportPage &page, const ReportFaces &faces, QHa
         const auto it = faces.constFind(faceKey(drawn));
         if (it == faces.constEnd() || !it->outlines)
             continue;
-        const QString lineKey = faceKey(drawn) + QLatin1Char('\n') + text.text;
+        const QString lineKey = shapedKey(drawn, text);
         if (!shaped.contains(lineKey))
-            shaped.insert(lineKey, it->outlines->shape(text.text));
+            shaped.insert(lineKey, it->outlines->shape(text.text, text.leftToRightLine));
         for (const ShapedGlyph &glyph : shaped.value(lineKey).glyphs) {
             const quint64 id = (quint64(it->number) << 32) | glyph.glyph;
             if (done.contains(id))
@@ -299,7 +306,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
         const StyledFace drawn = faceToDraw(text);
         const auto face = faces.constFind(faceKey(drawn));
         if (face != faces.constEnd() && face->outlines) {
-            html += outlineLine(text, *face, shaped.value(faceKey(drawn) + QLatin1Char('\n') + text.text), drawn,
+            html += outlineLine(text, *face, shaped.value(shapedKey(drawn, text)), drawn,
                                 families);
             continue;
         }
@@ -328,7 +335,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
         // A browser lays a line out left to right unless told otherwise: an Arabic or Hebrew
         // sentence would then show its closing full stop at its start, unlike the paper.
         QString attributes = text.centred ? QStringLiteral(" class=\"c\"") : QString();
-        if (text.text.isRightToLeft())
+        if (text.text.isRightToLeft() && !text.leftToRightLine)
             attributes += QStringLiteral(" dir=\"rtl\"");
         html += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
                     .arg(attributes, style.toHtmlEscaped(), text.text.toHtmlEscaped());

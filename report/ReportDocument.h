@@ -40,6 +40,9 @@ struct DrawnText
     double descent = 0;      // the font's descent at this size (inches), for outputs placing lines by box
     double lineHeight = 0;   // the canvas's line height for this font (inches); 0: lineHeightInches(size)
     TextRole role = TextRole::Sample;   // frame text may borrow glyphs from other faces
+    // The run goes on a left-to-right line begun before it (a family's sample after its label):
+    // every output lays it out in that line's direction, whatever its own first letter.
+    bool leftToRightLine = false;
 };
 
 // The face a painted output draws a text with: its recorded face, or for a text recorded without

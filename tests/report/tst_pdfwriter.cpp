@@ -12,6 +12,7 @@
 #include "TextShaper.h"
 
 #include <QtTest>
+#include <QXmlStreamReader>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
@@ -176,6 +177,42 @@ QList<QImage> picturesOfFirstPage(const QString &path)
     return pictures;
 }
 
+// The characters mupdf reads from a file's first page, by the name of the font that draws them
+// (without its subset tag, cut short as mupdf gives it).
+QHash<QString, QString> charactersByFont(const QString &path)
+{
+    QHash<QString, QString> out;
+    QProcess process;
+    process.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                                             QStringLiteral("stext"), QStringLiteral("-o"), QStringLiteral("-"), path,
+                                             QStringLiteral("1")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return out;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    QString font;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("font"))
+            font = xml.attributes().value(QLatin1String("name")).toString();
+        else if (xml.name() == QLatin1String("char"))
+            out[font] += xml.attributes().value(QLatin1String("c"));
+    }
+    return out;
+}
+
+// The characters of a face's font in charactersByFont().
+QString charactersOf(const QHash<QString, QString> &byFont, const FontFace &face)
+{
+    QString out;
+    const QString name = QString::fromLatin1(face.postScriptName());
+    for (auto it = byFont.cbegin(); it != byFont.cend(); ++it) {
+        if (!it.key().isEmpty() && name.startsWith(it.key()))
+            out += it.value();
+    }
+    return out;
+}
+
 // Ghostscript's text device.
 Reader ghostscript()
 {
@@ -195,6 +232,8 @@ private slots:
     void extractsAsTyped();
     void missingGlyphsExtractAsTheirCharacters_data();
     void missingGlyphsExtractAsTheirCharacters();
+    void familyLabelsInTheFrameFace_data();
+    void familyLabelsInTheFrameFace();
     void linesKeepTheirEndsOnPagesOfTheOtherDirection_data();
     void linesKeepTheirEndsOnPagesOfTheOtherDirection();
     void marksReadAfterTheirLetters();
@@ -389,6 +428,104 @@ void PdfWriterTest::missingGlyphsExtractAsTheirCharacters()
     }
 }
 
+
+void PdfWriterTest::familyLabelsInTheFrameFace_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("latin");   // the face draws its style names' letters itself
+    QTest::newRow("Arabic") << "Noto Naskh Arabic UI" << false;
+    QTest::newRow("Lao") << "Noto Sans Lao UI" << false;
+    QTest::newRow("symbols") << "OpenSymbol" << false;
+    QTest::newRow("Latin, two faces") << "DejaVu Sans" << true;
+}
+
+// The families view on paper: each face's line is its style label in the frame face, then on
+// its baseline right after it the sample in the face's own file, on the line of the sample's
+// face; the label never draws the face's missing glyph, and the line reads as before ("Bold:
+// <sample>") in poppler and mupdf, an Arabic sample in typed order on the label's line.
+void PdfWriterTest::familyLabelsInTheFrameFace()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, latin);
+    FakePrintServer server;
+    FontconfigFontSource faces;
+    TRvSystem system{server, faces};
+    TRvRenderHTML html{system, nullptr};
+    TRvRenderPDF pdf{system, nullptr};
+    setUpReportSystem(system, html, pdf);
+    FixedReportWindow window(faces, {family});
+    window.settings.families = true;
+    window.settings.size = 12;
+    window.attachTo(system);
+    GenerationMonitor monitor;
+    const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
+    QVERIFY(document);
+    const std::optional<FontBlock> block = fontBlock(family, window.settings, faces);
+    QVERIFY(block && !block->lines.isEmpty());
+    const QList<DrawnText> &texts = document->pages.at(0).texts;
+
+    FaceLibrary library;
+    const auto lacks = [&library](const StyledFace &in, const QString &text) {
+        const auto face = library.face(in.file, in.index);
+        const ShapedLine line = face ? face->shape(text) : ShapedLine();
+        return !face || std::any_of(line.glyphs.cbegin(), line.glyphs.cend(),
+                                    [](const ShapedGlyph &glyph) { return glyph.glyph == 0; });
+    };
+    QStringList lines;
+    std::shared_ptr<FontFace> labelFace;
+    qsizetype at = 0;
+    for (const BlockText &line : block->lines) {
+        const QString label = line.label();
+        QVERIFY(!label.isEmpty());
+        while (at < texts.size() && texts.at(at).text != label)
+            ++at;
+        QVERIFY2(at + 1 < texts.size(), qPrintable(label));
+        const DrawnText &drawnLabel = texts.at(at), &sample = texts.at(at + 1);
+        QCOMPARE(drawnLabel.role, TextRole::Frame);
+        QCOMPARE(drawnLabel.face, frameFace());
+        QVERIFY(!drawnLabel.bold && !drawnLabel.italic);
+        QVERIFY2(!lacks(drawnLabel.drawFace, label), qPrintable(drawnLabel.drawFace.file));
+        // Without its own letters, the face would draw its missing glyph for the label.
+        QCOMPARE(lacks(line.drawFace, label), !latin);
+        QCOMPARE(sample.text, line.sampleText());
+        QCOMPARE(sample.role, TextRole::Sample);
+        QCOMPARE(sample.drawFace, line.drawFace);
+        QVERIFY(sample.leftToRightLine);
+        QCOMPARE(sample.baseline, drawnLabel.baseline);
+        // The label's line is the sample face's: its height and descent.
+        QCOMPARE(drawnLabel.lineHeight, sample.lineHeight);
+        QCOMPARE(drawnLabel.descent, sample.descent);
+        labelFace = library.face(drawnLabel.drawFace.file, drawnLabel.drawFace.index);
+        QVERIFY(labelFace);
+        QVERIFY(qAbs(sample.x - drawnLabel.x - labelFace->shape(label).width * drawnLabel.size / 72.0) < 1e-9);
+        lines << line.text;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("families.pdf"));
+    QString error;
+    QVERIFY2(writePdf(*document, path, &error), qPrintable(error));
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        // Direction controls a reader marks a right-to-left run with are not part of the text.
+        QStringList read = QString(run.text).remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")))
+                               .split(QLatin1Char('\n'));
+        for (QString &text : read)
+            text = text.trimmed();
+        for (const QString &line : lines)
+            QVERIFY2(read.contains(line), qPrintable(reader.name + QLatin1String(": ") + line));
+    }
+    // Each label is read from the frame face's font, none from the face's.
+    const QHash<QString, QString> byFont = charactersByFont(path);
+    const QString frameCharacters = charactersOf(byFont, *labelFace);
+    for (const BlockText &line : block->lines) {
+        const auto face = library.face(line.drawFace.file, line.drawFace.index);
+        QVERIFY(face);
+        QVERIFY2(frameCharacters.contains(line.label()), qPrintable(frameCharacters));
+        QVERIFY2(!charactersOf(byFont, *face).contains(line.label().trimmed()), qPrintable(charactersOf(byFont, *face)));
+    }
+}
 
 void PdfWriterTest::linesKeepTheirEndsOnPagesOfTheOtherDirection_data()
 {
