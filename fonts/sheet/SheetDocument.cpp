@@ -9,7 +9,7 @@ QString attributeKey(const SheetAttributes &a)
     return a.face + QChar(0x1f) + QString::number(a.size) + QChar(0x1f) + QString::number(a.pixelSize)
         + QChar(0x1f) + (a.color.automatic ? QStringLiteral("auto") : QString::number(a.color.rgb, 16))
         + QChar(0x1f) + QChar(a.bold ? 'b' : '-') + QChar(a.italic ? 'i' : '-') + QChar(0x1f)
-        + QString::number(a.charSet) + QChar(a.role == TextRole::Frame ? 'f' : 's')
+        + QString::number(a.charSet) + QChar(a.role == TextRole::Frame ? 'f' : 's') + QChar(a.leftToRightLine ? '>' : '-')
         + (a.drawFace.file.isEmpty() ? QString()
                                      : QChar(0x1f) + QString::number(a.drawFace.index) + QChar(':') + a.drawFace.file);
 }
@@ -146,7 +146,10 @@ int SheetDocument::appendBlock(const FontBlock &block, const SampleSettings &set
         // Drawn from the face the block was made with (a family's face: that face's own file);
         // a face without a file resolved nothing, and the view asks the font source.
         m_current.drawFace = line.drawFace.file.isEmpty() ? StyledFace() : line.drawFace;
+        m_current.leftToRightLine = !label.isEmpty();
         append(line.sampleText());
+        m_current.leftToRightLine = false;
+        m_currentIndex = -1;
         append(lineEnd);
     }
     m_current.drawFace = {};

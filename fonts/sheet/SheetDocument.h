@@ -29,6 +29,9 @@ struct SheetAttributes
     // A face of a family (the families view) is drawn from its own file, not from the face the
     // name and style resolve to; empty file: resolved from face, bold and italic.
     StyledFace drawFace;
+    // The text goes on a left-to-right line begun before it (a family's sample after its
+    // label): laid out in that line's direction, whatever its own first letter.
+    bool leftToRightLine = false;
     bool operator==(const SheetAttributes &) const = default;
 };
 

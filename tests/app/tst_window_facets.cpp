@@ -35,7 +35,8 @@ QStringList sheetNames(const FontSheetView *sheet)
 }
 
 // The faces the sheet's family blocks show, as "Family: Style": each line its label in the
-// frame face, then its sample drawn from the face's own file, each face once.
+// frame face, then its sample drawn from the face's own file on the label's left-to-right
+// line, each face once.
 QStringList sheetFaces(const FontSheetView *sheet)
 {
     QStringList out;
@@ -51,7 +52,8 @@ QStringList sheetFaces(const FontSheetView *sheet)
                 out << QStringLiteral("(a label not in the frame face)");
         } else if (!label.isEmpty() && run.text != QLatin1String("\r\n")) {
             out << family + QStringLiteral(": ") + label.chopped(2);
-            if (run.attributes.role != TextRole::Sample || run.attributes.drawFace.file.isEmpty())
+            if (run.attributes.role != TextRole::Sample || run.attributes.drawFace.file.isEmpty()
+                || !run.attributes.leftToRightLine)
                 out << QStringLiteral("(a sample not in its own face)");
             files.insert(QString::number(run.attributes.drawFace.index) + run.attributes.drawFace.file);
             label.clear();
@@ -80,7 +82,7 @@ QStringList printedFaces(const ReportDocument &document)
                     out << QStringLiteral("(a label not in the frame face)");
                 const DrawnText *sample = i + 1 < page.texts.size() ? &page.texts.at(i + 1) : nullptr;
                 if (!sample || sample->role != TextRole::Sample || sample->baseline != drawn.baseline
-                    || !(sample->x > drawn.x) || sample->drawFace.file.isEmpty())
+                    || !(sample->x > drawn.x) || sample->drawFace.file.isEmpty() || !sample->leftToRightLine)
                     out << QStringLiteral("(no sample in its own face after the label)");
                 else
                     files.insert(QString::number(sample->drawFace.index) + sample->drawFace.file);

@@ -9,6 +9,7 @@
 #include "FontFacets.h"
 #include "FontNameList.h"
 #include "FontconfigFontSource.h"
+#include "SheetDocument.h"
 
 #include <QFile>
 #include <QSet>
@@ -217,7 +218,9 @@ private slots:
     }
 
     // The families view: a block per family with a face the words and facets choose, its lines
-    // those faces, each drawn from its own face file as it is and starting with its style name.
+    // those faces, each drawn from its own face file as it is and starting with its style name,
+    // a label the sheet shows in the frame face (OpenSymbol has no letters for it), the sample
+    // after it on the label's left-to-right line.
     void familyBlocks_data() { addFamilyRows(); }
     void familyBlocks()
     {
@@ -244,10 +247,24 @@ private slots:
         QStringList shown;
         for (const FontBlock &block : fontBlocks(names, settings, fonts, {}, table.get()).blocks) {
             QVERIFY(block.header.text.startsWith(QStringLiteral("-- %1 --").arg(block.name)));
+            SheetDocument sheet;
+            sheet.appendBlock(block, settings);
             QSet<QString> files;
+            int sheetLine = 1;   // under the header
             for (const BlockText &line : block.lines) {
                 shown << block.name + QStringLiteral(": ") + line.faceStyle;
                 QCOMPARE(line.text, faceLineText(line.faceStyle, block.sample.lineText(settings.text)));
+                QCOMPARE(line.label(), line.faceStyle + QStringLiteral(": "));
+                const QList<SheetRun> pieces = sheet.line(sheetLine++).pieces;
+                QCOMPARE(pieces.size(), 2);
+                QCOMPARE(pieces.at(0).text, line.label());
+                QCOMPARE(pieces.at(0).attributes.face, frameFace());
+                QCOMPARE(pieces.at(0).attributes.role, TextRole::Frame);
+                QCOMPARE(pieces.at(0).attributes.drawFace, StyledFace());
+                QCOMPARE(pieces.at(1).text, block.sample.lineText(settings.text));
+                QCOMPARE(pieces.at(1).attributes.role, TextRole::Sample);
+                QCOMPARE(pieces.at(1).attributes.drawFace, line.drawFace);
+                QVERIFY(pieces.at(1).attributes.leftToRightLine);
                 QCOMPARE(line.style, StyleSet());
                 QVERIFY(!line.drawFace.file.isEmpty());
                 QVERIFY(!line.drawFace.syntheticBold && !line.drawFace.syntheticItalic);

@@ -106,7 +106,8 @@ SheetFonts::Style &SheetFonts::drawStyle(int attr)
         } catch (...) {
             // Drawn by Qt's substitute below.
         }
-        s.run = {styled.file, styled.index, s.pixelSize, styled.syntheticBold, styled.syntheticItalic};
+        s.run = {styled.file, styled.index, s.pixelSize, styled.syntheticBold, styled.syntheticItalic,
+                 a.leftToRightLine};
         // A face whose file cannot be read (removed while shown, damaged) is drawn by Qt.
         s.raw = m_glyphs.canDraw(s.run);
     }

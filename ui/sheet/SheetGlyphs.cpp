@@ -46,12 +46,12 @@ const ShapedLine *SheetGlyphs::shaped(const Run &run, const QString &text, std::
     face = m_faces.face(run.file, run.index);
     if (!face)
         return nullptr;
-    const ShapedKey key{faceId(run), text};
+    const ShapedKey key{faceId(run) * 2 + int(run.leftToRightLine), text};
     auto it = m_shaped.constFind(key);
     if (it == m_shaped.constEnd()) {
         if (m_shaped.size() >= MaxShapedLines)
             m_shaped.clear();
-        it = m_shaped.insert(key, face->shape(text));
+        it = m_shaped.insert(key, face->shape(text, run.leftToRightLine));
     }
     return &*it;
 }

@@ -32,6 +32,7 @@ public:
         int pixelSize = 0;
         bool bold = false;     // synthetic
         bool italic = false;   // synthetic
+        bool leftToRightLine = false;   // SheetAttributes::leftToRightLine
     };
 
     // False when the face cannot be read (removed, damaged): the caller draws with Qt.
