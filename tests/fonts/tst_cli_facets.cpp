@@ -122,7 +122,7 @@ private slots:
     }
 
     // --families: the families with a face chosen, and a report block per family whose lines
-    // are those faces, each starting with its style name.
+    // are those faces, each starting with its style name in the header's face.
     void families_data() { addFamilyRows(); }
     void families()
     {
@@ -148,15 +148,21 @@ private slots:
         QVERIFY2(run.status == 0, qPrintable(run.err));
         const QString pages = htmlPages(dir.path());
         QStringList shown;
-        QString family;
+        QString family, headerFonts;
+        // Each label is a text of its own in the header's fonts, the sample in a text after it.
         QRegularExpressionMatchIterator it =
-            QRegularExpression(QStringLiteral("-- ([^<]+?) --|>([A-Z][a-z]+(?: [A-Z][a-z]+)*): ")).globalMatch(pages);
+            QRegularExpression(QStringLiteral("font-family: ([^;]+);[^>]*>(?:-- ([^<]+?) --|([A-Z][a-z]+(?: [A-Z][a-z]+)*): <)"))
+                .globalMatch(pages);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            if (!m.captured(1).isEmpty())
-                family = m.captured(1);
-            else
-                shown << family + QStringLiteral(": ") + m.captured(2);
+            if (!m.captured(2).isEmpty()) {
+                family = m.captured(2);
+                headerFonts = m.captured(1);
+            } else {
+                shown << family + QStringLiteral(": ") + m.captured(3);
+                if (m.captured(1) != headerFonts)
+                    shown << QStringLiteral("(a label not in the header's fonts: %1)").arg(m.captured(1));
+            }
         }
         QCOMPARE(shown, faces);
     }
