@@ -288,13 +288,11 @@ TBaseReport::Font TBaseReport::labelFont() const
     return label;
 }
 
-double TBaseReport::DrawLabel(const QString &label, double x)
+void TBaseReport::DrawLabel(const QString &label, double x)
 {
     checkCancelled();
-    const Font font = labelFont();
-    record(font, label, x, false);
+    record(labelFont(), label, x, false);
     afterDraw();
-    return x + textWidth(font, label);
 }
 
 void TBaseReport::DrawRightAligned(const QString &text, double right)

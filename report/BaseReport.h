@@ -86,8 +86,9 @@ public:
     // A label ahead of a sample on the current line (a family's face line: "Bold Italic: "),
     // which names the face rather than shows it: drawn at x in labelFont(), standing on the
     // current baseline. The line stays the current font's (height, descent, measured ink), as do
-    // the texts drawn after it. Gives the x where the text after the label starts.
-    double DrawLabel(const QString &label, double x);
+    // the texts drawn after it. The text after it starts at x + textWidth(labelFont(), label),
+    // which the caller measures once for the line's room and place.
+    void DrawLabel(const QString &label, double x);
     // The lines to come in the current font show this text in these styles: where their glyphs
     // reach beyond the line model's line, the lines refreshed from now on are tall enough to
     // hold them. UseFont forgets it.

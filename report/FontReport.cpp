@@ -174,7 +174,8 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
                 continue;
             }
             // The sample goes on the label's line: tab stops and direction are the line's.
-            canvas.DrawLeftAligned(text, canvas.DrawLabel(label, canvas.MarginLeft()), canvas.MarginLeft());
+            canvas.DrawLabel(label, canvas.MarginLeft());
+            canvas.DrawLeftAligned(text, canvas.MarginLeft() + labelWidth, canvas.MarginLeft());
             continue;
         }
         // A right-to-left line starts at the right margin, where it is read from.
