@@ -433,10 +433,14 @@ void PdfWriterTest::familyLabelsInTheFrameFace_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<bool>("latin");   // the face draws its style names' letters itself
-    QTest::newRow("Arabic") << "Noto Naskh Arabic UI" << false;
-    QTest::newRow("Lao") << "Noto Sans Lao UI" << false;
-    QTest::newRow("symbols") << "OpenSymbol" << false;
-    QTest::newRow("Latin, two faces") << "DejaVu Sans" << true;
+    QTest::addColumn<int>("size");
+    QTest::newRow("Arabic") << "Noto Naskh Arabic UI" << false << 12;
+    QTest::newRow("Lao") << "Noto Sans Lao UI" << false << 12;
+    QTest::newRow("symbols") << "OpenSymbol" << false << 12;
+    // The face's own characters, no space among them, wider than the band: the sample loses
+    // its end in the room the label leaves, not the whole of itself.
+    QTest::newRow("symbols wider than the band") << "OpenSymbol" << false << 40;
+    QTest::newRow("Latin, two faces") << "DejaVu Sans" << true << 12;
 }
 
 // The families view on paper: each face's line is its style label in the frame face, then on
@@ -447,6 +451,7 @@ void PdfWriterTest::familyLabelsInTheFrameFace()
 {
     QFETCH(QString, family);
     QFETCH(bool, latin);
+    QFETCH(int, size);
     FakePrintServer server;
     FontconfigFontSource faces;
     TRvSystem system{server, faces};
@@ -455,7 +460,7 @@ void PdfWriterTest::familyLabelsInTheFrameFace()
     setUpReportSystem(system, html, pdf);
     FixedReportWindow window(faces, {family});
     window.settings.families = true;
-    window.settings.size = 12;
+    window.settings.size = size;
     window.attachTo(system);
     GenerationMonitor monitor;
     const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
@@ -487,7 +492,7 @@ void PdfWriterTest::familyLabelsInTheFrameFace()
         QVERIFY2(!lacks(drawnLabel.drawFace, label), qPrintable(drawnLabel.drawFace.file));
         // Without its own letters, the face would draw its missing glyph for the label.
         QCOMPARE(lacks(line.drawFace, label), !latin);
-        QCOMPARE(sample.text, line.sampleText());
+        QVERIFY2(!sample.text.isEmpty() && line.sampleText().startsWith(sample.text), qPrintable(sample.text));
         QCOMPARE(sample.role, TextRole::Sample);
         QCOMPARE(sample.drawFace, line.drawFace);
         QVERIFY(sample.leftToRightLine);
@@ -498,7 +503,11 @@ void PdfWriterTest::familyLabelsInTheFrameFace()
         labelFace = library.face(drawnLabel.drawFace.file, drawnLabel.drawFace.index);
         QVERIFY(labelFace);
         QVERIFY(qAbs(sample.x - drawnLabel.x - labelFace->shape(label).width * drawnLabel.size / 72.0) < 1e-9);
-        lines << line.text;
+        const auto sampleFace = library.face(line.drawFace.file, line.drawFace.index);
+        QVERIFY(sampleFace);
+        QVERIFY(sample.x + sampleFace->shape(sample.text).width * sample.size / 72.0
+                <= document->paperWidth - system.SystemPrinter.MarginRight + 1e-9);
+        lines << label + sample.text;
     }
 
     QTemporaryDir dir;
