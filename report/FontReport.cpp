@@ -129,14 +129,19 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
                 canvas.BreakPage();
         }
     }
-    canvas.UseFont(block.header.face, 10, block.header.role);
-    canvas.UseBold(false);
-    canvas.UseItalic(false);
-    canvas.UseFontColor(Qt::black);
-    canvas.AddBookmark(block.name);
-    // Not refitted: the header stands where the previous AdvanceLine left the line.
-    canvas.DrawLeftAligned(header, canvas.MarginLeft());
-    canvas.AdvanceLine();
+    // The outline's entry for the font goes to its first header.
+    const auto drawHeader = [&](const QString &text, bool bookmark) {
+        canvas.UseFont(block.header.face, 10, block.header.role);
+        canvas.UseBold(false);
+        canvas.UseItalic(false);
+        canvas.UseFontColor(Qt::black);
+        if (bookmark)
+            canvas.AddBookmark(block.name);
+        // Not refitted: the header stands where the previous AdvanceLine left the line.
+        canvas.DrawLeftAligned(text, canvas.MarginLeft());
+        canvas.AdvanceLine();
+    };
+    drawHeader(header, true);
     if (!block.details.text.isEmpty()) {
         canvas.UseFont(block.details.face, kDetailsPoints, block.details.role);
         canvas.FitLineToFont();
@@ -150,8 +155,18 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
     bool first = true;
     const double right = canvas.PaperWidth() - canvas.MarginRight();
     for (const BlockText &line : lines) {
-        if (!first)
+        if (!first) {
             canvas.AdvanceLine();
+            // A family longer than a page (a line per face: dozens for some) goes on at the top
+            // of the next page under its header again, rather than run off the paper. A block of
+            // a name's style lines is drawn whole, as the keep-together rule has it.
+            if (settings.families && canvas.y() + canvas.lineDescent() > canvas.BottomLimit() + 1e-9) {
+                canvas.BreakPage();
+                drawHeader(header + QStringLiteral("  [continued]"), false);
+                measureSamples();
+                canvas.FitLineToFont();
+            }
+        }
         first = false;
         canvas.UseBold(line.style.bold);
         canvas.UseItalic(line.style.italic);

@@ -3,6 +3,7 @@
 // neighbours, on paper and in the preview; faces within the line keep the line model's places.
 #include "BaseReport.h"
 #include "FakePrintServer.h"
+#include "FontBlock.h"
 #include "FontReport.h"
 #include "FontconfigFontSource.h"
 #include "PagePainter.h"
@@ -78,6 +79,7 @@ private slots:
     void ordinaryBlockKeepsTheLineModel();
     void tallBlockBeginsAPageRatherThanPassItsBottom_data();
     void tallBlockBeginsAPageRatherThanPassItsBottom();
+    void longFamilyGoesOnOnTheNextPage();
     void noInkSharedOnPaperOrPreview_data();
     void noInkSharedOnPaperOrPreview();
     void htmlLineBoxIsTheExtent();
@@ -189,6 +191,7 @@ void LineExtentTest::tallBlockBeginsAPageRatherThanPassItsBottom_data()
         for (int before = 1; before <= 4; ++before)
             QTest::addRow("%d pt, %d ordinary blocks first", size, before) << size << before;
     }
+
 }
 
 // The rule after a block counts lines of that block's size; a tall block that follows may need
@@ -221,6 +224,49 @@ void LineExtentTest::tallBlockBeginsAPageRatherThanPassItsBottom()
         QVERIFY2(numbered, qPrintable(QStringLiteral("page %1 has no number on the paper").arg(page + 1)));
     }
     QCOMPARE(tallLines, 4);
+}
+
+// The families view has a line per face, more than a page holds for some families: the lines
+// that do not fit go on at the top of the next page, under the family's header again, instead of
+// running off the paper. (A paper one sample line high makes a short family long.)
+void LineExtentTest::longFamilyGoesOnOnTheNextPage()
+{
+    const QString family = QStringLiteral("DejaVu Sans");
+    FakePrintServer server;
+    FontconfigFontSource faces;
+    TRvSystem system{server, faces};
+    TRvRenderHTML html{system, nullptr};
+    TRvRenderPDF pdf{system, nullptr};
+    setUpReportSystem(system, html, pdf);
+    FixedReportWindow window(faces, {family});
+    window.settings.families = true;
+    window.settings.size = 40;
+    window.attachTo(system);
+    PaperGeometry paper;
+    paper.height = 2.5;
+    GenerationMonitor monitor;
+    const Result<ReportDocument> document = generateReport(system, paper, monitor);
+    QVERIFY(document);
+    const std::optional<FontBlock> block = fontBlock(family, window.settings, faces);
+    QVERIFY(block && block->lines.size() >= 2);
+    QCOMPARE(document->pages.size(), block->lines.size());
+    const double bottom = paper.bottomLimit();
+    int samples = 0;
+    for (int page = 0; page < document->pages.size(); ++page) {
+        QStringList headers;
+        for (const DrawnText &text : document->pages.at(page).texts) {
+            if (text.text.startsWith(QLatin1String("-- ")))
+                headers.append(text.text);
+            if (text.role != TextRole::Sample)
+                continue;
+            ++samples;
+            QVERIFY2(text.baseline + text.descent <= bottom + 1e-9,
+                     qPrintable(QStringLiteral("page %1: %2 passes the band's bottom").arg(page + 1).arg(text.text)));
+        }
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first().endsWith(QLatin1String("[continued]")), page > 0);
+    }
+    QCOMPARE(samples, block->lines.size());
 }
 
 void LineExtentTest::noInkSharedOnPaperOrPreview_data()
