@@ -234,10 +234,8 @@ void LineExtentTest::longFamilyGoesOnOnTheNextPage()
     const QString family = QStringLiteral("DejaVu Sans");
     FakePrintServer server;
     FontconfigFontSource faces;
-    TRvSystem system{server, faces};
-    TRvRenderHTML html{system, nullptr};
-    TRvRenderPDF pdf{system, nullptr};
-    setUpReportSystem(system, html, pdf);
+    StandaloneReportSystem report(server, faces);
+    TRvSystem &system = report.system;
     FixedReportWindow window(faces, {family});
     window.settings.families = true;
     window.settings.size = 40;

@@ -454,10 +454,8 @@ void PdfWriterTest::familyLabelsInTheFrameFace()
     QFETCH(int, size);
     FakePrintServer server;
     FontconfigFontSource faces;
-    TRvSystem system{server, faces};
-    TRvRenderHTML html{system, nullptr};
-    TRvRenderPDF pdf{system, nullptr};
-    setUpReportSystem(system, html, pdf);
+    StandaloneReportSystem report(server, faces);
+    TRvSystem &system = report.system;
     FixedReportWindow window(faces, {family});
     window.settings.families = true;
     window.settings.size = size;
