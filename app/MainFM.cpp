@@ -807,14 +807,19 @@ void TFontsPrinterForm::showFacetMenu()
         QAction *action = sub->addAction(label);
         action->setCheckable(true);
         action->setChecked(chosen.value(key).contains(word));
-        connect(action, &QAction::toggled, this, [apply, chosen, key, word](bool on) {
-            QMap<FacetQuery::Key, QStringList> choice = chosen;
-            if (on)
-                choice[key].append(word);
-            else
-                choice[key].removeAll(word);
-            runHandler([&] { apply(choice); });
-        });
+        // Queued: refilling the sheet runs the event loop, which would delete this menu (it closes
+        // on the click) while it is still handling that click.
+        connect(
+            action, &QAction::toggled, this,
+            [apply, chosen, key, word](bool on) {
+                QMap<FacetQuery::Key, QStringList> choice = chosen;
+                if (on)
+                    choice[key].append(word);
+                else
+                    choice[key].removeAll(word);
+                runHandler([&] { apply(choice); });
+            },
+            Qt::QueuedConnection);
     };
     const auto section = [&](const QString &title, FacetQuery::Key key) {
         QMenu *sub = menu->addMenu(title);

@@ -309,8 +309,9 @@ private slots:
         QVERIFY(smallCaps);
         smallCaps->setChecked(true);
         menu->close();
+        // Taken once the menu has finished with the click.
+        QTRY_COMPARE(w->facetQueryText(), QStringLiteral("feature:smcp"));
         QTRY_VERIFY(!w->isBuilding());
-        QCOMPARE(w->facetQueryText(), QStringLiteral("feature:smcp"));
         QCOMPARE(sheetNames(w->FontsRichEdit), QStringList{"Typeshelf Small Caps"});
         QVERIFY(w->FacetButton->text().contains(QStringLiteral("feature:smcp")));
         // In the find field's row above the sheet, left of the field, over none of the sheet.
