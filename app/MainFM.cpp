@@ -942,7 +942,7 @@ void TFontsPrinterForm::showWindowMenu(const QPoint &globalPos)
 
 void TFontsPrinterForm::RptSysPrint(TBaseReport &canvas)
 {
-    printFontBlocks(canvas, *this);
+    printReportBody(canvas, *this, RptSys->Layout);
 }
 
 void TFontsPrinterForm::RptSysPrintHeader(TBaseReport &canvas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportLayout.h"
 #include "ReportSession.h"
 
 #include <QList>
@@ -100,6 +101,9 @@ public:
     // The set-up dialog's "Details under each font": the window's report prints a line of each
     // font's details under its header (SampleSettings::detailsLines). Off by default.
     bool DetailsLines = false;
+    // The set-up dialog's "Layout": what the pages show of the chosen fonts (the body's
+    // printReportBody). The catalogue's font blocks by default.
+    ReportLayout Layout = ReportLayout::Catalogue;
     TSystemFiler SystemFiler;
     TSystemPreview SystemPreview;
     TSystemPrinter SystemPrinter;

@@ -78,6 +78,13 @@ QList<QCommandLineOption> sampleOptions();
 // sound; otherwise 2, after one usage-error line.
 std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &settings, CliStreams io);
 
+// --layout catalogue|proof|compare, which report and print share (ReportLayout.h).
+QCommandLineOption layoutOption();
+// Reads it into layout (left as it is when not given). Nothing when sound; otherwise 2, after
+// one usage-error line.
+enum class ReportLayout;
+std::optional<int> readLayoutOption(const VerbParser &verb, ReportLayout &layout, CliStreams io);
+
 QCommandLineOption matchOption();
 // The choice of fonts that fonts, report and print share: --match WORDS, --where FACETS,
 // --families, --names-from FILE.

@@ -9,7 +9,7 @@
 VerbParser printVerb()
 {
     VerbParser verb(QStringLiteral("print"),
-                    QStringLiteral("[--copies N] [--printer NAME] [--size N] [--style STYLE] [--text TEXT] "
+                    QStringLiteral("[--copies N] [--printer NAME] [--layout LAYOUT] [--size N] [--style STYLE] [--text TEXT] "
                                    "[--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
                                    "[--where FACETS] [--families] [--names-from FILE]"),
                     QStringLiteral("Prints the report of the screen fonts (by default as the window's defaults "
@@ -23,6 +23,7 @@ VerbParser printVerb()
                            QStringLiteral("The queue to print on (default: the print system's default printer, "
                                           "else its first)."),
                            QStringLiteral("NAME")),
+        layoutOption(),
     });
     verb.addOptions(sampleOptions());
     return verb;
@@ -45,9 +46,13 @@ int runPrintCommand(const QStringList &args, CliStreams io)
     SampleSettings settings;
     if (const auto status = readSampleOptions(verb, settings, io))
         return *status;
+    ReportLayout layout = ReportLayout::Catalogue;
+    if (const auto status = readLayoutOption(verb, layout, io))
+        return *status;
 
     CliReportRun run;
     TRvSystem &system = run.report.system;
+    system.Layout = layout;
     system.SystemPrinter.Copies = copies;
     ReportSession &session = system.session();
     QString printer = values.value(QStringLiteral("printer"));

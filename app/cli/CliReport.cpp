@@ -48,7 +48,7 @@ std::optional<ReportDocument> CliReportRun::generate(std::optional<QSizeF> paper
 VerbParser reportVerb()
 {
     VerbParser verb(QStringLiteral("report"),
-                    QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--size N] [--style STYLE] "
+                    QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--layout LAYOUT] [--size N] [--style STYLE] "
                                    "[--text TEXT] [--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
                                    "[--where FACETS] [--families] [--names-from FILE]"),
                     QStringLiteral("The printed font report without its dialogs: the screen fonts, or with "
@@ -67,6 +67,7 @@ VerbParser reportVerb()
                            QStringLiteral("The fonts of the printer at INDEX (0 = the first line of 'printers') "
                                           "instead of the screen fonts (default: the screen fonts)."),
                            QStringLiteral("INDEX")),
+        layoutOption(),
     });
     verb.addOptions(sampleOptions());
     return verb;
@@ -84,6 +85,9 @@ int runReportCommand(const QStringList &args, CliStreams io)
     SampleSettings settings;
     if (const auto status = readSampleOptions(verb, settings, io))
         return *status;
+    ReportLayout layout = ReportLayout::Catalogue;
+    if (const auto status = readLayoutOption(verb, layout, io))
+        return *status;
     if (pdfPath.isEmpty() && htmlPath.isEmpty())
         return verb.usageError(io, QStringLiteral("Report needs --pdf FILE or --html FILE"));
     // One file cannot hold both formats: the second would silently replace the first.
@@ -94,6 +98,7 @@ int runReportCommand(const QStringList &args, CliStreams io)
         return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined: a printer's fonts are names, not faces"));
 
     CliReportRun run;
+    run.report.system.Layout = layout;
     FontNameList list;
     if (printerGiven) {
         if (const auto status = readPrinterFonts(verb, values.value(QStringLiteral("printer")), io, run.fonts, list,

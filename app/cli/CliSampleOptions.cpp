@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "ReportLayout.h"
 #include "SampleSettings.h"
 
 namespace {
@@ -22,6 +23,29 @@ QCommandLineOption matchOption()
                        "report and print refuse to make a report of no fonts (status 1). "
                        "Default: every font."),
         QStringLiteral("WORDS"));
+}
+
+QCommandLineOption layoutOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("layout"),
+        QStringLiteral("What the pages show: each font's block (catalogue, the default), each font's "
+                       "proof on pages of its own: details, waterfall, features, instances, coverage "
+                       "and characters (proof), or one text in every font (compare)."),
+        QStringLiteral("catalogue|proof|compare"));
+}
+
+std::optional<int> readLayoutOption(const VerbParser &verb, ReportLayout &layout, CliStreams io)
+{
+    if (!verb.values().isSet(QStringLiteral("layout")))
+        return std::nullopt;
+    const QString value = verb.values().value(QStringLiteral("layout"));
+    const std::optional<ReportLayout> chosen = reportLayoutFromName(value);
+    if (!chosen)
+        return verb.usageError(io, QStringLiteral("Layout '%1' is not one of %2")
+                                       .arg(value, reportLayoutNames().join(QLatin1String(", "))));
+    layout = *chosen;
+    return std::nullopt;
 }
 
 QList<QCommandLineOption> sampleOptions()

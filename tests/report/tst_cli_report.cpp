@@ -97,6 +97,7 @@ void CliReportTest::wrongUsage_data()
     QTest::newRow("unknown option") << QStringList{"--pdf", "x.pdf", "--colour", "red"};
     QTest::newRow("one file for both formats") << QStringList{"--pdf", "x", "--html", "x"};
     QTest::newRow("one file, spelled twice") << QStringList{"--pdf", "x.pdf", "--html", "./x.pdf"};
+    QTest::newRow("unknown layout") << QStringList{"--pdf", "x.pdf", "--layout", "poster"};
 }
 
 void CliReportTest::wrongUsage()

@@ -140,6 +140,7 @@ private slots:
     void okNeedsFileName();
     void copiesKeptForFollowingRuns();
     void detailsLinesChoiceKept();
+    void layoutChoiceKept();
     void copiesIgnoredUnlessWholeNumber_data();
     void copiesIgnoredUnlessWholeNumber();
     void cancelAtSetupGeneratesNothing();
@@ -307,6 +308,35 @@ void TestReportRun::detailsLinesChoiceKept()
         child<QPushButton>(dialog, "CancelButton")->click();
     });
     QVERIFY(h.sys.DetailsLines);
+}
+
+// "Layout" offers the three layouts with "Catalogue" at first; OK takes the choice for the next
+// runs, Cancel leaves it.
+void TestReportRun::layoutChoiceKept()
+{
+    Harness h;
+    QCOMPARE(h.sys.Layout, ReportLayout::Catalogue);
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        auto *layout = child<QComboBox>(dialog, "Layout");
+        QCOMPARE(layout->count(), 3);
+        QCOMPARE(layout->currentText(), QStringLiteral("Catalogue"));
+        QCOMPARE(layout->itemText(1), QStringLiteral("Proof"));
+        QCOMPARE(layout->itemText(2), QStringLiteral("Compare"));
+        QVERIFY(layout->isEnabled());
+        layout->setCurrentIndex(1);
+        child<QPushButton>(dialog, "CancelButton")->click();
+    });
+    QCOMPARE(h.sys.Layout, ReportLayout::Catalogue);
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        child<QComboBox>(dialog, "Layout")->setCurrentIndex(1);
+        closePreviewWhenShown();
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QCOMPARE(h.sys.Layout, ReportLayout::Proof);
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        QCOMPARE(child<QComboBox>(dialog, "Layout")->currentText(), QStringLiteral("Proof"));
+        child<QPushButton>(dialog, "CancelButton")->click();
+    });
 }
 
 void TestReportRun::copiesIgnoredUnlessWholeNumber_data()

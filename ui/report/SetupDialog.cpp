@@ -106,6 +106,17 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     m_detailsLines->setObjectName(QStringLiteral("DetailsLines"));
     m_detailsLines->setToolTip(tr("The font file's name, its format, version and licence"));
     m_detailsLines->setChecked(system.DetailsLines);
+    // What the pages show, for every destination: the catalogue, a proof of each font, ...
+    m_layout = new QComboBox(this);
+    m_layout->setObjectName(QStringLiteral("Layout"));
+    m_layout->addItems(reportLayoutTexts());
+    m_layout->setCurrentIndex(int(system.Layout));
+    auto *layoutLabel = new QLabel(tr("La&yout:"), this);
+    layoutLabel->setBuddy(m_layout);
+    auto *layoutRow = new QHBoxLayout;
+    layoutRow->addWidget(layoutLabel);
+    layoutRow->addWidget(m_layout);
+    layoutRow->addStretch(1);
 
     auto *middle = new QHBoxLayout;
     middle->addWidget(destBox, 1);
@@ -114,6 +125,7 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     layout->addWidget(printerBox);
     layout->addLayout(middle);
     layout->addWidget(fileBox);
+    layout->addLayout(layoutRow);
     layout->addWidget(m_detailsLines);
     layout->addWidget(buttons);
 
@@ -185,6 +197,7 @@ void TSetupDialog::accept()
     if (whole && copies >= 1 && allowed(ssAllowCopies))
         m_system.SystemPrinter.Copies = copies;
     m_system.DetailsLines = m_detailsLines->isChecked();
+    m_system.Layout = ReportLayout(qMax(0, m_layout->currentIndex()));
     QDialog::accept();
 }
 

@@ -48,6 +48,7 @@ private:
     QLineEdit *m_copies;
     QCheckBox *m_collate, *m_duplex;
     QCheckBox *m_detailsLines;   // TRvSystem::DetailsLines
+    QComboBox *m_layout;         // TRvSystem::Layout
     QPushButton *m_okButton, *m_cancelButton;
     bool m_hasPrinter = false;   // as last shown
 };

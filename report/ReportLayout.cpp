@@ -1,0 +1,42 @@
+#include "ReportLayout.h"
+
+#include "Failure.h"
+#include "FontReport.h"
+
+QStringList reportLayoutTexts()
+{
+    return {QStringLiteral("Catalogue"), QStringLiteral("Proof"), QStringLiteral("Compare")};
+}
+
+QString reportLayoutText(ReportLayout layout)
+{
+    return reportLayoutTexts().value(int(layout));
+}
+
+QStringList reportLayoutNames()
+{
+    return {QStringLiteral("catalogue"), QStringLiteral("proof"), QStringLiteral("compare")};
+}
+
+std::optional<ReportLayout> reportLayoutFromName(const QString &name)
+{
+    const qsizetype index = reportLayoutNames().indexOf(name.trimmed().toLower());
+    if (index < 0)
+        return std::nullopt;
+    return ReportLayout(index);
+}
+
+void printReportBody(TBaseReport &canvas, ReportWindow &window, ReportLayout layout)
+{
+    switch (layout) {
+    case ReportLayout::Catalogue:
+        printFontBlocks(canvas, window);
+        return;
+    case ReportLayout::Proof:
+    case ReportLayout::Compare:
+        // Each layout's body plugs in here, beside printFontBlocks; until it does, the run says
+        // so rather than print another layout under its name.
+        throw Failure(QStringLiteral("The %1 layout cannot be printed yet").arg(reportLayoutText(layout)),
+                      FailureKind::Other);
+    }
+}
