@@ -15,6 +15,7 @@
 #include "FontDetails.h"
 #include "FontFacets.h"
 #include "FontFilter.h"
+#include "FontMenu.h"
 #include "FontNameList.h"
 #include "FontReport.h"
 #include "FontBlock.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
@@ -357,16 +359,29 @@ void TFontsPrinterForm::createControls()
     FamiliesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     FamiliesButton->setToolTip(QStringLiteral("One block per family, a line for each of its faces"));
 
+    // The marks: the boxes in the headers, the choice to show only them and their count.
+    FontsRichEdit->setMarks(&Marks);
+    MarkedButton = new QToolButton(this);
+    MarkedButton->setObjectName(QStringLiteral("MarkedButton"));
+    MarkedButton->setText(QStringLiteral("Marked"));
+    MarkedButton->setCheckable(true);
+    MarkedButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    MarkedButton->setToolTip(QStringLiteral("Show only the marked fonts (Space or the box in a header marks a font)"));
+    PanelMarkCount = new QLabel(Panel1);
+    PanelMarkCount->setObjectName(QStringLiteral("PanelMarkCount"));
+    PanelMarkCount->setTextFormat(Qt::PlainText);
+    PanelMarkCount->setAlignment(Qt::AlignCenter);
+    PanelMarkCount->hide();
+
     // The window menu, offered on the window's own surfaces, the sheet and on Alt+Space.
     for (QWidget *surface : {PanelTop, PanelLeft, Panel1}) {
         surface->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(surface, &QWidget::customContextMenuRequested, this,
                 [this, surface](const QPoint &pos) { showWindowMenu(surface->mapToGlobal(pos)); });
     }
-    // On the sheet too, the larger part of the window, where a right click is first tried.
-    FontsRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FontsRichEdit, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { showWindowMenu(FontsRichEdit->viewport()->mapToGlobal(pos)); });
+    // On the sheet, a font's own menu over its block; the window menu elsewhere on it.
+    connect(FontsRichEdit, &FontSheetView::fontMenuRequested, this,
+            [this](int block, const QPoint &at) { showFontMenu(block, at); });
     auto *menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(menuKey, &QShortcut::activated, this, [this] { showWindowMenu(mapToGlobal(QPoint(0, 0))); });
     // F1, the desktops' help key, opens the About window: the program's only help.
@@ -486,6 +501,8 @@ void TFontsPrinterForm::connectHandlers()
     connect(FindEdit, &QLineEdit::textChanged, this, handler(&TFontsPrinterForm::FindEditChange));
     connect(FacetButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::showFacetMenu));
     connect(FamiliesButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::FamiliesButtonClick));
+    connect(MarkedButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::MarkedButtonClick));
+    connect(FontsRichEdit, &FontSheetView::marksChanged, this, handler(&TFontsPrinterForm::MarksChange));
 }
 
 void TFontsPrinterForm::FormActivate()
@@ -704,10 +721,117 @@ void TFontsPrinterForm::SaveListClick()
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the List Shown"),
                                                       QStringLiteral("fonts.txt"),
                                                       QStringLiteral("Font lists (*.txt);;All files (*)"));
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        saveNameList(path);
+}
+
+void TFontsPrinterForm::saveNameList(const QString &path)
+{
     if (const Outcome written = writeNameFile(path, fontNames()); !written)
         showInformation(written.failure().message());
+}
+
+void TFontsPrinterForm::OpenListClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a List"), QString(),
+                                                      QStringLiteral("Font lists (*.txt);;All files (*)"));
+    if (!path.isEmpty())
+        openNameList(path);
+}
+
+void TFontsPrinterForm::openNameList(const QString &path)
+{
+    const Result<QStringList> read = readNameFile(path);
+    if (!read) {
+        showInformation(read.failure().message());
+        return;
+    }
+    // Marks stand for blocks the sheet can show: the names of the mode's list, spelt as it
+    // spells them, in the file's order.
+    const FontNameList *list = shownList();
+    QStringList known;
+    if (list) {
+        QHash<QString, QString> spelt;
+        for (const QString &name : list->names())
+            spelt.insert(name.toCaseFolded(), name);
+        for (const QString &name : *read) {
+            const QString own = spelt.value(name.toCaseFolded());
+            if (!own.isEmpty())
+                known.append(own);
+        }
+    }
+    if (known.isEmpty()) {
+        showInformation(QStringLiteral("No font of the list \"%1\" is in the fonts shown.").arg(path));
+        return;
+    }
+    Marks.setNames(known);
+    MarkedButton->setChecked(true);
+    MarkedButtonClick();
+}
+
+void TFontsPrinterForm::MarkedButtonClick()
+{
+    showMarkCount();
+    FindEditChange();   // the same list, narrowed anew
+}
+
+void TFontsPrinterForm::ClearMarksClick()
+{
+    if (!Marks.clear())
+        return;
+    FontsRichEdit->refreshMarks();
+    MarksChange();
+}
+
+void TFontsPrinterForm::MarksChange()
+{
+    showMarkCount();
+    // An unmarked font leaves the sheet that shows only the marked ones.
+    if (MarkedButton->isChecked())
+        FindEditChange();
+}
+
+void TFontsPrinterForm::showMarkCount()
+{
+    const int marked = Marks.count();
+    PanelMarkCount->setText(marked > 0 ? QStringLiteral("%1 marked").arg(marked) : QString());
+    PanelMarkCount->setVisible(marked > 0);
+    layoutWindow();
+}
+
+void TFontsPrinterForm::showFontMenu(int block, const QPoint &globalPos)
+{
+    if (block < 0) {
+        showWindowMenu(globalPos);
+        return;
+    }
+    const QString name = FontsRichEdit->fontBlockName(block);
+    const QString file = m_fonts.faceLocation(name).file;
+    FontMenuCommands commands;
+    commands.copyName = [name] { QApplication::clipboard()->setText(name); };
+    if (!file.isEmpty())
+        commands.copyPath = [file] { QApplication::clipboard()->setText(file); };
+    commands.showDetails = [this, name] {
+        runHandler([&] { showFontDetails(this, name, detailsText(name, StyledFace())); });
+    };
+    if (m_proofOpener) {
+        commands.openProof = [this, name] { runHandler([&] { m_proofOpener(name); }); };
+    }
+    // By name: the sheet may have been rebuilt by the time the command runs.
+    commands.toggleMark = [this, name] {
+        runHandler([&] {
+            for (int i = 0; i < FontsRichEdit->fontBlockCount(); ++i) {
+                if (FontsRichEdit->fontBlockName(i) == name) {
+                    FontsRichEdit->toggleMark(i);
+                    return;
+                }
+            }
+            Marks.toggle(name);
+            MarksChange();
+        });
+    };
+    commands.windowMenu = [this, globalPos] { showWindowMenu(globalPos); };
+    buildFontMenu(name, Marks.isMarked(name), commands, this)->popup(globalPos);
 }
 
 void TFontsPrinterForm::startFacetIndex()
@@ -896,9 +1020,16 @@ void TFontsPrinterForm::showFacetMenu()
     menu->addSeparator();
     QAction *clear = menu->addAction(QStringLiteral("&Clear the Facets"));
     clear->setEnabled(m_facetQuery.isActive());
-    connect(clear, &QAction::triggered, this, [this] { runHandler([this] { setFacetQuery({}); }); });
-    QAction *save = menu->addAction(QStringLiteral("Save the List &Shown..."));
-    connect(save, &QAction::triggered, this, [this] { runHandler([this] { SaveListClick(); }); });
+    connect(clear, &QAction::triggered, this, [this] { runHandler([this] { setFacetQuery({}); }); },
+            Qt::QueuedConnection);
+    QAction *open = menu->addAction(QStringLiteral("&Open a List..."));
+    connect(open, &QAction::triggered, this, [this] { runHandler([this] { OpenListClick(); }); }, Qt::QueuedConnection);
+    QAction *save = menu->addAction(QStringLiteral("Sa&ve the List Shown..."));
+    connect(save, &QAction::triggered, this, [this] { runHandler([this] { SaveListClick(); }); }, Qt::QueuedConnection);
+    QAction *clearMarks = menu->addAction(QStringLiteral("Clear the &Marks"));
+    clearMarks->setEnabled(!Marks.isEmpty());
+    connect(clearMarks, &QAction::triggered, this, [this] { runHandler([this] { ClearMarksClick(); }); },
+            Qt::QueuedConnection);
     menu->popup(FacetButton->mapToGlobal(QPoint(0, FacetButton->height())));
 }
 
@@ -915,6 +1046,9 @@ void TFontsPrinterForm::placeFacetButton()
                                          std::max(0, FacetButton->x() - sheet.left() - 2 * FindMargin));
     FamiliesButton->setGeometry(FacetButton->x() - FindMargin - familiesWidth, find.top(), familiesWidth,
                                 find.height());
+    const int markedWidth = std::clamp(MarkedButton->sizeHint().width(), 0,
+                                       std::max(0, FamiliesButton->x() - sheet.left() - 2 * FindMargin));
+    MarkedButton->setGeometry(FamiliesButton->x() - FindMargin - markedWidth, find.top(), markedWidth, find.height());
 }
 
 void TFontsPrinterForm::SystemCommand(unsigned command)
@@ -1042,6 +1176,9 @@ SampleSettings TFontsPrinterForm::sampleSettings() const
     settings.filter = FindEdit->text();
     settings.where = m_facetTable ? m_facetQuery.text() : QString();
     settings.families = !printerMode() && FamiliesButton->isChecked() && FamilyFontList;
+    settings.markedOnly = MarkedButton->isChecked();
+    if (settings.markedOnly)
+        settings.marked = Marks.names();
     settings.detailsLines = RptSys && RptSys->DetailsLines;
     return settings;
 }
@@ -1142,11 +1279,14 @@ QStringList TFontsPrinterForm::fontNames() const
     if (!list)
         return {};
     const FontFilter filter(FindEdit->text());
-    if (!filter.isActive() && !m_facetQuery.isActive())
+    const bool markedOnly = MarkedButton->isChecked();
+    if (!filter.isActive() && !m_facetQuery.isActive() && !markedOnly)
         return list->names();
     if (list == FamilyFontList.get()) {
         QList<int> positions(list->count());
         std::iota(positions.begin(), positions.end(), 0);
+        if (markedOnly)
+            positions = Marks.markedPositions(list->names(), positions);
         QStringList names;
         for (const int i : familyPositions(list->names(), positions, sampleSettings(), m_fonts, m_facetTable.get()))
             names.append(list->names().at(i));
@@ -1160,6 +1300,8 @@ QStringList TFontsPrinterForm::fontNames() const
         std::iota(positions.begin(), positions.end(), 0);
     }
     const QStringList all = list->names();
+    if (markedOnly)
+        positions = Marks.markedPositions(all, positions);
     if (m_facetQuery.isActive() && m_facetTable)
         positions = facetPositions(all, positions, m_fonts, *m_facetTable, m_facetQuery);
     QStringList names;
@@ -1330,7 +1472,11 @@ void TFontsPrinterForm::layoutWindow()
     const int countWidth = std::clamp(PanelFontCount->fontMetrics().horizontalAdvance(PanelFontCount->text()) + 16,
                                       CountWidth, std::max(CountWidth, w / 2));
     PanelFontCount->setGeometry(w - StatusBorder - countWidth, StatusBorder, countWidth, inner);
+    // The marks' count left of the fonts' count, while there are marks.
+    const int markWidth = PanelMarkCount->isVisibleTo(Panel1)
+        ? PanelMarkCount->fontMetrics().horizontalAdvance(PanelMarkCount->text()) + 16 : 0;
+    PanelMarkCount->setGeometry(w - StatusBorder - countWidth - markWidth, StatusBorder, markWidth, inner);
     ProgressBar->setGeometry(StatusBorder, StatusBorder,
-                             std::max(0, w - 2 * StatusBorder - countWidth), inner);
+                             std::max(0, w - 2 * StatusBorder - countWidth - markWidth), inner);
     placeFacetButton();
 }

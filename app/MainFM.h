@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FacetQuery.h"
+#include "FontMarks.h"
 #include "ReportWindow.h"
 #include "SampleSheet.h"
 #include "WindowMenu.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class AnchorKeeper;
@@ -108,6 +110,10 @@ public:
     // the family's faces, each drawn in itself with its style name. Left of the facet choices;
     // the screen fonts only (a printer's fonts are names, not faces).
     QToolButton *FamiliesButton;
+    // Only the marked fonts (unchecked, the default: every font), left of the families view.
+    // A font is marked by the box in its header, Space at the caret or its context menu.
+    QToolButton *MarkedButton;
+    QLabel *PanelMarkCount;   // "3 marked" on the status line while any font is marked
 
     // Members the window creates and owns.
     TRvSystem *RptSys = nullptr;
@@ -119,6 +125,7 @@ public:
     std::unique_ptr<FontNameList> PrinterFontList;
     std::unique_ptr<FontNameList> FamilyFontList;   // read when the families view is first chosen
     TWindowMenu SystemMenu;
+    FontMarks Marks;   // the fonts marked on the sheet, by block name
 
     // Window events.
     void FormCreate();
@@ -145,6 +152,22 @@ public:
     void FacetChoiceChange();
     void FamiliesButtonClick();
     void SaveListClick();
+    void OpenListClick();
+    void MarkedButtonClick();
+    void ClearMarksClick();
+    // The marks changed (a click, a key, the context menu): the count, and the sheet when it
+    // shows only the marked fonts.
+    void MarksChange();
+    // Reads a list file into the marks and shows only them: the names the mode's list holds,
+    // in the file's order; the others are left out.
+    void openNameList(const QString &path);
+    // Writes the names shown (the report's list) to a list file.
+    void saveNameList(const QString &path);
+
+    // The context menu of the sheet's block (the window menu where there is no block).
+    void showFontMenu(int block, const QPoint &globalPos);
+    // Opens a font's proof; the menu offers "Proof..." once one is given.
+    void setProofOpener(std::function<void(const QString &name)> opener) { m_proofOpener = std::move(opener); }
 
     // The facets chosen, as a query ("kind:mono lang:pl,el"); setting one that does not read
     // chooses none. The menu sets it one choice at a time.
@@ -221,6 +244,7 @@ private:
     void startFacetIndex();
     void showFacetMenu();
     void placeFacetButton();
+    void showMarkCount();
     // The list the sheet shows in the current mode and view.
     const FontNameList *shownList() const;
     // The tooltip over a block: the details of its font (or, on a family's face line, of that
@@ -256,4 +280,5 @@ private:
     FacetQuery m_facetQuery;
     QThread *m_facetThread = nullptr;
     QHash<QString, QString> m_detailsShown;     // "index:file" -> detailsText
+    std::function<void(const QString &name)> m_proofOpener;
 };

@@ -226,7 +226,7 @@ void printPageHeader(TBaseReport &canvas, ReportWindow &window)
     // The title says what the list shows: the families view, and what narrowed it (the facets,
     // a names file, the find words).
     const QString note = selectionNote(settings.where, settings.namesFrom, FontFilter(settings.filter).isActive(),
-                                       settings.families && !settings.printerMode);
+                                       settings.families && !settings.printerMode, settings.markedOnly);
     canvas.DrawCentred(note.isEmpty() ? title : title + QLatin1Char(' ') + note, canvas.PaperWidth() / 2);
     canvas.AdvanceLine();
     canvas.AdvanceLine();

@@ -4,6 +4,7 @@
 
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -49,6 +50,10 @@ struct SampleSettings
     // One block per typographic family, its lines the family's faces (screen fonts), instead
     // of one block per name.
     bool families = false;
+    // Only the fonts the user marked (the window's "Marked" choice): the blocks whose names
+    // marked holds, letter case ignored.
+    bool markedOnly = false;
+    QStringList marked;
     // The report prints a line of each font's details (file name, format, version, licence)
     // under its header.
     bool detailsLines = false;

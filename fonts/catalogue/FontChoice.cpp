@@ -179,7 +179,7 @@ QList<int> namePositions(const QStringList &names, const QList<int> &positions, 
     return kept;
 }
 
-QString selectionNote(const QString &where, const QString &namesFrom, bool findActive, bool families)
+QString selectionNote(const QString &where, const QString &namesFrom, bool findActive, bool families, bool marked)
 {
     QStringList parts;
     if (families)
@@ -188,6 +188,8 @@ QString selectionNote(const QString &where, const QString &namesFrom, bool findA
         parts.append(where);
     if (!namesFrom.isEmpty())
         parts.append(QStringLiteral("names from ") + QFileInfo(namesFrom).fileName());
+    if (marked)
+        parts.append(QStringLiteral("marked"));
     if (findActive)
         parts.append(QStringLiteral("filtered"));
     return parts.isEmpty() ? QString() : QStringLiteral("(") + parts.join(QStringLiteral("; ")) + QLatin1Char(')');

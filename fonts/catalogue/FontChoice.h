@@ -40,6 +40,7 @@ Outcome writeNameFile(const QString &path, const QStringList &names);
 QList<int> namePositions(const QStringList &names, const QList<int> &positions, const QStringList &wanted);
 
 // The report title's note of what the list shows: the families view, then what narrowed it (the
-// facet query, a names file, the find words); empty for every name. "(filtered)" alone for find
+// facet query, a names file, the marks, the find words); empty for every name. "(filtered)" alone for find
 // words, "(families; lang:pl)" for the families that cover Polish.
-QString selectionNote(const QString &where, const QString &namesFrom, bool findActive, bool families = false);
+QString selectionNote(const QString &where, const QString &namesFrom, bool findActive, bool families = false,
+                      bool marked = false);

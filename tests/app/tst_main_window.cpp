@@ -1053,10 +1053,25 @@ void MainWindowTest::windowMenu()
     w->findChild<QMenu *>()->close();
     QTRY_VERIFY(!w->findChild<QMenu *>());
 
-    // Offered on the top strip, the settings column (also over its labels), the status line and
-    // the sheet.
+    // Offered on the top strip, the settings column (also over its labels) and the status line;
+    // over a font's block the sheet offers that font's menu, which leads to the window menu.
+    {
+        QWidget *sheet = w->FontsRichEdit->viewport();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 2), sheet->mapToGlobal(QPoint(30, 2)));
+        QApplication::sendEvent(sheet, &request);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = w->findChild<QMenu *>()) && menu->isVisible());
+        QStringList texts;
+        for (QAction *action : menu->actions())
+            texts << (action->isSeparator() && action->text().isEmpty() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts.first(), w->FontsRichEdit->fontBlockName(0));   // the section naming the font
+        QVERIFY(texts.contains(QStringLiteral("Copy &Name")));
+        QCOMPARE(texts.last(), QStringLiteral("&Window Menu"));
+        menu->close();
+        QTRY_VERIFY(!w->findChild<QMenu *>());
+    }
     for (QWidget *surface : {static_cast<QWidget *>(w->PanelTop), static_cast<QWidget *>(w->Label1),
-                             static_cast<QWidget *>(w->PanelFontCount), w->FontsRichEdit->viewport()}) {
+                             static_cast<QWidget *>(w->PanelFontCount)}) {
         QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), surface->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(surface, &request);
         QMenu *menu = nullptr;

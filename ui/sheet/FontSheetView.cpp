@@ -1,5 +1,6 @@
 #include "FontSheetView.h"
 
+#include "FontMarks.h"
 #include "SheetAccessible.h"
 #include "SheetFonts.h"
 #include "SheetLayout.h"
@@ -7,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QStyleOptionButton>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,7 +27,10 @@
 
 namespace {
 
-constexpr int LeftMargin = SheetLayout::LeftMargin;
+constexpr int TextMargin = SheetLayout::LeftMargin;
+// Room left of the text for a header's mark box.
+constexpr int MarkGutter = 20;
+constexpr int MarkBox = 13;
 // Width of a selected line ending, so that selecting across lines shows.
 constexpr int LineEndingWidth = 6;
 // Idle-time measuring: work in slices short enough not to delay input.
@@ -64,6 +70,49 @@ struct FontSheetView::Private
     quint64 blockGeneration = 0;
 
     DetailsProvider details;
+    FontMarks *marks = nullptr;
+
+    // Where text starts: after the mark boxes' gutter when there are marks.
+    int leftMargin() const { return TextMargin + (marks ? MarkGutter : 0); }
+
+    QRect markBox(int block) const
+    {
+        if (!marks || block < 0 || size_t(block) >= blocks.size())
+            return {};
+        const int line = blocks[size_t(block)].line;
+        const qint64 top = layout.lineTop(line) - viewTop();
+        const int height = layout.lineHeight(line);
+        const int side = std::max(6, std::min(MarkBox, height - 2));
+        const qint64 y = top + (height - side) / 2;
+        const int x = TextMargin + (MarkGutter - TextMargin - side) / 2 - q->horizontalScrollBar()->value();
+        return QRect(x, int(std::clamp<qint64>(y, INT_MIN / 4, INT_MAX / 4)), side, side);
+    }
+
+    // The header line of a block, the gutter's whole height there, catches a click on its box.
+    int markBlockAt(QPointF pos) const
+    {
+        if (!marks || pos.x() + q->horizontalScrollBar()->value() >= MarkGutter)
+            return -1;
+        const int line = layout.lineAtY(viewTop() + std::max<qint64>(0, qint64(pos.y())));
+        const int block = blockOfLine(line);
+        return block >= 0 && blocks[size_t(block)].line == line ? block : -1;
+    }
+
+    void paintMarkBoxes(QPainter &p, int first, int last)
+    {
+        if (!marks)
+            return;
+        const auto firstBlock = std::max(0, blockOfLine(first));
+        for (size_t b = size_t(firstBlock); b < blocks.size() && blocks[b].line <= last; ++b) {
+            if (blocks[b].line < first)
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(q->viewport());
+            option.rect = markBox(int(b));
+            option.state = QStyle::State_Enabled | (marks->isMarked(blocks[b].name) ? QStyle::State_On : QStyle::State_Off);
+            q->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, q->viewport());
+        }
+    }
 
     // The details of the block holding a line: on a family's face line, of that face.
     QString detailsOfLine(int line) const
@@ -116,7 +165,7 @@ struct FontSheetView::Private
         layout.takeWidthChanged();
         const QSize view = q->viewport()->size();
         const qint64 vmax = std::max<qint64>(0, layout.contentHeight() - view.height());
-        const qint64 hmax = std::max<qint64>(0, qint64(std::ceil(layout.contentWidth())) - view.width());
+        const qint64 hmax = std::max<qint64>(0, qint64(std::ceil(layout.contentWidth())) + leftMargin() - TextMargin - view.width());
         QScrollBar *v = q->verticalScrollBar();
         QScrollBar *h = q->horizontalScrollBar();
         v->setRange(0, clampToInt(vmax));
@@ -212,7 +261,7 @@ struct FontSheetView::Private
         const SheetDocument::Line &line = doc.lineAt(index);
         if (line.pieces.size() != 1 || !line.pieces.front().text.isRightToLeft())
             return 0;
-        const qreal room = q->viewport()->width() - 2 * LeftMargin;
+        const qreal room = q->viewport()->width() - leftMargin() - TextMargin;
         // The width it is drawn with, not the layout's estimate.
         const qreal width = fonts.advance(line.pieces.front().text, line.pieces.front().attr);
         return room - width;
@@ -247,7 +296,7 @@ struct FontSheetView::Private
     int positionAt(QPointF pos)
     {
         const int index = layout.lineAtY(viewTop() + std::max<qint64>(0, qint64(pos.y())));
-        const int column = columnAtX(index, pos.x() + q->horizontalScrollBar()->value() - LeftMargin - indentOf(index));
+        const int column = columnAtX(index, pos.x() + q->horizontalScrollBar()->value() - leftMargin() - indentOf(index));
         return doc.lineAt(index).start + column;
     }
 
@@ -283,7 +332,7 @@ struct FontSheetView::Private
         const qreal lineY = qreal(layout.lineTop(i) - y0);
         const qreal baseline = lineY + layout.lineAscent(i);
         const int height = layout.lineHeight(i);
-        const qreal left = LeftMargin - x0 + indentOf(i);
+        const qreal left = leftMargin() - x0 + indentOf(i);
         qreal x = left;
         for (const SheetDocument::Piece &piece : line.pieces) {
             if (x > area.right() + 1)
@@ -469,7 +518,7 @@ void FontSheetView::scrollToCaret()
     else if (top + height > v->value() + view)
         v->setValue(clampToInt(std::max<qint64>(top, top + height - view)));
     const int column = d->doc.caret() - d->doc.lineAt(index).start;
-    const int x = column == 0 && d->indentOf(index) == 0 ? 0 : int(d->xOfColumn(index, column) + d->indentOf(index)) + LeftMargin;
+    const int x = column == 0 && d->indentOf(index) == 0 ? 0 : int(d->xOfColumn(index, column) + d->indentOf(index)) + d->leftMargin();
     QScrollBar *h = horizontalScrollBar();
     if (x < h->value())
         h->setValue(x);
@@ -523,7 +572,10 @@ int FontSheetView::lineHeight(int index) const
 }
 
 qint64 FontSheetView::contentHeight() const { return d->layout.contentHeight(); }
-qint64 FontSheetView::contentWidth() const { return qint64(std::ceil(d->layout.contentWidth())); }
+qint64 FontSheetView::contentWidth() const
+{
+    return qint64(std::ceil(d->layout.contentWidth())) + d->leftMargin() - TextMargin;
+}
 int FontSheetView::firstVisibleLine() const { return d->layout.lineAtY(d->viewTop()); }
 int FontSheetView::paintCount() const { return d->paints; }
 const SheetDocument &FontSheetView::document() const { return d->doc; }
@@ -633,6 +685,60 @@ void FontSheetView::moveToFontBlock(int index)
 
 quint64 FontSheetView::fontBlockGeneration() const { return d->blockGeneration; }
 
+void FontSheetView::setMarks(FontMarks *marks)
+{
+    d->marks = marks;
+    d->updateScrollBars();
+    d->update();
+}
+
+FontMarks *FontSheetView::marks() const { return d->marks; }
+
+bool FontSheetView::isMarked(int block) const
+{
+    return d->marks && block >= 0 && block < fontBlockCount() && d->marks->isMarked(fontBlockName(block));
+}
+
+void FontSheetView::toggleMark(int block)
+{
+    if (!d->marks || block < 0 || block >= fontBlockCount())
+        return;
+    const QString name = fontBlockName(block);
+    d->marks->toggle(name);
+    viewport()->update(d->markBox(block).adjusted(-1, -1, 1, 1));
+    QAccessible::State changed;
+    changed.checked = true;
+    if (QAccessibleInterface *sheet = QAccessible::queryAccessibleInterface(this)) {
+        if (QAccessibleInterface *item = sheet->child(block)) {
+            QAccessibleStateChangeEvent event(item, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    emit marksChanged(name);
+}
+
+void FontSheetView::refreshMarks() { d->update(); }
+
+QRect FontSheetView::markBoxRect(int block) const { return d->markBox(block); }
+
+void FontSheetView::contextMenuEvent(QContextMenuEvent *event)
+{
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    int block = -1;
+    QPoint at = event->globalPos();
+    if (byKey) {
+        block = d->currentBlock();
+        if (block >= 0) {
+            const QRect rect = fontBlockRect(block);
+            at = viewport()->mapToGlobal(QPoint(d->leftMargin(), std::clamp(rect.top(), 0, viewport()->height() - 1)));
+        }
+    } else {
+        block = fontBlockAt(viewport()->mapFromGlobal(event->globalPos()));
+    }
+    emit fontMenuRequested(block, at);
+    event->accept();
+}
+
 void FontSheetView::setPrefetchLines(int lines)
 {
     d->prefetchLines = std::max(0, lines);
@@ -667,6 +773,7 @@ void FontSheetView::paintEvent(QPaintEvent *event)
         p.drawText(viewport()->rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
                    d->emptyText);
     }
+    d->paintMarkBoxes(p, first, last);
     d->paintBlockFocus(p);
     ++d->paints;
     if (!d->suspended && d->layout.takeWidthChanged()) {
@@ -698,6 +805,10 @@ void FontSheetView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
+    if (const int block = d->markBlockAt(event->position()); block >= 0) {
+        toggleMark(block);
+        return;
+    }
     d->moveCaret(d->positionAt(event->position()), event->modifiers() & Qt::ShiftModifier);
     d->dragging = true;
 }
@@ -741,9 +852,13 @@ void FontSheetView::keyPressEvent(QKeyEvent *event)
         // The details of the font at the caret, where the mouse would show them.
         const QString text = detailsOfCaret();
         const int line = d->doc.lineOfPosition(d->doc.caret());
-        const QPoint at(LeftMargin, int(d->layout.lineTop(line) - d->viewTop()) + d->layout.lineHeight(line));
+        const QPoint at(d->leftMargin(), int(d->layout.lineTop(line) - d->viewTop()) + d->layout.lineHeight(line));
         if (!text.isEmpty())
             QToolTip::showText(viewport()->mapToGlobal(at), text, viewport());
+        return;
+    }
+    if (!ctrl && !extend && event->key() == Qt::Key_Space && d->marks) {
+        toggleMark(d->currentBlock());
         return;
     }
     if (ctrl && !extend && (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {

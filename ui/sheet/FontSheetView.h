@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class FontMarks;
 class FontSource;
 
 class SheetLayout;
@@ -121,6 +122,17 @@ public:
     QString detailsAt(QPoint viewportPos) const;   // of the block and line there; empty for none
     QString detailsOfCaret() const;                // of the caret's block and line
 
+    // Marks: with a marks model given (not owned), each header carries a mark box in a gutter
+    // left of the text; a click on it, Space at the caret or toggleMark() marks or unmarks the
+    // block's font and tells marksChanged(). None by default: no gutter.
+    void setMarks(FontMarks *marks);
+    FontMarks *marks() const;
+    bool isMarked(int block) const;
+    void toggleMark(int block);
+    // The marks changed elsewhere (cleared, read from a file): the boxes are drawn anew.
+    void refreshMarks();
+    QRect markBoxRect(int block) const;   // in viewport pixels; empty without marks
+
     // Fonts of lines near the view are loaded into Qt at idle time, so that scrolling to them
     // paints at once. Lines on either side of the view (0 turns it off).
     void setPrefetchLines(int lines);
@@ -129,6 +141,10 @@ signals:
     void painted();                      // after each paint of the viewport
     void selectionChanged();
     void fontBlockFocused(int index);    // told to screen readers as the focused item
+    void marksChanged(const QString &name);   // the user marked or unmarked the block named
+    // A context menu asked for over a block (or, from the keyboard, for the caret's block; -1
+    // where there is none), at a global position.
+    void fontMenuRequested(int block, const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -143,6 +159,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct Private;

@@ -46,6 +46,11 @@ void buildFontSheet(FontSheetView &sheet, const FontNameList &list, FontSource &
             positions.resize(n);
             std::iota(positions.begin(), positions.end(), 0);
         }
+        if (first.markedOnly) {
+            // Before the facets, which cost more per font.
+            positions = namePositions(list.names(), positions, first.marked);
+            narrowed = true;
+        }
         if (first.families) {
             // A family stays when the find words or the facets keep one of its faces.
             narrowed = narrowed || !first.where.isEmpty();

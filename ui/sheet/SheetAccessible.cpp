@@ -58,6 +58,10 @@ public:
         const bool current = m_view->currentFontBlock() == m_index;
         s.focused = current && m_view->hasFocus();
         s.selected = current;
+        if (m_view->marks()) {
+            s.checkable = true;
+            s.checked = m_view->isMarked(m_index);
+        }
         if (!m_view->fontBlockRect(m_index).intersects(m_view->viewport()->rect()))
             s.offscreen = true;
         return s;
