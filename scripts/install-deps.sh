@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfontconfig-dev libfreetype-dev libcups2-dev
-  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev libwoff-dev libpango1.0-dev
+  libharfbuzz-dev libicu-dev libdeflate-dev libqpdf-dev libwoff-dev zlib1g-dev libpango1.0-dev
   cups-daemon cups-client cups-filters
   poppler-utils mupdf-tools ghostscript qpdf xvfb xauth opentype-sanitizer
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core

@@ -6,6 +6,8 @@
 #include "FontSample.h"
 
 #include "Defaults.h"
+#include "FontFilePath.h"
+#include "WebFontFile.h"
 
 #include <QHash>
 #include <QMutex>
@@ -327,7 +329,7 @@ QByteArray languageAndScript(const QByteArray &locale)
 QStringList readNameLanguages(const QByteArray &file, unsigned index)
 {
     QStringList languages;
-    hb_blob_t *blob = hb_blob_create_from_file_or_fail(file.constData());
+    hb_blob_t *blob = faceFileBlob(fontPathFromBytes(file));
     if (!blob)
         return languages;
     hb_face_t *face = hb_face_create(blob, index);

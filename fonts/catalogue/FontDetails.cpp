@@ -1,6 +1,7 @@
 #include "FontDetails.h"
 
 #include "FontFilePath.h"
+#include "WebFontFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ FontDetails readFontDetails(const QString &name, const FaceFacets &face, const F
         return details;
     ::close(opened->fd);
     if (face.tables.read) {
-        hb_blob_t *blob = hb_blob_create_from_file_or_fail(path.constData());
+        hb_blob_t *blob = faceFileBlob(face.file);
         hb_face_t *hbFace = blob ? hb_face_create(blob, unsigned(face.index) & 0xffff) : nullptr;
         if (hbFace) {
             details.version = nameEntry(hbFace, HB_OT_NAME_ID_VERSION_STRING);

@@ -2,6 +2,7 @@
 #include "FontconfigList.h"
 
 #include "FontFilePath.h"
+#include "WebFontFile.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -58,6 +59,21 @@ public:
             m_fd = opened->fd;
             m_size = quint64(opened->size);
         }
+        // A web font file's tables are read from the sfnt it holds, decoded whole.
+        char head[4] = {};
+        if (m_fd >= 0 && m_size >= 4 && pread(m_fd, head, 4, 0) == 4
+            && webFontFormat(QByteArrayView(head, 4)) != WebFontFormat::None) {
+            QByteArray file(qsizetype(m_size), Qt::Uninitialized);
+            const bool whole = readAt(0, file.data(), quint32(m_size));
+            ::close(m_fd);
+            m_fd = -1;
+            m_size = 0;
+            if (Result<QByteArray> sfnt = whole ? decodeWebFont(file) : Result<QByteArray>(Failure(QString())))
+            {
+                m_decoded = std::move(sfnt).value();
+                m_size = quint64(m_decoded.size());
+            }
+        }
     }
     ~FontFile()
     {
@@ -70,24 +86,36 @@ public:
     // Exactly count bytes at offset, or an empty array when the file is shorter.
     QByteArray read(quint64 offset, quint32 count) const
     {
-        if (m_fd < 0 || offset > m_size || count > m_size - offset)
+        if (offset > m_size || count > m_size - offset)
+            return {};
+        if (!m_decoded.isNull())
+            return m_decoded.mid(qsizetype(offset), qsizetype(count));
+        if (m_fd < 0)
             return {};
         QByteArray bytes(int(count), Qt::Uninitialized);
-        quint32 done = 0;
-        while (done < count) {
-            const ssize_t n = pread(m_fd, bytes.data() + done, count - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return {};
-            done += quint32(n);
-        }
+        if (!readAt(offset, bytes.data(), count))
+            return {};
         return bytes;
     }
 
 private:
+    bool readAt(quint64 offset, char *to, quint32 count) const
+    {
+        quint32 done = 0;
+        while (done < count) {
+            const ssize_t n = pread(m_fd, to + done, count - done, off_t(offset + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += quint32(n);
+        }
+        return true;
+    }
+
     int m_fd = -1;
     quint64 m_size = 0;
+    QByteArray m_decoded;   // the sfnt of a web font file
 };
 
 quint16 u16(const QByteArray &b, int at)

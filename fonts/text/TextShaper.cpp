@@ -2,6 +2,7 @@
 
 #include "FaceProblem.h"
 #include "FontFilePath.h"
+#include "WebFontFile.h"
 
 #include <QFile>
 
@@ -140,7 +141,7 @@ FontFace::~FontFace()
     // The font file goes last, after everything reading it.
     if (m_bytes && m_capacity > 0)
         m_buffers->give(const_cast<uchar *>(m_bytes), m_capacity);
-    else if (m_bytes)
+    else if (m_bytes && m_decoded.isNull())
         ::munmap(const_cast<uchar *>(m_bytes), size_t(m_size));
 }
 
@@ -611,7 +612,24 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
     ::close(fd);
     if (!bytes)
         return nullptr;
+    // A web font file is decoded here, once per opening: FreeType would read it, but HarfBuzz,
+    // the subsetter and the web-font writer read only the sfnt it holds.
+    QByteArray decoded;
+    if (webFontFormat(QByteArrayView(bytes, std::min<qint64>(size, 4))) != WebFontFormat::None) {
+        Result<QByteArray> sfnt = decodeWebFont(QByteArrayView(bytes, size));
+        if (capacity > 0)
+            m_buffers->give(const_cast<uchar *>(bytes), capacity);
+        else
+            ::munmap(const_cast<uchar *>(bytes), size_t(size));
+        if (!sfnt)
+            return nullptr;
+        decoded = std::move(sfnt).value();
+        bytes = reinterpret_cast<const uchar *>(decoded.constData());
+        size = decoded.size();
+        capacity = 0;
+    }
     std::unique_ptr<FontFace> face(new FontFace);
+    face->m_decoded = std::move(decoded);
     face->m_path = file;
     face->m_index = index;
     face->m_bytes = bytes;
@@ -755,6 +773,12 @@ QString whyFaceCannotBeDrawn(const QString &file, int index)
     }
     ::close(fd);
     bytes.truncate(qsizetype(done));
+    if (webFontFormat(bytes) != WebFontFormat::None) {
+        Result<QByteArray> sfnt = decodeWebFont(bytes);
+        if (!sfnt)
+            return sfnt.failure().message();
+        bytes = std::move(sfnt).value();
+    }
     FT_Library freeType = nullptr;
     if (FT_Init_FreeType(&freeType) != 0)
         return QStringLiteral("FreeType cannot be started");

@@ -131,6 +131,7 @@ private:
     // mapping of the file.
     size_t m_capacity = 0;
     std::shared_ptr<FaceFileBuffers> m_buffers;
+    QByteArray m_decoded;   // the sfnt a web font file holds, which m_bytes then points into
     double m_positionScale = 1.0 / 1000;   // HarfBuzz position units -> ems
     mutable FT_LibraryRec_ *m_library = nullptr;   // set until FreeType's face is opened
     mutable FT_FaceRec_ *m_ftFace = nullptr;

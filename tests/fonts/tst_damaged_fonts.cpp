@@ -5,6 +5,7 @@
 #include "FontFilePath.h"
 #include "FontconfigFontSource.h"
 #include "TextShaper.h"
+#include "FaceProblem.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,80 @@ private slots:
         QVERIFY(outlived);
         QCOMPARE(outlived->postScriptName(), QByteArray("DejaVuSansMono"));
         QVERIFY(outlived->shape(QStringLiteral("Hamburgefonts")).width > 0);
+    }
+
+    // A web font file damaged inside its container: the face is not drawn, and its header says
+    // why; the sound files of both containers open with the glyphs they hold.
+    void damagedWebFontsSayWhy_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("why");   // empty: the face opens
+        const QString woff = QStringLiteral("TypeshelfWoff.woff"), woff2 = QStringLiteral("TypeshelfWoff2.woff2");
+        QTest::newRow("sound WOFF") << woff << "" << "";
+        QTest::newRow("sound WOFF2") << woff2 << "" << "";
+        QTest::newRow("WOFF cut short") << woff << "cut" << "its WOFF file is damaged (its length is not the file's)";
+        QTest::newRow("WOFF table beyond its end") << woff << "table outside"
+                                                   << "its WOFF file is damaged (a table lies outside it)";
+        QTest::newRow("WOFF table that does not unpack") << woff << "packed noise"
+                                                         << "its WOFF file is damaged (a table does not unpack)";
+        QTest::newRow("WOFF header alone") << woff << "header" << "its WOFF file is damaged (its table directory does not fit in it)";
+        QTest::newRow("WOFF2 cut short") << woff2 << "cut" << "its WOFF2 data cannot be decoded";
+        QTest::newRow("WOFF2 packed noise") << woff2 << "packed noise" << "its WOFF2 data cannot be decoded";
+    }
+
+    void damagedWebFontsSayWhy()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, damage);
+        QFETCH(QString, why);
+        QFile source(QStringLiteral(TYPESHELF_TEST_DATA "/faces/") + fixture);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray bytes = source.readAll();
+        const auto u32 = [&](qsizetype at) {
+            return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16 | quint32(uchar(bytes[at + 2])) << 8
+                | uchar(bytes[at + 3]);
+        };
+        if (damage == QLatin1String("cut")) {
+            bytes.truncate(bytes.size() * 2 / 3);
+        } else if (damage == QLatin1String("header")) {
+            bytes.truncate(48);
+            for (int i = 0; i < 4; ++i)
+                bytes[8 + i] = char(48 >> (24 - 8 * i));   // its length, the file's own
+        } else if (damage == QLatin1String("table outside")) {
+            bytes[44 + 4] = char(0x7f);   // the first table's offset, far beyond the file
+        } else if (damage == QLatin1String("packed noise") && fixture.endsWith(QLatin1String(".woff"))) {
+            // The middle of the first table that is packed, overwritten.
+            for (qsizetype entry = 44;; entry += 20) {
+                QVERIFY(entry + 20 <= bytes.size());
+                if (u32(entry + 8) < u32(entry + 12)) {
+                    const quint32 offset = u32(entry + 4), packed = u32(entry + 8);
+                    for (quint32 i = packed / 4; i < packed / 2; ++i)
+                        bytes[offset + i] = char(i * 7);
+                    break;
+                }
+            }
+        } else if (damage == QLatin1String("packed noise")) {
+            for (qsizetype i = bytes.size() / 3; i < bytes.size() / 2; ++i)
+                bytes[i] = char(i * 7);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("damaged-") + QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('-')) + QLatin1Char('.') + QFileInfo(fixture).suffix());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        QCOMPARE(whyFaceCannotBeDrawn(path, 0), why);
+        FaceLibrary faces;
+        const std::shared_ptr<FontFace> face = faces.face(path, 0);
+        QCOMPARE(bool(face), why.isEmpty());
+        if (face) {
+            const ShapedLine line = face->shape(QStringLiteral("Hamburgefonts"));
+            QCOMPARE(line.glyphs.size(), 13);
+            QVERIFY(std::none_of(line.glyphs.cbegin(), line.glyphs.cend(), [](const ShapedGlyph &g) { return g.glyph == 0; }));
+            QCOMPARE(face->format(), FontFace::Format::TrueType);
+        }
     }
 
     void theListStillFills()

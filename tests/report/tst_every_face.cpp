@@ -1,0 +1,170 @@
+// Every kind of face a user may have, each shown as itself: on the sheet (the block's lines drawn
+// from the face's own file, every glyph a real one), in the PDF (pdftotext and mutool give each
+// line back, from the face's own embedded font) and in the HTML (the line in a web font made of
+// the face's own glyphs). The faces: tests/data/fonts-faces.conf.in.
+#include "FontBlock.h"
+#include "FontconfigFontSource.h"
+#include "TextShaper.h"
+#include "WebFontFile.h"
+
+#include <QtTest>
+
+#include <hb.h>
+
+namespace {
+
+const QString kMixedText = QStringLiteral(
+    "Crème brûlée & Œuvre 日本語 한국어 Ελληνικά Русский العربية עברית हिन्दी ไทย ffi fl 😀");
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString unescapeHtml(QString text)
+{
+    return text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+// Blanks and direction marks aside, as text extraction gives them.
+QString squeezed(QString text)
+{
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200e}\\x{200f}]")));
+    return text;
+}
+
+// The advances HarfBuzz gives the text's glyphs in a face, in font units; glyph 0 as -1.
+QList<int> advances(hb_face_t *face, const QString &text)
+{
+    hb_font_t *font = hb_font_create(face);
+    hb_buffer_t *buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t *positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    QList<int> out;
+    for (unsigned i = 0; i < count; ++i)
+        out.append(infos[i].codepoint == 0 ? -1 : positions[i].x_advance);
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    return out;
+}
+
+} // namespace
+
+class EveryFaceTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    FontconfigFontSource m_fonts;
+    QString m_pdfText, m_mutoolText, m_pdfFonts, m_html;
+
+    SampleSettings settings() const
+    {
+        SampleSettings s;
+        s.styleChoice = 1;   // Regular: one line each
+        s.text = kMixedText;
+        return s;
+    }
+
+private slots:
+    void initTestCase();
+    void shownAsItself_data();
+    void shownAsItself();
+};
+
+void EveryFaceTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) and mutool (mupdf-tools) are needed");
+    const QString names = m_dir.filePath(QStringLiteral("names.txt"));
+    QFile list(names);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Typeshelf Woff\nTypeshelf Woff2\n");
+    list.close();
+    const QString pdf = m_dir.filePath(QStringLiteral("faces.pdf"));
+    const QString html = m_dir.filePath(QStringLiteral("faces.html"));
+    QProcess cli;
+    cli.start(QStringLiteral(TYPESHELF_CLI), {"report", "--names-from", names, "--style", "regular", "--text", kMixedText,
+                                               "--pdf", pdf, "--html", html});
+    QVERIFY(cli.waitForFinished(120000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    m_pdfText = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    m_mutoolText = run(QStringLiteral("mutool"), {"draw", "-q", "-F", "txt", "-o", "-", pdf});
+    m_pdfFonts = run(QStringLiteral("pdffonts"), {pdf});
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    m_html = QString::fromUtf8(page.readAll());
+}
+
+void EveryFaceTest::shownAsItself_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("file");   // the face file, under tests/data/faces or the system's fonts
+    QTest::newRow("WOFF") << "Typeshelf Woff" << "TypeshelfWoff.woff";
+    QTest::newRow("WOFF2") << "Typeshelf Woff2" << "TypeshelfWoff2.woff2";
+}
+
+void EveryFaceTest::shownAsItself()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, file);
+
+    // The sheet: the block's sample drawn from the face's own file, every glyph its own.
+    const std::optional<FontBlock> block = fontBlock(font, settings(), m_fonts);
+    QVERIFY(block);
+    QVERIFY2(!block->header.text.contains(QLatin1String("cannot be drawn")), qPrintable(block->header.text));
+    QCOMPARE(block->lines.size(), 1);
+    const BlockText &line = block->lines.first();
+    QCOMPARE(QFileInfo(line.drawFace.file).fileName(), file);
+    FaceLibrary faces;
+    const std::shared_ptr<FontFace> face = faces.face(line.drawFace.file, line.drawFace.index);
+    QVERIFY(face);
+    const QList<int> own = advances(face->hbFace(), line.text);
+    QVERIFY(!own.isEmpty());
+    QVERIFY2(!own.contains(-1), qPrintable(line.text));
+
+    // The PDF: header and line given back by both extractors, the line in the face's own font.
+    for (const QString *text : {&m_pdfText, &m_mutoolText}) {
+        const QString all = squeezed(*text);
+        const qsizetype header = all.indexOf(squeezed(block->header.text));
+        QVERIFY2(header >= 0, qPrintable(block->header.text + QLatin1String("\n") + *text));
+        QVERIFY2(all.indexOf(squeezed(line.text), header) > header, qPrintable(line.text + QLatin1String("\n") + *text));
+    }
+    QVERIFY2(m_pdfFonts.contains(QLatin1Char('+') + QString::fromLatin1(face->postScriptName())), qPrintable(m_pdfFonts));
+
+    // The HTML: the line in a web font whose glyphs are the face's (the same advances).
+    const QString escaped = line.text.toHtmlEscaped();
+    const QRegularExpression div(QStringLiteral("font-family: '([^']+)'[^>]*>") + QRegularExpression::escape(escaped)
+                                 + QStringLiteral("</div>"));
+    const QRegularExpressionMatch lineDiv = div.match(m_html);
+    QVERIFY2(lineDiv.hasMatch(), qPrintable(escaped));
+    const QRegularExpression rule(QStringLiteral("@font-face \\{ font-family: '") + lineDiv.captured(1)
+                                  + QStringLiteral("'; src: url\\('([^']+)'\\)"));
+    const QRegularExpressionMatch webFont = rule.match(m_html);
+    QVERIFY(webFont.hasMatch());
+    QFile woff2(m_dir.filePath(QUrl::fromPercentEncoding(webFont.captured(1).toUtf8())));
+    QVERIFY2(woff2.open(QIODevice::ReadOnly), qPrintable(woff2.fileName()));
+    const Result<QByteArray> sfnt = decodeWebFont(woff2.readAll());
+    QVERIFY(sfnt);
+    hb_blob_t *blob = hb_blob_create(sfnt->constData(), unsigned(sfnt->size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t *web = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    const QList<int> drawn = advances(web, line.text);
+    hb_face_destroy(web);
+    QCOMPARE(drawn, own);
+}
+
+QTEST_GUILESS_MAIN(EveryFaceTest)
+#include "tst_every_face.moc"
