@@ -380,17 +380,65 @@ QByteArray cffIndex(const QList<QByteArray> &items)
     return out;
 }
 
-// A Type 2 charstring drawing the outline (ems, y down) at 1000 units an em, with its advance
+// A charstring number: the integer forms where the value is whole (28 takes a 16-bit one), else
+// 255 and a 16.16 fixed-point value. The DICT's five-byte integer (29) would be "callgsubr" here.
+void charNumber(QByteArray &out, qint64 fixed)
+{
+    if (fixed % 65536 == 0 && fixed >= -1131 * 65536 && fixed <= 1131 * 65536) {
+        cffInteger(out, int(fixed / 65536));
+        return;
+    }
+    if (fixed % 65536 == 0 && fixed >= -32768 * 65536 && fixed <= 32767 * 65536) {
+        const int value = int(fixed / 65536);
+        out += char(28);
+        out += char((value >> 8) & 0xff);
+        out += char(value & 0xff);
+        return;
+    }
+    const qint32 clamped = qint32(std::clamp<qint64>(fixed, INT32_MIN, INT32_MAX));
+    out += char(255);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char((quint32(clamped) >> shift) & 0xff);
+}
+
+// The units an em the outlines are written in: 1000 unless a glyph reaches so far from its
+// origin that a point or a step between two would not fit a charstring number (FreeType holds
+// every coordinate in 16.16 fixed point, ±32,767 units): a face of 16 units an em whose glyphs
+// span hundreds of ems is written at 100, 10 or 1 unit an em, always a power of ten, which is
+// how readers take a CFF font's FontMatrix.
+int outlineUnits(const std::map<quint32, OutlineGlyph> &glyphs)
+{
+    double reach = 0;   // ems
+    for (const auto &[cid, glyph] : glyphs) {
+        const QRectF box = glyph.path.controlPointRect();
+        reach = std::max({reach, std::abs(box.left()), std::abs(box.right()), std::abs(box.top()),
+                          std::abs(box.bottom()), std::abs(glyph.width / 1000.0)});
+    }
+    int units = 1000;
+    while (units > 1 && reach * units > 16000)   // half the range: steps between points fit too
+        units /= 10;
+    return units;
+}
+
+// A Type 2 charstring drawing the outline (ems, y down) at `units` an em, with its advance
 // (readers measure a glyph's place by the program's advance, whatever the PDF's widths say).
-QByteArray charString(const QPainterPath &path, int width)
+QByteArray charString(const QPainterPath &path, int width, int units)
 {
     QByteArray out;
-    cffInteger(out, width);   // against a nominal width of 0
-    int x = 0, y = 0;
+    // Points in 16.16 fixed-point units, whole units at 1000 an em (as small as a charstring gets),
+    // 1/256 of a unit at fewer; kept within the range a reader holds.
+    const qint64 limit = qint64(16000) * 65536;
+    const qint64 step = units == 1000 ? 65536 : 256;
+    const auto fixed = [&](double ems) {
+        const qint64 value = std::llround(ems * units * 65536.0 / double(step)) * step;
+        return std::clamp(value, -limit, limit);
+    };
+    charNumber(out, fixed(width / 1000.0));   // against a nominal width of 0
+    qint64 x = 0, y = 0;
     const auto to = [&](const QPointF &p) {
-        const int px = int(std::lround(p.x() * 1000.0)), py = int(std::lround(-p.y() * 1000.0));
-        cffInteger(out, px - x);
-        cffInteger(out, py - y);
+        const qint64 px = fixed(p.x()), py = fixed(-p.y());
+        charNumber(out, px - x);
+        charNumber(out, py - y);
         x = px;
         y = py;
     };
@@ -419,10 +467,11 @@ QByteArray charString(const QPainterPath &path, int width)
 QByteArray outlineFont(const QByteArray &name, const std::map<quint32, OutlineGlyph> &glyphs)
 {
     // CID 0 is the first glyph, .notdef: blank unless given.
+    const int units = outlineUnits(glyphs);
     std::map<quint32, QByteArray> strings;
-    strings[0] = charString(QPainterPath(), 0);
+    strings[0] = charString(QPainterPath(), 0, units);
     for (const auto &[cid, glyph] : glyphs)
-        strings[cid] = charString(glyph.path, glyph.width);
+        strings[cid] = charString(glyph.path, glyph.width, units);
     const QByteArray header("\x01\x00\x04\x04", 4);
     const QByteArray names = cffIndex({name});
     const QByteArray stringIndex = cffIndex({"Adobe", "Identity"});
@@ -470,6 +519,21 @@ QByteArray outlineFont(const QByteArray &name, const std::map<quint32, OutlineGl
         top += char(17);       // CharStrings
         cffOffset(top, fdArrayAt);
         top += "\x0c\x24";     // FDArray
+        if (units != 1000) {
+            // [1/units 0 0 1/units 0 0] as reals: "1E-n" is a nibble 1, "E-" and n.
+            const int tens = units == 100 ? 2 : units == 10 ? 1 : 0;
+            for (int i = 0; i < 6; ++i) {
+                if (i == 0 || i == 3) {
+                    top += char(30);
+                    top += tens == 0 ? char(0x1f) : char(0x1c);
+                    if (tens > 0)
+                        top += char(tens << 4 | 0xf);
+                } else {
+                    cffInteger(top, 0);
+                }
+            }
+            top += "\x0c\x07";   // FontMatrix
+        }
         return top;
     };
     const qsizetype topSize = cffIndex({topDict(0, 0, 0, 0)}).size();

@@ -1035,7 +1035,9 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size, bool le
         // another width.
         quint32 code = piece.glyph;
         const auto known = face.texts.find(code);
-        if (oneByte || !natural || (known != face.texts.end() && known->second != piece.characters)) {
+        // A glyph id past two bytes (a face of FreeType's with more glyphs than a CID font holds)
+        // has no code of its own.
+        if (oneByte || !natural || code > 0xFFFF || (known != face.texts.end() && known->second != piece.characters)) {
             const Embedded::Variant key{piece.glyph, piece.characters, natural ? -1 : width};
             code = face.variants.value(key);
             if (code == 0) {
@@ -1572,12 +1574,14 @@ bool Writer::embedCid(Embedded &face)
     QByteArray map;   // CID -> glyph of the subset, two bytes each
     if (!cff) {
         const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
-        const quint32 last = face.widths.empty() ? 0 : face.widths.rbegin()->first;
+        // Codes are two bytes (glyph ids checked against the glyph count when shaped, variants
+        // given up to 0xFFFF), so the map is at most 128 KB whatever the face says.
+        const quint32 last = face.widths.empty() ? 0 : std::min<quint32>(face.widths.rbegin()->first, 0xFFFF);
         map.fill('\0', qsizetype(last + 1) * 2);
         for (const auto &[code, width] : face.widths) {
             const auto variant = face.glyphOf.find(code);
             const hb_codepoint_t mapped = hb_map_get(oldToNew, variant == face.glyphOf.end() ? code : variant->second);
-            if (mapped == HB_MAP_VALUE_INVALID)
+            if (mapped == HB_MAP_VALUE_INVALID || code > last)
                 continue;
             map[qsizetype(code) * 2] = char(mapped >> 8);
             map[qsizetype(code) * 2 + 1] = char(mapped & 0xff);

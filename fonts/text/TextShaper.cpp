@@ -343,8 +343,11 @@ double FontFace::capHeight() const
 namespace {
 
 // Shapes text[start, start + length) in one direction and appends its glyphs to the line.
-void shapeRun(hb_font_t *font, double scale, const QString &text, int start, int length, hb_direction_t direction,
-              ShapedLine &line)
+// A glyph id at or past the face's glyph count (a damaged character map) is drawn as glyph 0 with
+// glyph 0's advance; its cluster, and so its characters, stay. Everything that sizes a table by
+// glyph id (a PDF's CIDToGIDMap, a subset's glyph set) can then trust the ids of a line.
+void shapeRun(hb_font_t *font, double scale, unsigned glyphCount, const QString &text, int start, int length,
+              hb_direction_t direction, ShapedLine &line)
 {
     hb_buffer_t *buffer = hb_buffer_create();
     // The whole text goes in as context, so letters join across the run's ends.
@@ -361,9 +364,14 @@ void shapeRun(hb_font_t *font, double scale, const QString &text, int start, int
         ShapedGlyph glyph;
         glyph.glyph = infos[i].codepoint;
         glyph.cluster = int(infos[i].cluster);
-        glyph.xAdvance = positions[i].x_advance * scale;
-        glyph.xOffset = positions[i].x_offset * scale;
-        glyph.yOffset = positions[i].y_offset * scale;
+        if (glyph.glyph >= glyphCount) {
+            glyph.glyph = 0;
+            glyph.xAdvance = hb_font_get_glyph_h_advance(font, 0) * scale;
+        } else {
+            glyph.xAdvance = positions[i].x_advance * scale;
+            glyph.xOffset = positions[i].x_offset * scale;
+            glyph.yOffset = positions[i].y_offset * scale;
+        }
         glyph.rightToLeft = rightToLeft;
         line.width += glyph.xAdvance;
         line.glyphs.append(glyph);
@@ -397,7 +405,7 @@ ShapedLine FontFace::shape(const QString &text, bool leftToRightLine) const
             for (int32_t i = 0; i < runs && U_SUCCESS(status); ++i) {
                 int32_t start = 0, length = 0;
                 const UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &length);
-                shapeRun(m_hbFont, m_positionScale, text, start, length,
+                shapeRun(m_hbFont, m_positionScale, unsigned(std::max(m_glyphCount, 1)), text, start, length,
                          direction == UBIDI_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR, line);
             }
             ubidi_close(bidi);
@@ -405,7 +413,7 @@ ShapedLine FontFace::shape(const QString &text, bool leftToRightLine) const
         }
         ubidi_close(bidi);
     }
-    shapeRun(m_hbFont, m_positionScale, text, 0, int(text.size()), HB_DIRECTION_INVALID, line);
+    shapeRun(m_hbFont, m_positionScale, unsigned(std::max(m_glyphCount, 1)), text, 0, int(text.size()), HB_DIRECTION_INVALID, line);
     line.rightToLeft = !leftToRightLine && !line.glyphs.isEmpty() && line.glyphs.first().rightToLeft;
     return line;
 }
@@ -533,9 +541,19 @@ FontFace::ColourGlyph FontFace::colourGlyph(quint32 glyph, int pixels) const
         // Colour layers, drawn into one picture by FreeType.
         const int drawn = pixels > 0 ? pixels : 160;
         ppem = drawn;
+        // A picture is rendered only for a glyph of at most four ems a side: a damaged face's
+        // outline may claim thousands of ems, a picture of gigabytes.
+        const auto fits = [&] {
+            FT_BBox box;
+            FT_Outline_Get_CBox(&ft->glyph->outline, &box);
+            const FT_Pos most = FT_Pos(4) * drawn * 64;
+            return box.xMax - box.xMin <= most && box.yMax - box.yMin <= most;
+        };
         loaded = FT_Set_Pixel_Sizes(ft, 0, FT_UInt(drawn)) == 0
             && FT_Load_Glyph(ft, glyph, FT_LOAD_COLOR | FT_LOAD_NO_HINTING) == 0
-            && (ft->glyph->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0);
+            && (ft->glyph->format == FT_GLYPH_FORMAT_BITMAP
+                || (ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && fits()
+                    && FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0));
     }
     const FT_Bitmap &bm = ft->glyph->bitmap;
     if (loaded && ppem > 0 && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP && bm.pixel_mode == FT_PIXEL_MODE_BGRA

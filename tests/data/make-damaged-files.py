@@ -189,3 +189,26 @@ put('font_face', 'cff-name-index-offset-size-grown.otf', bytes(b))
 put('pdf_embed', 'cid-cff-cut-in-charstrings.otf', cid[:cff_at + cff_len * 3 // 4])
 put('pdf_embed', 'type1-charstring-past-private-part.pfa', open(os.path.join(root, 'type1', 'charstring-past-private-part.pfa'), 'rb').read())
 put('pdf_embed', 'truetype-cut-in-half.ttf', tall[:len(tall) // 2])
+
+# ---------- numbers of a face the writers check before they size anything (glyph ids, units an em)
+def replaced(font, tag, data):
+    tables = tables_of(font)
+    return sfnt([(t, data if t == tag else font[off:off + length]) for t, (_, off, length) in sorted(tables.items())],
+                font[:4])
+# Two character maps: the face's own (format 4: space, H, I, O, T), which FreeType and so fontconfig
+# read, and one of format 12 that HarfBuzz prefers, sending every printable ASCII character to glyph
+# ids near 822,000,000 in a face of six glyphs. FreeType refuses the second for its last group,
+# which ends before it starts (HarfBuzz's search never meets it), so the characters are listed as
+# covered and shaped as glyphs past the glyph count: a table sized by the largest id met would
+# take gigabytes.
+groups = [(c, c, 822000000 + c) for c in range(0x20, 0x7f)] + [(0x2000, 0x1fff, 1)]
+cmap12 = struct.pack('>HHIII', 12, 0, 16 + 12 * len(groups), 0, len(groups)) + b''.join(struct.pack('>III', *g) for g in groups)
+_, cmap_at, cmap_len = tables_of(tall)[b'cmap']
+cmap4 = tall[cmap_at + 20:cmap_at + cmap_len]
+cmap_far = struct.pack('>HH', 0, 2) + struct.pack('>HHI', 3, 1, 20) + struct.pack('>HHI', 3, 10, 20 + len(cmap4)) + cmap4 + cmap12
+put('pdf_embed', 'cmap-past-glyph-count.ttf', replaced(tall, b'cmap', cmap_far))
+# The glyph count (maxp) says three glyphs (.notdef, space, H); the character map names I, O and T too.
+put('pdf_embed', 'maxp-three-glyphs.ttf', patched(tall, b'maxp', 4, b'\0\3'))
+# 16 units an em with the outlines left as they were drawn at 1,000: glyphs over 100 ems tall,
+# whose outlines need charstring operands past 32,767 when drawn at 1,000 units an em.
+put('pdf_embed', 'units-per-em-16.ttf', patched(tall, b'head', 18, struct.pack('>H', 16)))

@@ -1,6 +1,20 @@
 // `typeshelf-cli report` as a user runs it, on the tests' own font configuration.
 #include <QtTest>
 
+namespace {
+
+// A checking tool's standard output (pdftotext, pdffonts); empty when it fails.
+QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess process;
+    process.start(tool, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
 class CliReportTest : public QObject
 {
     Q_OBJECT
@@ -38,6 +52,8 @@ private slots:
     void matchNarrowsTheReport();
     void matchingNothingWritesNothing();
     void damagedFontDrawnAndSaid();
+    void damagedFacesInBoundedMemory_data();
+    void damagedFacesInBoundedMemory();
     void undrawableFontNotedAndSaid();
 };
 
@@ -174,6 +190,68 @@ void CliReportTest::damagedFontDrawnAndSaid()
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY(QFileInfo(pdf).size() > 0);
     QVERIFY2(result.err.contains(QStringLiteral("1 font was drawn from its outlines in \"%1\"").arg(pdf)), qPrintable(result.err));
+}
+
+void CliReportTest::damagedFacesInBoundedMemory_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("character map past the glyph count") << "cmap-past-glyph-count.ttf";
+    QTest::newRow("glyph count of three") << "maxp-three-glyphs.ttf";
+    QTest::newRow("16 units an em, outlines of 1,000") << "units-per-em-16.ttf";
+    QTest::newRow("TrueType cut in half") << "truetype-cut-in-half.ttf";
+    QTest::newRow("CID-keyed CFF cut in its charstrings") << "cid-cff-cut-in-charstrings.otf";
+}
+
+// A damaged face among sound ones: the PDF and HTML reports of them take no more memory than a
+// report of sound faces does (a table sized by a glyph id that the face's glyph count does not
+// allow took 1.6 GB), and every sound face is drawn and embedded.
+void CliReportTest::damagedFacesInBoundedMemory()
+{
+    QFETCH(QString, file);
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/time")))
+        QSKIP("/usr/bin/time is not installed");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("fonts"));
+    QVERIFY(QFile::copy(QStringLiteral(TYPESHELF_TEST_DATA "/fuzz/pdf_embed/") + file,
+                        dir.filePath(QStringLiteral("fonts/") + file)));
+    for (const char *sound : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"})
+        QVERIFY(QFile::copy(QString::fromLatin1(sound), dir.filePath(QStringLiteral("fonts/") + QFileInfo(QString::fromLatin1(sound)).fileName())));
+    QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
+                              "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>"
+                              "</fontconfig>\n")
+                   .arg(dir.filePath(QStringLiteral("fonts")), dir.filePath(QStringLiteral("cache")))
+                   .toUtf8());
+    conf.close();
+    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
+    const QString html = dir.filePath(QStringLiteral("fonts.html"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), conf.fileName());
+    process.setProcessEnvironment(environment);
+    // GNU time's last line on standard error: the peak resident set, in kilobytes.
+    process.start(QStringLiteral("/usr/bin/time"),
+                  {QStringLiteral("-f"), QStringLiteral("peak %M"), QStringLiteral(TYPESHELF_CLI), QStringLiteral("report"),
+                   QStringLiteral("--pdf"), pdf, QStringLiteral("--html"), html, QStringLiteral("--text"),
+                   QStringLiteral("HOT TIO Sphinx of black quartz")});
+    QVERIFY(process.waitForFinished(120000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == 0, qPrintable(err));
+    const QRegularExpressionMatch peak = QRegularExpression(QStringLiteral("peak (\\d+)\\s*$")).match(err);
+    QVERIFY2(peak.hasMatch(), qPrintable(err));
+    constexpr qint64 kBoundKb = 100 * 1024;
+    QVERIFY2(peak.captured(1).toLongLong() < kBoundKb, qPrintable(err));
+
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const char *family : {"DejaVu Sans", "Liberation Serif"})
+        QVERIFY2(text.contains(QStringLiteral("-- %1 --").arg(QLatin1String(family))), qPrintable(text));
+    QVERIFY2(text.count(QStringLiteral("Sphinx of black quartz")) >= 2, qPrintable(text));
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
+    for (const char *face : {"DejaVuSans", "LiberationSerif"})
+        QVERIFY2(fonts.contains(QLatin1String(face)), qPrintable(fonts));
+    QVERIFY(QFileInfo(html).size() > 0);
 }
 
 // A font whose file FreeType no longer reads (damaged after fontconfig listed it): its block

@@ -14,6 +14,11 @@
 #include <QtTest>
 #include <QXmlStreamReader>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -249,6 +254,8 @@ private slots:
     void colourGlyphsInTheirOwnColours();
     void damagedFaceDrawnFromItsOutlines_data();
     void damagedFaceDrawnFromItsOutlines();
+    void outlinesAtEveryScale_data();
+    void outlinesAtEveryScale();
     void outlineEntryPerFont();
     void failingDeviceGivesItsReason();
 };
@@ -1031,6 +1038,134 @@ void PdfWriterTest::damagedFaceDrawnFromItsOutlines()
         const double onPaper = inkOf(paper, drawn, dpi).amount, inPreview = inkOf(preview, drawn, dpi).amount;
         QVERIFY2(inPreview > 0 && qAbs(onPaper - inPreview) < inPreview * 0.15,
                  qPrintable(QStringLiteral("%1: %2 against %3").arg(drawn.face).arg(onPaper).arg(inPreview)));
+    }
+}
+
+void PdfWriterTest::outlinesAtEveryScale_data()
+{
+    QTest::addColumn<int>("unitsPerEm");
+    for (const int units : {16, 64, 1000, 2048, 16384})
+        QTest::addRow("%d units an em", units) << units;
+}
+
+// A face drawn from its outlines (its names damaged, so its own program is not embedded) with
+// units an em from 16 to 16,384 and its outlines left as drawn at 2,048: its glyphs range from
+// 128 ems to an eighth of one. Every glyph of the outline program loads in FreeType as the
+// face's own outline at its size, and every reader draws and reads the lines at 6 to 72 pt
+// unwarned (charstring operands past 32,767 written in the DICT's form read as subroutine calls).
+void PdfWriterTest::outlinesAtEveryScale()
+{
+    QFETCH(int, unitsPerEm);
+    QFile source(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray font = source.readAll();
+    const auto u16 = [&](qsizetype at) { return int(uchar(font.at(at))) << 8 | uchar(font.at(at + 1)); };
+    const auto u32 = [&](qsizetype at) { return qsizetype(u16(at)) << 16 | u16(at + 2); };
+    for (int i = 0; i < u16(4); ++i) {
+        const QByteArray tag = font.mid(12 + 16 * i, 4);
+        const qsizetype offset = u32(12 + 16 * i + 8), length = u32(12 + 16 * i + 12);
+        if (tag == "head") {
+            font[offset + 18] = char(unitsPerEm >> 8);
+            font[offset + 19] = char(unitsPerEm & 0xff);
+        } else if (tag == "name") {
+            for (int k = 0; k < 8; ++k)
+                font[offset + length * k / 9 + 3] = char(font.at(offset + length * k / 9 + 3) ^ 0xA5);
+        }
+    }
+    QTemporaryDir dir;
+    QFile damaged(dir.filePath(QStringLiteral("Scaled.ttf")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(font) == font.size());
+    damaged.close();
+
+    const QString text = QStringLiteral("Hamburgefonstiv");
+    ReportDocument document;
+    ReportPage page;
+    double baseline = 0.5;
+    for (const double size : {6.0, 12.0, 24.0, 72.0}) {
+        DrawnText drawn;
+        drawn.text = text;
+        drawn.face = drawn.family = QStringLiteral("Scaled");
+        drawn.drawFace = StyledFace{damaged.fileName(), 0, false, false};
+        drawn.size = size;
+        drawn.x = 0.5;
+        drawn.baseline = baseline += size / 72.0 + 0.3;
+        page.texts.append(drawn);
+    }
+    document.pages.append(page);
+    const QString path = dir.filePath(QStringLiteral("scaled.pdf"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    int asOutlines = 0;
+    QVERIFY(writeReportPdf(document, out, {document.title, QStringLiteral("Typeshelf test"), {}, &asOutlines}));
+    out.close();
+    QCOMPARE(asOutlines, 1);
+
+    // FreeType: each glyph of the program where the face has it, as large.
+    FaceLibrary library;
+    const std::unique_ptr<FontFace> face = library.open(damaged.fileName(), 0);
+    QVERIFY(face);
+    QPDF qpdf;
+    qpdf.processFile(QFile::encodeName(path).constData());
+    std::string program;
+    for (QPDFObjectHandle object : qpdf.getAllObjects()) {
+        if (!object.isDictionary() || !object.hasKey("/FontFile3"))
+            continue;
+        const std::shared_ptr<Buffer> data = object.getKey("/FontFile3").getStreamData(qpdf_dl_generalized);
+        program.assign(reinterpret_cast<const char *>(data->getBuffer()), data->getSize());
+    }
+    QVERIFY(!program.empty());
+    FT_Library freeType = nullptr;
+    QCOMPARE(FT_Init_FreeType(&freeType), 0);
+    FT_Face ft = nullptr;
+    QCOMPARE(FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte *>(program.data()), FT_Long(program.size()), 0, &ft), 0);
+    QCOMPARE(FT_Set_Pixel_Sizes(ft, 0, 100), 0);
+    const ShapedLine shaped = face->shape(text);
+    for (const ShapedGlyph &glyph : shaped.glyphs) {
+        QVERIFY2(FT_Load_Glyph(ft, glyph.glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0, qPrintable(QString::number(glyph.glyph)));
+        FT_BBox box;
+        FT_Outline_Get_BBox(&ft->glyph->outline, &box);
+        // The face's outline without its lone points (hinting anchors, which draw nothing).
+        const QPainterPath &outline = face->outline(glyph.glyph);
+        QPainterPath drawn;
+        for (int i = 0; i < outline.elementCount(); ++i) {
+            const QPainterPath::Element e = outline.elementAt(i);
+            if (e.isMoveTo() && (i + 1 == outline.elementCount() || outline.elementAt(i + 1).isMoveTo()))
+                continue;
+            if (e.isMoveTo())
+                drawn.moveTo(e);
+            else if (e.isLineTo())
+                drawn.lineTo(e);
+            else if (e.isCurveTo())
+                drawn.cubicTo(e, outline.elementAt(i + 1), outline.elementAt(i + 2));
+        }
+        const QRectF expected = drawn.boundingRect();   // ems, y down
+        const double height = (box.yMax - box.yMin) / 64.0 / 100.0;          // ems
+        QVERIFY2(qAbs(height - expected.height()) <= 0.01 + expected.height() * 0.01,
+                 qPrintable(QStringLiteral("glyph %1: %2 ems against %3").arg(glyph.glyph).arg(height).arg(expected.height())));
+    }
+    FT_Done_Face(ft);
+    FT_Done_FreeType(freeType);
+
+    // qpdf, poppler and mupdf: read, drawn and read back without a word.
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+    for (const Reader &reader : readers()) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
+        // Glyphs of dozens of ems run off the page, where mupdf reads nothing.
+        if (unitsPerEm >= 1000)
+            QVERIFY2(run.text.contains(text), qPrintable(reader.name + QLatin1String(": ") + run.text));
+    }
+    for (const Reader &reader : {Reader{QStringLiteral("mupdf"), QStringLiteral("mutool"),
+                                        {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-o"),
+                                         dir.filePath(QStringLiteral("mupdf.png")), QStringLiteral("%")}},
+                                 Reader{QStringLiteral("poppler"), QStringLiteral("pdftoppm"),
+                                        {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"), QStringLiteral("%"),
+                                         dir.filePath(QStringLiteral("poppler"))}}}) {
+        const ReaderRun run = reader.read(path);
+        QVERIFY2(run.ok && run.errors.isEmpty(), qPrintable(reader.name + QLatin1String(": ") + run.errors));
     }
 }
 
