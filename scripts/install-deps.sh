@@ -14,7 +14,8 @@ packages=(
   poppler-utils mupdf-tools ghostscript qpdf xvfb xauth opentype-sanitizer
   fonts-dejavu-core fonts-liberation fonts-urw-base35 fonts-opensymbol fonts-noto-ui-core
   fonts-wqy-microhei fonts-lohit-deva fonts-noto-cjk fonts-noto-color-emoji
-  desktop-file-utils appstream man-db dpkg-dev file
+  desktop-file-utils appstream man-db dpkg-dev file lintian
+  qt6-l10n-tools qt6-translations-l10n libxkbcommon-dev
 )
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=(fonts-noto-core fonts-noto-extra fonts-texgyre fonts-dejavu
@@ -33,8 +34,13 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
+# sudo drops the caller's environment, so the non-interactive front end is handed to apt-get
+# through env on the far side of it (debconf would otherwise try a dialog and may stop to ask).
+as_root=(env DEBIAN_FRONTEND=noninteractive)
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo first" >&2; exit 1; }
+  as_root=(sudo "${as_root[@]}")
+fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,4 +1,5 @@
 // The main window as the program starts it: fontconfig fonts and the private print server.
+#include "AdminTools.h"
 #include "BaseReport.h"
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
@@ -27,10 +28,7 @@ const QString kGone = QStringLiteral("Typeshelf_WindowGone");
 
 bool lpadmin(const QStringList &args)
 {
-    QProcess process;
-    process.start(QStringLiteral("lpadmin"), QStringList{QStringLiteral("-h"), kSocket} + args);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return runAdminTool(QStringLiteral("lpadmin"), kSocket, args);
 }
 
 // The header of a font: the line "-- NAME --..." of a sheet's or page's texts.

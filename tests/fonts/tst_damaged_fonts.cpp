@@ -16,6 +16,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -305,6 +306,15 @@ private slots:
                                             "Standard Symbols PS"}));
         for (const QString &name : list.names())
             fonts.probe(name);
+    }
+
+    void cleanupTestCase()
+    {
+        // A name that is not UTF-8 cannot be named through QString, so the folder's removal
+        // would leave it (and the folder) behind: it goes first, by its bytes.
+        const QByteArray fonts = QFile::encodeName(m_dir.filePath("fonts"));
+        QCOMPARE(::unlink((fonts + "/Mono-\xe9.ttf").constData()), 0);
+        QVERIFY(m_dir.remove());
     }
 };
 

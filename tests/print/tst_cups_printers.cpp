@@ -1,5 +1,6 @@
 // The print client's printer source against the private print server
 // (tests/support/private-cupsd.sh), and against servers that are down or never answer.
+#include "AdminTools.h"
 #include "Catalogue.h"
 #include "CupsClient.h"
 #include "CupsPrinterSource.h"
@@ -35,10 +36,7 @@ QStringList lpstatNames()
 
 bool lpadmin(const QStringList &args)
 {
-    QProcess process;
-    process.start("lpadmin", QStringList{"-h", kSocket} + args);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
+    return runAdminTool("lpadmin", kSocket, args);
 }
 
 // Points libcups at another server for the rest of one test.

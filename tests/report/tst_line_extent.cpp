@@ -72,6 +72,9 @@ class LineExtentTest : public QObject
 {
     Q_OBJECT
 
+    // The fonts' configuration and cache, kept while fontconfig uses them and removed after.
+    QTemporaryDir m_fonts;
+
 private slots:
     void initTestCase();
     void tallBlockClearsItsNeighbours_data();
@@ -88,9 +91,8 @@ private slots:
 void LineExtentTest::initTestCase()
 {
     // The tests' own fonts and the tall fixture beside them.
-    QTemporaryDir dir;
+    QTemporaryDir &dir = m_fonts;
     QVERIFY(dir.isValid());
-    dir.setAutoRemove(false);
     QFile conf(dir.filePath(QStringLiteral("fonts.conf")));
     QVERIFY(conf.open(QIODevice::WriteOnly));
     conf.write(QStringLiteral("<?xml version=\"1.0\"?><fontconfig><include>%1</include><dir>%2</dir>"

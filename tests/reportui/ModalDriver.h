@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -8,31 +10,63 @@
 
 // Modal windows block the test in their own event loop; these act on them from inside it.
 
-// Runs action on the next modal window of type T once it is shown.
+namespace modaldriver {
+
+// Watches the application's Show events for the first window of type T.
+template <typename T>
+class ShowWatcher : public QObject
+{
+public:
+    explicit ShowWatcher(std::function<void(T *)> action) : m_action(std::move(action))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *window = dynamic_cast<T *>(watched);
+            if (window && window->isWindow()) {
+                qApp->removeEventFilter(this);
+                // Queued, so the action runs once the window's own event loop has started.
+                QPointer<T> shown(window);
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [shown, action = std::move(m_action)] {
+                        if (shown)
+                            action(shown.data());
+                    },
+                    Qt::QueuedConnection);
+                deleteLater();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(T *)> m_action;
+};
+
+} // namespace modaldriver
+
+// Runs action on the next window of type T once it is shown (and its event loop is running).
 template <typename T>
 void onModal(std::function<void(T *)> action)
 {
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto *window = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-            if (!window->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            action(window);
-        }
-    });
-    poll->start();
+    new modaldriver::ShowWatcher<T>(std::move(action));
 }
 
-// A modal window left open by a failed check would hold the test for ever: after a few
-// seconds every modal window still open is closed.
-class ModalWatchdog
+// A modal window left open by a failed check would hold the test for ever: a few seconds after
+// the last modal window appeared, every modal window still open is closed. The time counts from
+// each window's appearance, so a slow test never has its windows closed under it by a clock that
+// started with an earlier test.
+class ModalWatchdog : public QObject
 {
 public:
     ModalWatchdog()
     {
+        m_timer.setSingleShot(true);
         m_timer.setInterval(8000);
         QObject::connect(&m_timer, &QTimer::timeout, [] {
             while (QWidget *modal = QApplication::activeModalWidget()) {
@@ -42,7 +76,18 @@ public:
                     modal->hide();
             }
         });
-        m_timer.start();
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            if (widget && widget->isWindow() && widget->isModal())
+                m_timer.start();
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:

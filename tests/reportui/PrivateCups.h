@@ -1,6 +1,8 @@
 #pragma once
 
 // Helpers for tests against the private CUPS server (CUPS_SERVER set by the test's fixture).
+#include "AdminTools.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,13 +16,7 @@ inline QString socketPath()
 
 inline bool admin(const QString &program, const QStringList &args)
 {
-    QProcess process;
-    process.start(program, QStringList{QStringLiteral("-h"), socketPath()} + args);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
-        return false;
-    }
-    return true;
+    return runAdminTool(program, socketPath(), args);
 }
 
 struct QueuedJob

@@ -65,10 +65,10 @@ case "$action" in
   *) die "unknown action '$action' (start or stop)" ;;
 esac
 
-cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
-[[ -x "$cupsd" ]] || die "cupsd not found (Debian package cups-daemon)"
-command -v lpadmin >/dev/null || [[ -x /usr/sbin/lpadmin ]] || die "lpadmin not found (cups-client)"
-export PATH="$PATH:/usr/sbin"
+# The server and its admin tools live in /usr/sbin, which is not on an ordinary user's PATH.
+export PATH="$PATH:/usr/sbin:/sbin"
+cupsd=$(command -v cupsd) || die "cupsd not found (Debian package cups-daemon)"
+command -v lpadmin >/dev/null || die "lpadmin not found (cups-client)"
 [[ -r "$ppd" ]] || die "missing $ppd"
 # The socket path must fit a sockaddr_un.
 (( ${#sock} < 100 )) || die "socket path too long: $sock"
