@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QUrlQuery>
 
+#include <utility>
+
 #include "typeshelf.xpm"
 
 TAboutForm *AboutForm = nullptr;
@@ -24,6 +26,8 @@ namespace {
 
 const QColor LinkColour(0, 0, 255);     // clBlue
 const QColor HotLinkColour(255, 0, 0);  // clRed
+// Between a bold label's end and its value: the design's narrowest ("Email:" ends at 65).
+constexpr int LabelValueGap = 10;
 
 // Labels show "&&" as one ampersand; a lone "&" only marks an access key.
 QString labelText(const QString &caption)
@@ -122,6 +126,14 @@ TAboutForm::TAboutForm(QWidget *owner)
     EmailLbl = makeLabel(this, 75, 155, QString::fromUtf8(typeshelf::product::SupportEmail), linkFont);
     Label10 = makeLabel(this, 26, 177, QStringLiteral("Web:"), boldLabel);
     WebLbl = makeLabel(this, 75, 177, QString::fromUtf8(typeshelf::product::WebPage), linkFont);
+    // The bold labels end a gap before their values, as a dialog's form does; the font that stands
+    // in for "MS Sans Serif" (or a translation) may be wider than the design's, and a label then
+    // moves left rather than run into its value.
+    for (auto [label, value] : {std::pair{Label5, AuthorLbl}, {Label7, EmailLbl}, {Label10, WebLbl}}) {
+        const int right = value->x() - LabelValueGap;
+        if (label->x() + label->width() > right)
+            label->move(qMax(0, right - label->width()), label->y());
+    }
     for (QLabel *link : {EmailLbl, WebLbl}) {
         setLinkColour(link, LinkColour);
         link->setCursor(Qt::PointingHandCursor);

@@ -41,7 +41,8 @@ inline constexpr VersionString VersionStrings[] = {
     {"FileDescription", "View & print your screen or printer fonts."},
     {"FileVersion", TYPESHELF_FILE_VERSION},
     {"InternalName", "Typeshelf"},
-    {"LegalCopyright", "Copyright \u00A9 2026 " TYPESHELF_COMPANY_NAME},
+    {"LegalCopyright", "Copyright \u00A9 2026 " TYPESHELF_COMPANY_NAME
+                       ". Licensed under the GNU General Public License, version 3 or later."},
     {"LegalTrademarks", ""},
     {"OriginalFilename", "Typeshelf.exe"},
     {"ProductName", "Typeshelf font viewer and printer"},

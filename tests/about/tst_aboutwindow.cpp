@@ -36,6 +36,8 @@ private slots:
     void cleanupTestCase();
     void layout_data();
     void layout();
+    void labelsStandApartFromValues_data();
+    void labelsStandApartFromValues();
     void window();
     void labelsAfterShow();
     void linkColours_data();
@@ -105,7 +107,13 @@ void TestAboutWindow::layout()
     auto *w = form.findChild<QWidget *>(name);
     QVERIFY(w);
     QCOMPARE(w->parentWidget()->objectName(), parent);
-    QCOMPARE(w->pos(), pos);
+    if (name.startsWith(QLatin1String("Label"))) {
+        // A bold label only ever moves left, to keep its gap before its value.
+        QCOMPARE(w->y(), pos.y());
+        QVERIFY2(w->x() <= pos.x(), qPrintable(QString::number(w->x())));
+    } else {
+        QCOMPARE(w->pos(), pos);
+    }
     if (auto *label = qobject_cast<QLabel *>(w); label && pixels) {
         QCOMPARE(label->text(), text);
         QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
@@ -117,6 +125,36 @@ void TestAboutWindow::layout()
         QVERIFY(label->width() > 0);
         QVERIFY(!label->autoFillBackground());
     }
+}
+
+void TestAboutWindow::labelsStandApartFromValues_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("left");
+    QTest::newRow("Author:") << "Label5" << "AuthorLbl" << 12;
+    QTest::newRow("Email:") << "Label7" << "EmailLbl" << 21;
+    QTest::newRow("Web:") << "Label10" << "WebLbl" << 26;
+}
+
+void TestAboutWindow::labelsStandApartFromValues()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    QFETCH(int, left);
+    TAboutForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *l = form.findChild<QLabel *>(label);
+    auto *v = form.findChild<QLabel *>(value);
+    QVERIFY(l && v);
+    const int textWidth = l->fontMetrics().horizontalAdvance(l->text());
+    QVERIFY(l->width() >= textWidth);
+    // Where the text fits the design's place it stays there; else it ends 10 pixels before the value.
+    const int expected = left + l->width() + 10 <= v->x() ? left : v->x() - 10 - l->width();
+    QCOMPARE(l->x(), expected);
+    QVERIFY(l->x() >= 0);
+    QVERIFY2(l->geometry().right() + 10 < v->x(), qPrintable(QString::number(l->geometry().right())));
 }
 
 void TestAboutWindow::window()

@@ -45,7 +45,9 @@ check_tree() {
     grep -Eq 'error|warning' <<<"$out" && fail "desktop-file-validate: $out"
 
     local metainfo=$usr/share/metainfo/example.tarnwick.typeshelf.metainfo.xml
-    out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    # Pedantic and with the network allowed: the metadata names no address that cannot be reached.
+    out=$(appstreamcli validate --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "metainfo names no GPL-3.0-or-later"
     grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" || fail "metainfo has no release $version"
     grep -q "<launchable type=\"desktop-id\">typeshelf.desktop</launchable>" "$metainfo" || fail "metainfo launches no typeshelf.desktop"
 
@@ -102,8 +104,16 @@ check_package() {
     local contents
     contents=$(dpkg-deb --contents "$deb")
     grep -q '\./usr/share/man/man1/typeshelf-cli.1.gz$' <<<"$contents" || fail "package lacks typeshelf-cli(1)"
+    grep -Eq '^ Recommends:.*bash-completion' <<<"$info" || fail "package does not recommend bash-completion"
     dpkg-deb -x "$deb" "$work/unpacked"
     check_version "$work/unpacked/usr/bin"
+    local doc=$work/unpacked/usr/share/doc/typeshelf
+    grep -q '^License: GPL-3+' "$doc/copyright" || fail "package's copyright names no GPL-3+"
+    zcat "$doc/changelog.gz" | head -1 | grep -q "^typeshelf ($version) " || fail "package's changelog is not of $version"
+    # What Debian's archive checks: no error and no warning, and the programs built hardened.
+    local lint
+    lint=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
+    ! grep -q 'hardening-' <<<"$lint" || fail "lintian: $lint"
 }
 
 case $mode in
