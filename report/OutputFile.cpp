@@ -310,8 +310,10 @@ int keepPermissions(int fd, const Target &target)
     if (::fchmod(fd, target.status.st_mode & 07777) != 0)
         return errno;
     if (::fchown(fd, target.status.st_uid, target.status.st_gid) != 0) {
-        // Not ours to give away: the group alone, then nothing more.
-        (void)::fchown(fd, uid_t(-1), target.status.st_gid);
+        // Not ours to give away: the group alone, and failing that the writer's owner and group
+        // stay, which is no failure of the write.
+        if (::fchown(fd, uid_t(-1), target.status.st_gid) != 0)
+            return 0;
     }
     return 0;
 }
