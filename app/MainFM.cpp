@@ -451,7 +451,10 @@ void TFontsPrinterForm::FormCreate()
 
     // The printers are read once: the selector's positions are the positions a printer is
     // selected by. Without printers there is nothing to select or print on.
-    m_printerNames = m_printers.printerNames();
+    // A print server that could not be asked is named as such, not taken for one without
+    // printers; the question is bounded, so the window never waits long for it.
+    const Result<QStringList> printerNames = m_printers.printerNames();
+    m_printerNames = printerNames.valueOr(QStringList());
     if (!m_printerNames.isEmpty()) {
         PrinterComboBox->addItems(m_printerNames);
         PrinterComboBox->setCurrentIndex(0);
@@ -459,7 +462,7 @@ void TFontsPrinterForm::FormCreate()
         PrinterFontsRB->setEnabled(false);
         PrinterComboBox->setEnabled(false);
         PrinTButton->setEnabled(false);
-        showInformation(Messages::noPrinters());
+        showInformation(printerNames ? Messages::noPrinters() : errorBoxText(printerNames.failure().message()));
     }
 
     ComboBoxStyles->setCurrentIndex(kDefaultStyleChoice);
@@ -1109,7 +1112,8 @@ void TFontsPrinterForm::LoadPrinterFonts()
     setBusyCursor(true);
     const auto restore = qScopeGuard([this] { setBusyCursor(false); });
     PrinterComboBox->repaint();
-    reloadPrinterFonts(*PrinterFontList, m_printers, m_fonts, PrinterComboBox->currentIndex());
+    // A failure skips the rebuild and goes to the error box, the cursor restored first.
+    passOn(reloadPrinterFonts(*PrinterFontList, m_printers, m_fonts, PrinterComboBox->currentIndex()));
     FillFontSheet(false);
 }
 

@@ -87,6 +87,13 @@ inline QString noFileFormat()
     return QStringLiteral("no file format is registered");
 }
 
+// The print server as the window and the command line name it when they could not ask it:
+// "The print server does not answer", "... cannot be reached", ...
+inline QString printServerFault(const QString &fault)
+{
+    return QStringLiteral("The print server %1").arg(fault);
+}
+
 // Printing.
 inline QString noPrinterInstalled()
 {
@@ -99,6 +106,15 @@ inline QString cannotPrintTo(const QString &printer, const QString &reason)
 inline QString printingCancelled(const QString &printer)
 {
     return QStringLiteral("Printing on %1 was cancelled").arg(printer);
+}
+// A job the server took for a queue that will not print it yet.
+inline QString printerPaused(const QString &printer)
+{
+    return QStringLiteral("The printer %1 is paused: the job waits until the printer is resumed").arg(printer);
+}
+inline QString printerRejecting(const QString &printer)
+{
+    return QStringLiteral("The printer %1 is rejecting jobs").arg(printer);
 }
 inline QString printerGone(const QString &printer)
 {

@@ -14,7 +14,10 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 #include <cups/ppd.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <memory>
 
@@ -23,7 +26,7 @@ namespace {
 // A server that let a request go unanswered is not asked again for this long.
 constexpr qint64 kQuietMs = 15000;
 
-using Response = std::unique_ptr<ipp_t, void (*)(ipp_t *)>;
+using Response = CupsConnection::Response;
 
 bool succeeded(ipp_status_t status)
 {
@@ -50,17 +53,11 @@ QStringList printerNamesOf(ipp_t *response)
     return names;
 }
 
-// Sends a request (taking it over) on the connection; the answer, or nothing when there is none.
-Response send(const CupsConnection &http, ipp_t *request)
+// The printer names, or nothing when the server did not answer (the fault is the
+// connection's). A server without printers answers "not found".
+std::optional<QStringList> askNames(CupsConnection &http)
 {
-    return Response(cupsDoRequest(http.http(), request, "/"), ippDelete);
-}
-
-// The printer names, or nothing when the server did not answer. A server without printers
-// answers "not found".
-std::optional<QStringList> askNames(const CupsConnection &http)
-{
-    const Response response = send(http, namesRequest(IPP_OP_CUPS_GET_PRINTERS));
+    const Response response = http.ask(namesRequest(IPP_OP_CUPS_GET_PRINTERS));
     if (!response)
         return std::nullopt;
     const ipp_status_t status = ippGetStatusCode(response.get());
@@ -110,23 +107,48 @@ std::optional<PaperSize> paperFor(const char *keyword)
 }
 
 // The *Font entries of the queue's PPD; none when it has no PPD (a class, a raw queue).
-QStringList ppdFonts(const CupsConnection &http, const QString &printer)
+// Read from memory: the server's file is never copied to disk.
+QStringList ppdFonts(CupsConnection &http, const QString &printer)
 {
-    const QByteArray utf8 = printer.toUtf8();
-    char path[1024] = "";
-    time_t modtime = 0;
-    const http_status_t status = cupsGetPPD3(http.http(), utf8.constData(), &modtime, path, sizeof path);
     QStringList fonts;
-    if (status == HTTP_STATUS_OK) {
-        if (ppd_file_t *ppd = ppdOpenFile(path)) {
-            for (int i = 0; i < ppd->num_fonts; ++i)
-                fonts.append(QString::fromUtf8(ppd->fonts[i]));
-            ppdClose(ppd);
-        }
+    const std::optional<QByteArray> ppdText = http.get("/printers/" + printer.toUtf8() + ".ppd");
+    if (!ppdText || ppdText->isEmpty())
+        return fonts;
+    // libcups reads a PPD from a file descriptor only: one in memory, never on disk.
+    const int fd = memfd_create("typeshelf-ppd", MFD_CLOEXEC);
+    if (fd < 0)
+        return fonts;
+    if (write(fd, ppdText->constData(), size_t(ppdText->size())) != ppdText->size() || lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return fonts;
     }
-    if (path[0])
-        unlink(path);   // a temporary copy (or link) made for us
+    // ppdOpenFd closes the descriptor, whether it reads a PPD or not.
+    if (ppd_file_t *ppd = ppdOpenFd(fd)) {
+        for (int i = 0; i < ppd->num_fonts; ++i)
+            fonts.append(QString::fromUtf8(ppd->fonts[i]));
+        ppdClose(ppd);
+    }
     return fonts;
+}
+
+// A queue's state as a job's note: paused or rejecting, or nothing to say.
+QString queueNote(CupsConnection &http, const QString &printer, const QByteArray &uri)
+{
+    static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs"};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  int(std::size(wanted)), nullptr, wanted);
+    const Response response = http.ask(request);
+    if (!response || !succeeded(ippGetStatusCode(response.get())))
+        return {};
+    ipp_attribute_t *accepting = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    if (accepting && !ippGetBoolean(accepting, 0))
+        return Messages::printerRejecting(printer);
+    ipp_attribute_t *state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+    if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+        return Messages::printerPaused(printer);
+    return {};
 }
 
 } // namespace
@@ -151,29 +173,46 @@ QString CupsClient::serverName() const
     return m_server.isEmpty() ? QString::fromUtf8(cupsServer()) : m_server;
 }
 
-std::optional<QStringList> CupsClient::printerNames()
+std::unique_ptr<CupsConnection> CupsClient::ask()
+{
+    return std::make_unique<CupsConnection>(m_timeoutMs, exchangeMs(), m_server);
+}
+
+Failure CupsClient::faultOf(const CupsConnection &http)
+{
+    if (http.timedOut())
+        noteSilence();
+    return Failure(Messages::printServerFault(http.faultText()));
+}
+
+namespace {
+Failure quietFailure()
+{
+    return Failure(Messages::printServerFault(QStringLiteral("does not answer")));
+}
+} // namespace
+
+Result<QStringList> CupsClient::printerNames()
 {
     if (quiet())
-        return std::nullopt;
-    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::WholeExchange, m_server);
-    if (!http)
-        return std::nullopt;
-    std::optional<QStringList> names = askNames(http);
-    if (!names && http.timedOut())
-        noteSilence();
-    return names;
+        return quietFailure();
+    const auto http = ask();
+    std::optional<QStringList> names = askNames(*http);
+    if (!names)
+        return http->fault() == CupsConnection::Fault::None
+            ? Failure(Messages::printServerFault(QStringLiteral("refuses to list its printers")))
+            : faultOf(*http);
+    return *names;
 }
 
 QString CupsClient::defaultPrinter()
 {
     if (quiet())
         return {};
-    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::WholeExchange, m_server);
-    if (!http)
-        return {};
-    const Response response = send(http, namesRequest(IPP_OP_CUPS_GET_DEFAULT));
-    if (!response && http.timedOut())
-        noteSilence();
+    const auto http = ask();
+    const Response response = http->ask(namesRequest(IPP_OP_CUPS_GET_DEFAULT));
+    if (!response)
+        faultOf(*http);
     if (!response || !succeeded(ippGetStatusCode(response.get())))
         return {};
     return printerNamesOf(response.get()).value(0);
@@ -184,12 +223,10 @@ QList<PaperSize> CupsClient::papers(const QString &printer)
     QList<PaperSize> papers;
     if (printer.isEmpty() || quiet())
         return papers;
-    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::WholeExchange, m_server);
-    if (!http)
-        return papers;
-    const Response response = send(http, paperRequest(printer));
-    if (!response && http.timedOut())
-        noteSilence();
+    const auto http = ask();
+    const Response response = http->ask(paperRequest(printer));
+    if (!response)
+        faultOf(*http);
     if (!response || !succeeded(ippGetStatusCode(response.get())))
         return papers;
     ipp_attribute_t *supported = ippFindAttribute(response.get(), "media-supported", IPP_TAG_ZERO);
@@ -204,12 +241,10 @@ std::optional<PaperSize> CupsClient::defaultPaper(const QString &printer)
 {
     if (printer.isEmpty() || quiet())
         return std::nullopt;
-    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::WholeExchange, m_server);
-    if (!http)
-        return std::nullopt;
-    const Response response = send(http, paperRequest(printer));
-    if (!response && http.timedOut())
-        noteSilence();
+    const auto http = ask();
+    const Response response = http->ask(paperRequest(printer));
+    if (!response)
+        faultOf(*http);
     if (!response || !succeeded(ippGetStatusCode(response.get())))
         return std::nullopt;
     // For a queue with a PPD the server derives media-default from its DefaultPageSize.
@@ -217,88 +252,106 @@ std::optional<PaperSize> CupsClient::defaultPaper(const QString &printer)
     return media ? paperFor(ippGetString(media, 0, nullptr)) : std::nullopt;
 }
 
-std::optional<QStringList> CupsClient::residentFonts(const QString &printer)
+Result<QStringList> CupsClient::residentFonts(const QString &printer)
 {
     if (quiet())
-        return std::nullopt;
-    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::WholeExchange, m_server);
-    if (!http)
-        return std::nullopt;
+        return quietFailure();
+    const auto http = ask();
     // Asked first, because the PPD request cannot tell a queue without a PPD from one that
-    // has gone or a server that does not answer.
-    const std::optional<QStringList> names = askNames(http);
-    if (!names && http.timedOut())
-        noteSilence();
+    // has gone.
+    const std::optional<QStringList> names = askNames(*http);
+    if (!names && http->fault() != CupsConnection::Fault::None)
+        return faultOf(*http);
     if (!names || !names->contains(printer))
-        return std::nullopt;
-    QStringList fonts = ppdFonts(http, printer);
-    if (http.timedOut()) {
-        noteSilence();
-        return std::nullopt;
-    }
+        return Failure(Messages::printerNotValid());
+    QStringList fonts = ppdFonts(*http, printer);
+    if (http->fault() != CupsConnection::Fault::None)
+        return faultOf(*http);
     return fonts;
 }
 
-void CupsClient::printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job)
+Result<QString> CupsClient::printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job)
 {
     if (printer.isEmpty())
-        throw Failure(Messages::noPrinterInstalled());
+        return Failure(Messages::noPrinterInstalled(), FailureKind::CannotPrint);
     const auto fail = [&](const QString &reason) {
-        throw Failure(Messages::cannotPrintTo(printer, reason));
+        return Failure(Messages::cannotPrintTo(printer, reason), FailureKind::CannotPrint);
     };
     const QString silent = QStringLiteral("the print server does not answer");
     QFile file(pdfPath);
     if (!file.open(QIODevice::ReadOnly))
-        fail(file.errorString());
+        return fail(file.errorString());
     if (quiet())
-        fail(silent);
+        return fail(silent);
+    const QByteArray uri = printerUri(printer);
 
-    // Each wait, not the whole call, is bounded: the upload of a long report may rightly
-    // take longer than one timeout, but a server that stops answering ends it within one.
-    const CupsConnection http(m_timeoutMs, CupsConnection::Bound::EachWait, m_server);
+    // Whether the queue will print the job now: asked first, so the note says how the queue
+    // stood when the job went in.
+    QString note;
+    {
+        const auto http = ask();
+        note = queueNote(*http, printer, uri);
+        if (http->timedOut()) {
+            noteSilence();
+            return fail(silent);
+        }
+    }
+
+    // Each wait is bounded by the timeout, and the whole exchange by the timeout and the time
+    // the file takes at a slow network's pace: the upload of a long report may rightly take
+    // longer than one timeout, but never without end.
+    constexpr qint64 kSlowBytesPerSecond = 256 * 1024;
+    const qint64 exchange = m_timeoutMs * 2 + file.size() * 1000 / kSlowBytesPerSecond;
+    CupsConnection http(m_timeoutMs, int(qMin<qint64>(exchange, INT_MAX)), m_server);
     if (!http)
-        fail(QStringLiteral("the print server cannot be reached"));
+        return fail(QStringLiteral("the print server %1").arg(http.faultText()));
 
     const QByteArray resource = "/printers/" + printer.toUtf8();
     ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(printer).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, job.title.toUtf8().constData());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_PDF);
     ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", qMax(1, job.copies));
     if (!job.paperName.isEmpty())
         ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "media", nullptr, job.paperName.toUtf8().constData());
-    const std::unique_ptr<ipp_t, void (*)(ipp_t *)> sent(request, ippDelete);
+    const Response sent(request, ippDelete);
 
     // The server takes the request whole before it makes a job of it: a request cut short
     // (a failed read, a silent server, a closed connection) leaves no job behind.
     // The length libcups announces is the whole request's: the attributes, then the file.
+    // A server that answers before it has the whole request (a refusal) ends the upload.
     const size_t length = ippLength(request) + size_t(file.size());
-    bool written = cupsSendRequest(http.http(), request, resource.constData(), length) == HTTP_STATUS_CONTINUE;
+    http_status_t sending = cupsSendRequest(http.http(), request, resource.constData(), length);
     QString readError;
     char buffer[64 * 1024];
-    while (written) {
+    while (sending == HTTP_STATUS_CONTINUE) {
         const qint64 read = file.read(buffer, sizeof buffer);
         if (read < 0)
             readError = file.errorString();
         if (read <= 0)
             break;
-        written = cupsWriteRequestData(http.http(), buffer, size_t(read)) == HTTP_STATUS_CONTINUE;
+        sending = cupsWriteRequestData(http.http(), buffer, size_t(read));
     }
     if (!readError.isEmpty())
-        fail(readError);
-    const Response response(written ? cupsGetResponse(http.http(), resource.constData()) : nullptr, ippDelete);
+        return fail(readError);
+    const Response response = http.answer(sending);
     if (http.timedOut()) {
         noteSilence();
-        fail(silent);
+        return fail(silent);
     }
-    const ipp_status_t status = response ? ippGetStatusCode(response.get()) : cupsLastError();
-    if (response && succeeded(status))
-        return;
+    if (!response)
+        return fail(QStringLiteral("the print server %1").arg(http.faultText()));
+    const ipp_status_t status = ippGetStatusCode(response.get());
+    if (succeeded(status))
+        return note;
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
-        throw Failure(Messages::printerGone(printer));
-    const QString text = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    fail(text.isEmpty() ? silent : text);
+        return Failure(Messages::printerGone(printer), FailureKind::CannotPrint);
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+        return fail(QStringLiteral("the printer is rejecting jobs"));
+    ipp_attribute_t *message = ippFindAttribute(response.get(), "status-message", IPP_TAG_TEXT);
+    const QString text = message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
+    return fail(text.isEmpty() ? QString::fromUtf8(ippErrorString(status)) : text);
 }
 
 #pragma GCC diagnostic pop

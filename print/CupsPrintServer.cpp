@@ -4,7 +4,7 @@
 
 QStringList CupsPrintServer::printerNames()
 {
-    return m_client.printerNames().value_or(QStringList());
+    return m_client.printerNames().valueOr(QStringList());
 }
 
 QString CupsPrintServer::defaultPrinterName()
@@ -22,7 +22,7 @@ std::optional<PaperSize> CupsPrintServer::defaultPaper(const QString &printer)
     return m_client.defaultPaper(printer);
 }
 
-void CupsPrintServer::printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job)
+Result<QString> CupsPrintServer::printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job)
 {
-    m_client.printPdf(printer, pdfPath, job);
+    return m_client.printPdf(printer, pdfPath, job);
 }

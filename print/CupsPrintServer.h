@@ -14,7 +14,7 @@ public:
     QString defaultPrinterName() override;
     QList<PaperSize> papers(const QString &printer) override;
     std::optional<PaperSize> defaultPaper(const QString &printer) override;
-    void printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) override;
+    Result<QString> printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) override;
 
 private:
     CupsClient &m_client;

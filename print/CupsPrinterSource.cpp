@@ -2,46 +2,40 @@
 #include "Messages.h"
 
 #include "CupsClient.h"
-#include "Failure.h"
-
-namespace {
-const QString kNotValid = Messages::printerNotValid();
-}
 
 CupsPrinterSource::CupsPrinterSource(CupsClient &client)
     : m_client(client)
 {
 }
 
-QStringList CupsPrinterSource::printerNames()
+Result<QStringList> CupsPrinterSource::printerNames()
 {
     m_listed = true;
-    const std::optional<QStringList> names = m_client.printerNames();
-    m_answered = names.has_value();
-    m_names = names.value_or(QStringList());
-    return m_names;
+    Result<QStringList> names = m_client.printerNames();
+    m_names = names.valueOr(QStringList());
+    return names;
 }
 
-void CupsPrinterSource::selectPrinter(int index)
+Outcome CupsPrinterSource::selectPrinter(int index)
 {
     if (!m_listed)
-        printerNames();
+        (void)printerNames();
     if (index < 0 || index >= m_names.size())
-        throw Failure(kNotValid);
+        return Failure(Messages::printerNotValid());
     const QString name = m_names.at(index);
     // The list was read at start-up; the printer may have gone since.
-    const std::optional<QStringList> current = m_client.printerNames();
-    if (!current || !current->contains(name))
-        throw Failure(kNotValid);
+    const Result<QStringList> current = m_client.printerNames();
+    if (!current)
+        return current.failure();
+    if (!current->contains(name))
+        return Failure(Messages::printerNotValid());
     m_selected = name;
+    return {};
 }
 
-QStringList CupsPrinterSource::printerFonts()
+Result<QStringList> CupsPrinterSource::printerFonts()
 {
     if (m_selected.isEmpty())
-        return {};
-    const std::optional<QStringList> fonts = m_client.residentFonts(m_selected);
-    if (!fonts)
-        throw Failure(kNotValid);
-    return *fonts;
+        return QStringList();
+    return m_client.residentFonts(m_selected);
 }

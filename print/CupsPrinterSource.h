@@ -8,7 +8,7 @@ class CupsClient;
 
 // The print server's printers as the window's catalogue sees them, through the one print
 // client: the names read once, a printer selected by its position in them, its resident
-// fonts. A server that cannot be reached or does not answer gives no printers.
+// fonts. A server that cannot be reached or does not answer gives its failure, not an empty list.
 //
 // Not thread-safe: use it from one thread (the GUI thread).
 class CupsPrinterSource : public PrinterSource
@@ -18,23 +18,17 @@ public:
 
     // Queue names in the server's order. The list read here is the one selectPrinter()
     // counts positions in.
-    QStringList printerNames() override;
-    // Throws Failure("Printer selected is not valid") for a position outside the last list read,
-    // a printer the server no longer has, or a server that does not answer.
-    void selectPrinter(int index) override;
+    Result<QStringList> printerNames() override;
+    // "Printer selected is not valid" for a position outside the last list read or a printer
+    // the server no longer has; the server's fault when it could not be asked.
+    Outcome selectPrinter(int index) override;
     // The selected printer's resident fonts (the *Font entries of its PPD). Empty when no
-    // printer is selected; throws Failure("Printer selected is not valid") when the printer
-    // has gone or the server does not answer.
-    QStringList printerFonts() override;
-
-    // Whether the server answered the last printerNames(): tells "no printers" from
-    // "no print system" where that matters (the command-line tool).
-    bool serverAnswered() const { return m_answered; }
+    // printer is selected; "Printer selected is not valid" when the printer has gone.
+    Result<QStringList> printerFonts() override;
 
 private:
     CupsClient &m_client;
     bool m_listed = false;
-    bool m_answered = false;
     QStringList m_names;
     QString m_selected;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -38,7 +40,8 @@ public:
     // The papers a printer offers (may be empty) and its default paper, if known.
     virtual QList<PaperSize> papers(const QString &printer) = 0;
     virtual std::optional<PaperSize> defaultPaper(const QString &printer) = 0;
-    // Sends a PDF file as one job. Throws Failure naming the printer when the job
-    // cannot be sent whole; a job created before the failure is cancelled.
-    virtual void printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) = 0;
+    // Sends a PDF file as one job: a note for the user when the queue will not print it yet
+    // (paused), else empty; the failure naming the printer when the job cannot be sent whole
+    // (no job is left behind then).
+    virtual Result<QString> printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) = 0;
 };

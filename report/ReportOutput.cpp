@@ -89,7 +89,7 @@ struct BusyCursor
 } // namespace
 
 Outcome printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress,
-                    const std::function<void(const QString &printer)> &beforeSend)
+                    const std::function<void(const QString &printer)> &beforeSend, QString *note)
 {
     ReportSession &session = system.session();
     const QString printer = session.currentPrinter();
@@ -133,11 +133,10 @@ Outcome printReport(TRvSystem &system, const ReportDocument &document, const Ren
     job.title = system.SystemPrinter.Title;
     job.copies = qMax(1, system.SystemPrinter.Copies);
     job.paperName = session.chosenPaperName();
-    // The print server's interface throws its failures (the window's printers do the same).
-    try {
-        session.printServer().printPdf(printer, pdfPath, job);
-    } catch (const Failure &failure) {
-        return Failure(failure.message(), FailureKind::CannotPrint);
-    }
+    const Result<QString> sent = session.printServer().printPdf(printer, pdfPath, job);
+    if (!sent)
+        return Failure(sent.failure().message(), FailureKind::CannotPrint);
+    if (note)
+        *note = *sent;
     return {};
 }

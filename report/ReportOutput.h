@@ -31,6 +31,9 @@ Outcome saveReport(TRvRenderer &renderer, const ReportDocument &document, const 
 // file, which is handed to the print server and removed. Fails naming the printer (kind
 // CannotPrint). progress as for saveReport: a cancelled print sends no job. beforeSend,
 // when given, is called once the PDF is written and just before the job goes to the server
-// (a status line may say so). May run on a worker thread while the report's window waits.
+// (a status line may say so). note, when given, receives what the server's queue makes of a
+// job it took ("The printer … is paused…"), or nothing. May run on a worker thread while the
+// report's window waits.
 Outcome printReport(TRvSystem &system, const ReportDocument &document, const RenderProgress &progress = {},
-                    const std::function<void(const QString &printer)> &beforeSend = {});
+                    const std::function<void(const QString &printer)> &beforeSend = {},
+                    QString *note = nullptr);

@@ -27,13 +27,15 @@ VerbParser probeVerb()
 
 namespace {
 
-// The printer names; false, after an error line, when the print system does not answer.
+// The printer names; false, after an error line, when the print system could not be asked.
 bool listPrinters(const CupsClient &cups, CupsPrinterSource &printers, QStringList &names, CliStreams io)
 {
-    names = printers.printerNames();
-    if (printers.serverAnswered())
+    const Result<QStringList> listed = printers.printerNames();
+    if (listed) {
+        names = *listed;
         return true;
-    cliFailure(io, QStringLiteral("The print system at %1 does not answer").arg(cups.serverName()));
+    }
+    cliFailure(io, QStringLiteral("%1 (%2)").arg(listed.failure().message(), cliEscaped(cups.serverName())));
     return false;
 }
 
@@ -56,11 +58,8 @@ std::optional<int> readPrinterFonts(const VerbParser &verb, const QString &index
                                   .arg(index)
                                   .arg(names.size())
                                   .arg(names.size() == 1 ? QStringLiteral("printer") : QStringLiteral("printers")));
-    try {
-        reloadPrinterFonts(list, printers, fonts, index);
-    } catch (const Failure &failure) {
-        return cliFailure(io, QStringLiteral("%1 (%2)").arg(failure.message(), cliEscaped(names.at(index))));
-    }
+    if (const Outcome reloaded = reloadPrinterFonts(list, printers, fonts, index); !reloaded)
+        return cliFailure(io, QStringLiteral("%1 (%2)").arg(reloaded.failure().message(), cliEscaped(names.at(index))));
     if (printerName)
         *printerName = names.at(index);
     return std::nullopt;

@@ -66,8 +66,13 @@ int runPrintCommand(const QStringList &args, CliStreams io)
         session.choosePrinter(printer, QString());
     }
     printer = session.currentPrinter();
-    if (printer.isEmpty())
-        return cliFailure(io, QStringLiteral("No printer is installed, or the print system does not answer"));
+    if (printer.isEmpty()) {
+        // Tell a print system without printers from one that could not be asked.
+        const Result<QStringList> names = run.cups.printerNames();
+        if (!names)
+            return cliFailure(io, QStringLiteral("%1 (%2)").arg(names.failure().message(), cliEscaped(run.cups.serverName())));
+        return cliFailure(io, QStringLiteral("No printer is installed"));
+    }
 
     FontNameList list;
     fillScreenList(list, run.fonts, settings);
@@ -76,9 +81,12 @@ int runPrintCommand(const QStringList &args, CliStreams io)
     const std::optional<ReportDocument> document = run.generate(session.paperInches(), io);
     if (!document)
         return 1;
-    if (const Outcome printed = printReport(system, *document); !printed)
+    QString note;
+    if (const Outcome printed = printReport(system, *document, {}, {}, &note); !printed)
         return cliFailure(io, printed.failure().message());
     io.out << "Sent " << document->pages.size() << (document->pages.size() == 1 ? " page" : " pages") << " to "
-           << printer << ", " << copies << (copies == 1 ? " copy" : " copies") << '\n';
+           << cliEscaped(printer) << ", " << copies << (copies == 1 ? " copy" : " copies") << '\n';
+    if (!note.isEmpty())
+        io.out << cliEscaped(note) << '\n';
     return 0;
 }

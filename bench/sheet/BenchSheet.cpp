@@ -74,9 +74,9 @@ namespace {
 class OnePrinter : public PrinterSource
 {
 public:
-    QStringList printerNames() override { return {QStringLiteral("Bench")}; }
-    void selectPrinter(int) override {}
-    QStringList printerFonts() override { return {}; }
+    Result<QStringList> printerNames() override { return QStringList{QStringLiteral("Bench")}; }
+    Outcome selectPrinter(int) override { return {}; }
+    Result<QStringList> printerFonts() override { return QStringList(); }
 };
 
 // The machine's fonts, or the same without facets (the run that measures the sheet's memory

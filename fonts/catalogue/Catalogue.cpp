@@ -13,9 +13,14 @@ void fillFamilyList(FontNameList &list, FontSource &fonts)
     list.addAll(fonts.typographicFamilies());
 }
 
-void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index)
+Outcome reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index)
 {
-    printers.selectPrinter(index);
+    if (Outcome selected = printers.selectPrinter(index); !selected)
+        return selected;
     list.clear();
-    list.addAll(printers.printerFonts() + fonts.scalableFamilies());
+    const Result<QStringList> resident = printers.printerFonts();
+    if (!resident)
+        return resident.failure();
+    list.addAll(*resident + fonts.scalableFamilies());
+    return {};
 }

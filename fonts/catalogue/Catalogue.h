@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "FontNameList.h"
 
 class FontSource;
@@ -17,4 +18,4 @@ void fillFamilyList(FontNameList &list, FontSource &fonts);
 // Selects the printer at index, empties the list and adds the printer's fonts in the order
 // read: its resident fonts, then the system's scalable families, which the print path embeds.
 // A failure while selecting leaves the list as it was; while reading, leaves it empty.
-void reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index);
+Outcome reloadPrinterFonts(FontNameList &list, PrinterSource &printers, FontSource &fonts, int index);

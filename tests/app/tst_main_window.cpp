@@ -864,7 +864,7 @@ void MainWindowTest::failedFontReadEmptiesList()
     auto w = shownWindow();
     toPrinterMode(*w);
     const QStringList shown = headers(w->FontsRichEdit);
-    printers->onReadFonts = [] { throw Failure(QStringLiteral("The printer \"Office\" did not answer")); };
+    printers->fontsFault = QStringLiteral("The printer \"Office\" did not answer");
     ModalWatcher watcher;
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
     QCOMPARE(watcher.seen.size(), 1);

@@ -297,10 +297,10 @@ private slots:
         QTest::newRow("index not a number")
             << QStringList{"fonts", "--printer", "first"} << QString() << 2 << "not a whole number";
         QTest::newRow("print system unreachable, printers")
-            << QStringList{"printers"} << "/nonexistent/cups.sock" << 1 << "does not answer";
+            << QStringList{"printers"} << "/nonexistent/cups.sock" << 1 << "The print server cannot be reached";
         QTest::newRow("print system unreachable, printer fonts")
             << QStringList{"fonts", "--printer", "0"} << "/nonexistent/cups.sock" << 1
-            << "does not answer";
+            << "The print server cannot be reached";
         QTest::newRow("probe without names") << QStringList{"probe"} << QString() << 2 << "usage";
         QTest::newRow("unknown option") << QStringList{"fonts", "--all"} << QString() << 2 << "usage";
         QTest::newRow("stray argument") << QStringList{"fonts", "Courier"} << QString() << 2 << "usage";

@@ -165,13 +165,13 @@ private slots:
         fonts.scalable = {"DejaVu Sans", "TIMES"};
         FontNameList list;
         list.add("left over");
-        reloadPrinterFonts(list, printers, fonts, 1);
+        QVERIFY(reloadPrinterFonts(list, printers, fonts, 1));
         QCOMPARE(list.names(), (QStringList{"Arial", "Courier", "DejaVu Sans", "Times"}));
         QCOMPARE(printers.selected, 1);
 
         // Every reload reads the printer again.
         printers.fonts["Proof"] = {"Zapf"};
-        reloadPrinterFonts(list, printers, fonts, 1);
+        QVERIFY(reloadPrinterFonts(list, printers, fonts, 1));
         QCOMPARE(list.names(), (QStringList{"DejaVu Sans", "TIMES", "Zapf"}));
         QCOMPARE(printers.fontReads, 2);
     }
@@ -185,12 +185,9 @@ private slots:
         list.add("Earlier");
         FakeFontSource fonts;
         for (int index : {1, 2, -1}) {
-            try {
-                reloadPrinterFonts(list, printers, fonts, index);
-                QFAIL("no failure");
-            } catch (const Failure &failure) {
-                QCOMPARE(failure.message(), QString("Printer selected is not valid"));
-            }
+            const Outcome reloaded = reloadPrinterFonts(list, printers, fonts, index);
+            QVERIFY(!reloaded);
+            QCOMPARE(reloaded.failure().message(), QString("Printer selected is not valid"));
             QCOMPARE(list.names(), QStringList{"Earlier"});
         }
         QCOMPARE(printers.fontReads, 0);
@@ -200,12 +197,14 @@ private slots:
     {
         FakePrinterSource printers;
         printers.names = {"Office"};
-        printers.onReadFonts = [] { throw Failure("Printer went away"); };
+        printers.fontsFault = "Printer went away";
         FontNameList list;
         list.add("Earlier");
         FakeFontSource fonts;
         fonts.scalable = {"DejaVu Sans"};
-        QVERIFY_THROWS_EXCEPTION(Failure, reloadPrinterFonts(list, printers, fonts, 0));
+        const Outcome reloaded = reloadPrinterFonts(list, printers, fonts, 0);
+        QVERIFY(!reloaded);
+        QCOMPARE(reloaded.failure().message(), QString("Printer went away"));
         QCOMPARE(list.count(), 0);
     }
 };

@@ -64,10 +64,11 @@ private slots:
     {
         CupsClient cups;
         CupsPrinterSource printers(cups);
-        const QStringList names = printers.printerNames();
+        const Result<QStringList> listed = printers.printerNames();
+        QVERIFY(listed);
+        const QStringList names = *listed;
         QCOMPARE(names, lpstatNames());
         QVERIFY(names.indexOf("Typeshelf_Office") < names.indexOf("Typeshelf_Proof"));
-        QVERIFY(printers.serverAnswered());
         QCOMPARE(cups.defaultPrinter(), QString("Typeshelf_Office"));
     }
 
@@ -76,10 +77,10 @@ private slots:
         CupsClient cups;
         CupsPrinterSource printers(cups);
         FontconfigFontSource fonts;
-        const int proof = int(printers.printerNames().indexOf("Typeshelf_Proof"));
+        const int proof = int(printers.printerNames()->indexOf("Typeshelf_Proof"));
         QVERIFY(proof >= 0);
         FontNameList list;
-        reloadPrinterFonts(list, printers, fonts, proof);
+        QVERIFY(reloadPrinterFonts(list, printers, fonts, proof));
         // The 35 resident fonts of the queue's PPD ...
         const QStringList resident{
             "AvantGarde-Book", "AvantGarde-BookOblique", "AvantGarde-Demi", "AvantGarde-DemiOblique",
@@ -110,10 +111,10 @@ private slots:
         CupsClient cups;
         CupsPrinterSource printers(cups);
         FontconfigFontSource fonts;
-        const int proof = int(printers.printerNames().indexOf("Typeshelf_Proof"));
+        const int proof = int(printers.printerNames()->indexOf("Typeshelf_Proof"));
         QVERIFY(proof >= 0);
         FontNameList list;
-        reloadPrinterFonts(list, printers, fonts, proof);
+        QVERIFY(reloadPrinterFonts(list, printers, fonts, proof));
         const QList<std::pair<QString, QString>> expected{
             {"Times-Roman", "NimbusRoman-Regular.otf"},
             {"Helvetica-Bold", "LiberationSans-Bold.ttf"},
@@ -144,13 +145,10 @@ private slots:
         QFETCH(int, index);
         CupsClient cups;
         CupsPrinterSource printers(cups);
-        printers.printerNames();
-        try {
-            printers.selectPrinter(index);
-            QFAIL("selected");
-        } catch (const Failure &failure) {
-            QCOMPARE(failure.message(), QString("Printer selected is not valid"));
-        }
+        QVERIFY(printers.printerNames());
+        const Outcome selected = printers.selectPrinter(index);
+        QVERIFY(!selected);
+        QCOMPARE(selected.failure().message(), QString("Printer selected is not valid"));
     }
 
     void printerRemovedSinceListed()
@@ -159,26 +157,23 @@ private slots:
         CupsClient cups;
         CupsPrinterSource printers(cups);
         FontconfigFontSource fonts;
-        const int gone = int(printers.printerNames().indexOf("Typeshelf_Gone"));
+        const int gone = int(printers.printerNames()->indexOf("Typeshelf_Gone"));
         QVERIFY(gone >= 0);
         // A queue without a PPD has no resident fonts, yet still offers the system's
         // scalable families.
         FontNameList withoutPpd;
-        reloadPrinterFonts(withoutPpd, printers, fonts, gone);
-        QVERIFY(printers.printerFonts().isEmpty());
+        QVERIFY(reloadPrinterFonts(withoutPpd, printers, fonts, gone));
+        QVERIFY(printers.printerFonts()->isEmpty());
         QVERIFY(withoutPpd.names().contains("DejaVu Sans"));
 
         QVERIFY(lpadmin({"-x", "Typeshelf_Gone"}));
         // Selected before it went: reading its fonts fails; selecting it again fails too.
-        QVERIFY_THROWS_EXCEPTION(Failure, printers.printerFonts());
+        QCOMPARE(printers.printerFonts().failure().message(), QString("Printer selected is not valid"));
         FontNameList list;
         list.add("Earlier");
-        try {
-            reloadPrinterFonts(list, printers, fonts, gone);
-            QFAIL("selected a removed printer");
-        } catch (const Failure &failure) {
-            QCOMPARE(failure.message(), QString("Printer selected is not valid"));
-        }
+        const Outcome reloaded = reloadPrinterFonts(list, printers, fonts, gone);
+        QVERIFY(!reloaded);
+        QCOMPARE(reloaded.failure().message(), QString("Printer selected is not valid"));
         QCOMPARE(list.names(), QStringList{"Earlier"});
     }
 
@@ -190,10 +185,11 @@ private slots:
         CupsPrinterSource printers(cups);
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(printers.printerNames().isEmpty());
-        QVERIFY(!printers.serverAnswered());
+        const Result<QStringList> listed = printers.printerNames();
+        QVERIFY(!listed);
+        QCOMPARE(listed.failure().message(), QString("The print server cannot be reached"));
         QVERIFY(cups.defaultPrinter().isEmpty());
-        QVERIFY_THROWS_EXCEPTION(Failure, printers.selectPrinter(0));
+        QVERIFY(!printers.selectPrinter(0));
         QVERIFY(timer.elapsed() < 2000);
     }
 
@@ -213,7 +209,7 @@ private slots:
 
         CupsClient earlier;
         CupsPrinterSource selected(earlier);
-        selected.selectPrinter(int(selected.printerNames().indexOf("Typeshelf_Office")));
+        QVERIFY(selected.selectPrinter(int(selected.printerNames()->indexOf("Typeshelf_Office"))));
         {
             const ServerOverride silent(QString::fromLocal8Bit(path));
             CupsClient cups;
@@ -221,15 +217,18 @@ private slots:
             const qint64 bound = CupsClient::kDefaultTimeoutMs + 2000;
             QElapsedTimer timer;
             timer.start();
-            QVERIFY(printers.printerNames().isEmpty());
-            QVERIFY(!printers.serverAnswered());
+            const Result<QStringList> listed = printers.printerNames();
+            QVERIFY(!listed);
+            QCOMPARE(listed.failure().message(), QString("The print server does not answer"));
             QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
             timer.restart();
             QVERIFY(cups.defaultPrinter().isEmpty());
             QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
             // The printer was selected while the server still answered.
             timer.restart();
-            QVERIFY_THROWS_EXCEPTION(Failure, selected.printerFonts());
+            const Result<QStringList> fonts = selected.printerFonts();
+            QVERIFY(!fonts);
+            QCOMPARE(fonts.failure().message(), QString("The print server does not answer"));
             QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
         }
         close(listener);

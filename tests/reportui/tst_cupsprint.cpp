@@ -67,6 +67,8 @@ private slots:
     void jobCarriesTitleAndCopies_data();
     void jobCarriesTitleAndCopies();
     void removedQueueFails();
+    void queueStateNamed_data();
+    void queueStateNamed();
     void silentServerFailsWithinSeconds_data();
     void silentServerFailsWithinSeconds();
 };
@@ -145,6 +147,40 @@ void TestCupsPrint::removedQueueFails()
     QCOMPARE(printed.failure().message(), QStringLiteral("Cannot print: the printer Typeshelf_Gone no longer exists"));
 }
 
+void TestCupsPrint::queueStateNamed_data()
+{
+    // The command that puts the queue in the state, the one that takes it back, and what the
+    // job meets: a paused queue takes it with a note, a rejecting one refuses it.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("paused") << "cupsdisable" << "cupsenable" << true
+                            << "The printer Typeshelf_Proof is paused: the job waits until the printer is resumed";
+    QTest::newRow("rejecting") << "cupsreject" << "cupsaccept" << false
+                               << "Cannot print to Typeshelf_Proof: the printer is rejecting jobs";
+}
+
+void TestCupsPrint::queueStateNamed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, undo);
+    QFETCH(bool, taken);
+    QFETCH(QString, text);
+    QTemporaryDir work;
+    const QString pdf = work.filePath(QStringLiteral("job.pdf"));
+    System s;
+    QVERIFY(s.pdf.render(twoPages(), pdf));
+    QVERIFY(admin(command, {proof}));
+    const Result<QString> sent = s.cups.printPdf(proof, pdf, PrintJob{QStringLiteral("System Fonts Report"), 1, {}});
+    const QList<QueuedJob> jobs = queuedJobs(proof);
+    admin(QStringLiteral("cancel"), {QStringLiteral("-a"), proof});
+    QVERIFY(admin(undo, {proof}));
+    QCOMPARE(bool(sent), taken);
+    QCOMPARE(taken ? *sent : sent.failure().message(), text);
+    QCOMPARE(jobs.size(), taken ? 1 : 0);
+}
+
 void TestCupsPrint::silentServerFailsWithinSeconds_data()
 {
     // Bytes of the file sent: a small one is taken whole by the socket and the wait is for
@@ -183,30 +219,26 @@ void TestCupsPrint::silentServerFailsWithinSeconds()
     QElapsedTimer timer;
     const auto fresh = [&](int timeoutMs) { return std::make_unique<CupsClient>(QString::fromLocal8Bit(path), timeoutMs); };
     timer.start();
-    QVERIFY(fresh(1000)->printerNames() == std::nullopt);
+    QVERIFY(!fresh(1000)->printerNames());
     QVERIFY(fresh(1000)->defaultPrinter().isEmpty());
     QVERIFY(!fresh(1000)->defaultPaper(office));
     QVERIFY(fresh(1000)->papers(office).isEmpty());
-    QVERIFY(fresh(1000)->residentFonts(office) == std::nullopt);
+    QVERIFY(!fresh(1000)->residentFonts(office));
     QVERIFY2(timer.elapsed() < 5 * 3000, qPrintable(QString::number(timer.elapsed())));
 
     // ... and the job, at the program's own timeout, well under ten seconds.
     const qint64 bound = CupsClient::kDefaultTimeoutMs + 2000;
     const auto cups = fresh(CupsClient::kDefaultTimeoutMs);
-    QString message;
     timer.restart();
-    try {
-        cups->printPdf(office, pdf, PrintJob{QStringLiteral("System Fonts Report"), 1, {}});
-    } catch (const Failure &failure) {
-        message = failure.message();
-    }
+    const Result<QString> sent = cups->printPdf(office, pdf, PrintJob{QStringLiteral("System Fonts Report"), 1, {}});
     const qint64 waited = timer.elapsed();
-    QCOMPARE(message, QStringLiteral("Cannot print to Typeshelf_Office: the print server does not answer"));
+    QVERIFY(!sent);
+    QCOMPARE(sent.failure().message(), QStringLiteral("Cannot print to Typeshelf_Office: the print server does not answer"));
     QVERIFY2(waited < bound, qPrintable(QString::number(waited)));
     // Once silent, the server is not waited for again at once.
     timer.restart();
-    QVERIFY(cups->printerNames() == std::nullopt);
-    QVERIFY_THROWS_EXCEPTION(Failure, cups->printPdf(office, pdf, PrintJob{}));
+    QVERIFY(!cups->printerNames());
+    QVERIFY(!cups->printPdf(office, pdf, PrintJob{}));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     ::close(listener);
 }

@@ -33,13 +33,15 @@ public:
             return std::nullopt;
         return defaults.value(printer);
     }
-    void printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) override
+    Result<QString> printPdf(const QString &printer, const QString &pdfPath, const PrintJob &job) override
     {
         if (gone.contains(printer) || !names.contains(printer))
-            throw Failure(QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer));
+            return Failure(QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer),
+                           FailureKind::CannotPrint);
         QFile file(pdfPath);
         file.open(QIODevice::ReadOnly);
         jobs.append({printer, job, file.readAll()});
+        return QString();
     }
 };
 

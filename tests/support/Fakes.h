@@ -66,18 +66,29 @@ public:
     int fontReads = 0;
     std::function<void()> onReadFonts;   // runs before the fonts are returned
 
-    QStringList printerNames() override { return names; }
-    void selectPrinter(int index) override
+    std::optional<QString> serverFault;   // the print system could not be asked
+    std::optional<QString> fontsFault;    // reading the fonts fails with this
+
+    Result<QStringList> printerNames() override
+    {
+        if (serverFault)
+            return Failure(*serverFault);
+        return names;
+    }
+    Outcome selectPrinter(int index) override
     {
         if (index < 0 || index >= names.size() || gone.contains(names.at(index)))
-            throw Failure(QStringLiteral("Printer selected is not valid"));
+            return Failure(QStringLiteral("Printer selected is not valid"));
         selected = index;
+        return {};
     }
-    QStringList printerFonts() override
+    Result<QStringList> printerFonts() override
     {
         ++fontReads;
         if (onReadFonts)
             onReadFonts();
+        if (fontsFault)
+            return Failure(*fontsFault);
         return selected < 0 ? QStringList() : fonts.value(names.at(selected));
     }
 };

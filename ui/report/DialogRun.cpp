@@ -1,5 +1,6 @@
 #include "DialogRun.h"
 #include "Messages.h"
+#include "MessageBoxes.h"
 
 #include "BackgroundOutput.h"
 #include "BaseReport.h"
@@ -79,16 +80,22 @@ void TDialogRun::run(TRvSystem &system)
     switch (choice.dest) {
     case rdPrinter: {
         const ReportDocument &pages = *document;
+        QString note;   // written by the worker, read once it has ended
         passOn(runOutputInBackground(status.get(), system.SystemPrinter.StatusFormat,
-                              [&system, &pages, &status](const RenderProgress &progress) {
+                              [&system, &pages, &status, &note](const RenderProgress &progress) {
             QPointer<TStatusWindow> shown = status.get();
             return printReport(system, pages, progress, [shown](const QString &printer) {
                 QMetaObject::invokeMethod(qApp, [shown, printer] {
                     if (shown)
                         shown->setStatusText(QStringLiteral("Sending the job to %1").arg(printer));
                 }, Qt::QueuedConnection);
-            });
+            }, &note);
         }));
+        // A job the queue holds (paused) is said, so nobody waits at the printer for it.
+        if (!note.isEmpty()) {
+            status.reset();
+            showInformation(errorBoxText(note));
+        }
         break;
     }
     case rdPreview: {
