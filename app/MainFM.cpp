@@ -16,6 +16,8 @@
 #include "FontFacets.h"
 #include "FontFilter.h"
 #include "FontMenu.h"
+#include "FacetChooser.h"
+#include "FacetNames.h"
 #include "FontNameList.h"
 #include "FontReport.h"
 #include "FontBlock.h"
@@ -695,7 +697,7 @@ void TFontsPrinterForm::FindEditChange()
 
 void TFontsPrinterForm::FacetChoiceChange()
 {
-    const QString text = m_facetQuery.text();
+    const QString text = facetQueryInWords(m_facetQuery.text());
     FacetButton->setText(text.isEmpty() ? QStringLiteral("Facets") : QStringLiteral("Facets: ") + text);
     FacetButton->adjustSize();
     placeFacetButton();
@@ -859,70 +861,137 @@ void TFontsPrinterForm::startFacetIndex()
 
 namespace {
 
-// A few layout features by what they do, for the menu; others show their tag alone.
-QString featureLabel(const QString &tag)
+const QMap<FacetQuery::Key, QString> &facetKeyWords()
 {
-    static const QHash<QString, QString> names{
-        {"smcp", "Small capitals"}, {"c2sc", "Capitals to small capitals"}, {"pcap", "Petite capitals"},
-        {"onum", "Old-style figures"}, {"lnum", "Lining figures"}, {"pnum", "Proportional figures"},
-        {"tnum", "Tabular figures"}, {"zero", "Slashed zero"}, {"frac", "Fractions"}, {"sups", "Superscript"},
-        {"subs", "Subscript"}, {"liga", "Standard ligatures"}, {"dlig", "Discretionary ligatures"},
-        {"hlig", "Historical ligatures"}, {"calt", "Contextual alternates"}, {"swsh", "Swashes"},
-        {"salt", "Stylistic alternates"}, {"case", "Case-sensitive forms"}, {"kern", "Kerning"},
-        {"ordn", "Ordinals"}, {"titl", "Titling"}, {"cpsp", "Capital spacing"}};
-    const QString name = names.value(tag);
-    return name.isEmpty() ? tag : QStringLiteral("%1 (%2)").arg(name, tag);
+    static const QMap<FacetQuery::Key, QString> words{
+        {FacetQuery::Key::Kind, "kind"}, {FacetQuery::Key::Format, "format"}, {FacetQuery::Key::Lang, "lang"},
+        {FacetQuery::Key::Script, "script"}, {FacetQuery::Key::Weight, "weight"}, {FacetQuery::Key::Width, "width"},
+        {FacetQuery::Key::Slant, "slant"}, {FacetQuery::Key::Feature, "feature"}, {FacetQuery::Key::Axis, "axis"}};
+    return words;
+}
+
+// The values chosen per key in a query's text; the negated words, typed elsewhere, apart.
+QMap<FacetQuery::Key, QStringList> chosenByKey(const QString &queryText, QStringList *negated)
+{
+    QMap<FacetQuery::Key, QStringList> chosen;
+    for (const QString &word : queryText.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.startsWith(QLatin1Char('-'))) {
+            negated->append(word);
+            continue;
+        }
+        const qsizetype colon = word.indexOf(QLatin1Char(':'));
+        chosen[facetKeyWords().key(word.left(colon))] += word.mid(colon + 1).split(QLatin1Char(','));
+    }
+    return chosen;
+}
+
+QString queryOfChoice(const QMap<FacetQuery::Key, QStringList> &choice, const QStringList &negated)
+{
+    QStringList words;
+    for (auto it = facetKeyWords().begin(); it != facetKeyWords().end(); ++it) {
+        if (!choice.value(it.key()).isEmpty())
+            words.append(it.value() + QLatin1Char(':') + choice.value(it.key()).join(QLatin1Char(',')));
+    }
+    return (words + negated).join(QLatin1Char(' '));
 }
 
 } // namespace
+
+void TFontsPrinterForm::setFacetValues(FacetQuery::Key key, const QStringList &values)
+{
+    QStringList negated;
+    QMap<FacetQuery::Key, QStringList> choice = chosenByKey(m_facetQuery.text(), &negated);
+    choice[key] = values;
+    setFacetQuery(queryOfChoice(choice, negated));
+}
+
+FacetChooser *TFontsPrinterForm::openFacetChooser(FacetQuery::Key key)
+{
+    if (!m_facetTable)
+        return nullptr;
+    const FacetTable &table = *m_facetTable;
+    QStringList negated;
+    const QStringList chosen = chosenByKey(m_facetQuery.text(), &negated).value(key);
+    // Every value the installed faces have, counted among the fonts shown.
+    QSet<quint32> present;
+    for (const FaceFacets &face : table.faces) {
+        switch (key) {
+        case FacetQuery::Key::Lang: for (const quint16 l : face.languages) present.insert(l); break;
+        case FacetQuery::Key::Script: for (const quint16 sc : face.scripts) present.insert(sc); break;
+        case FacetQuery::Key::Feature: for (const quint32 f : face.tables.features) present.insert(f); break;
+        default: break;
+        }
+    }
+    const QHash<QString, int> counts = facetValueCounts(fontNames(), m_fonts, table, key);
+    QList<FacetChoiceItem> items;
+    items.reserve(present.size());
+    for (const quint32 number : std::as_const(present)) {
+        FacetChoiceItem item;
+        switch (key) {
+        case FacetQuery::Key::Lang:
+            item.value = table.languageTags.value(int(number));
+            item.label = languageName(item.value);
+            break;
+        case FacetQuery::Key::Script:
+            item.value = scriptCode(quint16(number));
+            item.label = scriptDisplayName(quint16(number));
+            break;
+        default:
+            item.value = tagText(number);
+            if (item.value.trimmed().size() != 4)
+                continue;   // registered tags; private ones (" RQD") left out
+            item.label = featureName(item.value);
+            break;
+        }
+        item.count = counts.value(item.value);
+        item.checked = chosen.contains(item.value, Qt::CaseInsensitive);
+        items.append(item);
+    }
+    std::sort(items.begin(), items.end(), [](const FacetChoiceItem &a, const FacetChoiceItem &b) {
+        const int order = QString::localeAwareCompare(a.label, b.label);
+        return order != 0 ? order < 0 : a.value < b.value;
+    });
+    const QString title = key == FacetQuery::Key::Lang ? QStringLiteral("Languages")
+        : key == FacetQuery::Key::Script             ? QStringLiteral("Scripts")
+                                                     : QStringLiteral("OpenType Features");
+    auto *chooser = new FacetChooser(title, items, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->placeAt(FacetButton->mapToGlobal(QPoint(0, FacetButton->height())));
+    // The values are read as the chooser closes (it deletes itself); the sheet is narrowed once
+    // it has closed.
+    connect(chooser, &QDialog::accepted, this, [this, chooser, key] {
+        QMetaObject::invokeMethod(
+            this, [this, key, values = chooser->chosenValues()] { runHandler([&] { setFacetValues(key, values); }); },
+            Qt::QueuedConnection);
+    });
+    chooser->open();
+    return chooser;
+}
 
 void TFontsPrinterForm::showFacetMenu()
 {
     if (!m_facetTable)
         return;
     const FacetTable &table = *m_facetTable;
-    // The words chosen per key, from the query as it stands.
-    QMap<FacetQuery::Key, QStringList> chosen;
-    QMap<FacetQuery::Key, QString> keyWords{
-        {FacetQuery::Key::Kind, "kind"}, {FacetQuery::Key::Format, "format"}, {FacetQuery::Key::Lang, "lang"},
-        {FacetQuery::Key::Script, "script"}, {FacetQuery::Key::Weight, "weight"}, {FacetQuery::Key::Width, "width"},
-        {FacetQuery::Key::Slant, "slant"}, {FacetQuery::Key::Feature, "feature"}, {FacetQuery::Key::Axis, "axis"}};
-    const QStringList canonical = m_facetQuery.text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QStringList negated;
-    for (const QString &word : canonical) {
-        if (word.startsWith(QLatin1Char('-'))) {
-            negated.append(word);   // typed elsewhere: kept as they are
-            continue;
-        }
-        const qsizetype colon = word.indexOf(QLatin1Char(':'));
-        const FacetQuery::Key key = keyWords.key(word.left(colon));
-        chosen[key] += word.mid(colon + 1).split(QLatin1Char(','));
-    }
-    const auto apply = [this, keyWords, negated](const QMap<FacetQuery::Key, QStringList> &choice) {
-        QStringList words;
-        for (auto it = keyWords.begin(); it != keyWords.end(); ++it) {
-            if (!choice.value(it.key()).isEmpty())
-                words.append(it.value() + QLatin1Char(':') + choice.value(it.key()).join(QLatin1Char(',')));
-        }
-        setFacetQuery((words + negated).join(QLatin1Char(' ')));
+    const QMap<FacetQuery::Key, QStringList> chosen = chosenByKey(m_facetQuery.text(), &negated);
+    const auto apply = [this, negated](const QMap<FacetQuery::Key, QStringList> &choice) {
+        setFacetQuery(queryOfChoice(choice, negated));
     };
 
     // What the installed faces have, so no choice leads to an empty sheet by itself.
     quint16 kinds = 0, formats = 0;
     bool unclassified = false;
-    QSet<quint16> scripts, languages;
-    QSet<quint32> features, axes;
+    QSet<quint32> axes;
     QSet<int> weights;
+    bool anyLanguage = false, anyScript = false, anyFeature = false;
     for (const FaceFacets &face : table.faces) {
         kinds |= face.kinds;
         unclassified = unclassified || face.kinds == 0;
         formats |= face.formats;
-        for (const quint16 s : face.scripts)
-            scripts.insert(s);
-        for (const quint16 l : face.languages)
-            languages.insert(l);
-        for (const quint32 f : face.tables.features)
-            features.insert(f);
+        anyLanguage = anyLanguage || !face.languages.isEmpty();
+        anyScript = anyScript || !face.scripts.isEmpty();
+        anyFeature = anyFeature || !face.tables.features.isEmpty();
         for (const quint32 a : face.tables.axes)
             axes.insert(a);
         weights.insert(weightClass(face.weight));
@@ -934,8 +1003,7 @@ void TFontsPrinterForm::showFacetMenu()
         QAction *action = sub->addAction(label);
         action->setCheckable(true);
         action->setChecked(chosen.value(key).contains(word));
-        // Queued: refilling the sheet runs the event loop, which would delete this menu (it closes
-        // on the click) while it is still handling that click.
+        // Queued: refilling the sheet must not delete this menu while it handles the click.
         connect(
             action, &QAction::toggled, this,
             [apply, chosen, key, word](bool on) {
@@ -948,14 +1016,29 @@ void TFontsPrinterForm::showFacetMenu()
             },
             Qt::QueuedConnection);
     };
+    // A heading names what is chosen under it in words: "Kind: serif, monospaced".
+    const auto chosenWords = [&](FacetQuery::Key key) {
+        QStringList names;
+        for (const QString &value : chosen.value(key))
+            names.append(facetValueName(key, value));
+        return names.join(QStringLiteral(", "));
+    };
     const auto section = [&](const QString &title, FacetQuery::Key key) {
         QMenu *sub = menu->addMenu(title);
         if (!chosen.value(key).isEmpty())
-            sub->setTitle(title + QStringLiteral(": ") + chosen.value(key).join(QStringLiteral(", ")));
+            sub->setTitle(title + QStringLiteral(": ") + chosenWords(key));
         return sub;
     };
+    // Languages, scripts and features are too many for a menu: each opens a chooser.
+    const auto chooserEntry = [&](const QString &title, FacetQuery::Key key, bool any) {
+        QAction *action = menu->addAction(chosen.value(key).isEmpty() ? title + QStringLiteral("...")
+                                                                      : title + QStringLiteral(": ") + chosenWords(key));
+        action->setEnabled(any);
+        connect(action, &QAction::triggered, this, [this, key] { runHandler([&] { openFacetChooser(key); }); },
+                Qt::QueuedConnection);
+    };
 
-    QMenu *kindMenu = section(QStringLiteral("&Kind (any)"), FacetQuery::Key::Kind);
+    QMenu *kindMenu = section(QStringLiteral("&Kind"), FacetQuery::Key::Kind);
     const QStringList kindWords{"serif", "sans", "mono", "script", "display", "symbol"};
     for (int i = 0; i < kindWords.size(); ++i) {
         if (kinds & (1 << i))
@@ -964,60 +1047,37 @@ void TFontsPrinterForm::showFacetMenu()
     if (unclassified)
         addChoice(kindMenu, FacetQuery::Key::Kind, QStringLiteral("unclassified"), kindName(0));
 
-    QMenu *formatMenu = section(QStringLiteral("F&ormat (any)"), FacetQuery::Key::Format);
+    QMenu *formatMenu = section(QStringLiteral("F&ormat"), FacetQuery::Key::Format);
     const QStringList formatWords{"truetype", "cff", "type1", "bitmap", "variable", "colour"};
     for (int i = 0; i < formatWords.size(); ++i) {
         if (formats & (1 << i))
             addChoice(formatMenu, FacetQuery::Key::Format, formatWords.at(i), formatName(quint16(1 << i)));
     }
 
-    QMenu *languageMenu = section(QStringLiteral("&Languages (every one)"), FacetQuery::Key::Lang);
-    QList<QPair<QString, QString>> languageItems;
-    for (const quint16 id : languages) {
-        const QString tag = table.languageTags.value(id);
-        languageItems.append({languageName(tag), tag});
-    }
-    std::sort(languageItems.begin(), languageItems.end(), [](const auto &a, const auto &b) {
-        return QString::localeAwareCompare(a.first, b.first) < 0;
-    });
-    for (const auto &[label, tag] : languageItems)
-        addChoice(languageMenu, FacetQuery::Key::Lang, tag, QStringLiteral("%1 (%2)").arg(label, tag));
+    chooserEntry(QStringLiteral("&Languages"), FacetQuery::Key::Lang, anyLanguage);
+    chooserEntry(QStringLiteral("&Scripts"), FacetQuery::Key::Script, anyScript);
 
-    QMenu *scriptMenu = section(QStringLiteral("&Scripts (every one)"), FacetQuery::Key::Script);
-    QList<QPair<QString, QString>> scriptItems;
-    for (const quint16 script : scripts)
-        scriptItems.append({scriptName(script), scriptCode(script)});
-    std::sort(scriptItems.begin(), scriptItems.end());
-    for (const auto &[label, code] : scriptItems)
-        addChoice(scriptMenu, FacetQuery::Key::Script, code, QStringLiteral("%1 (%2)").arg(label, code));
-
-    QMenu *weightMenu = section(QStringLiteral("&Weight (any)"), FacetQuery::Key::Weight);
+    QMenu *weightMenu = section(QStringLiteral("&Weight"), FacetQuery::Key::Weight);
     const QStringList weightWords = weightNames();
     for (int i = 0; i < weightWords.size(); ++i) {
         if (weights.contains(i))
             addChoice(weightMenu, FacetQuery::Key::Weight, weightWords.at(i), weightWords.at(i));
     }
-    QMenu *widthMenu = section(QStringLiteral("W&idth (any)"), FacetQuery::Key::Width);
+    QMenu *widthMenu = section(QStringLiteral("W&idth"), FacetQuery::Key::Width);
     for (const QString &width : {QStringLiteral("condensed"), QStringLiteral("normal"), QStringLiteral("expanded")})
         addChoice(widthMenu, FacetQuery::Key::Width, width, width);
-    QMenu *slantMenu = section(QStringLiteral("Sla&nt (any)"), FacetQuery::Key::Slant);
+    QMenu *slantMenu = section(QStringLiteral("Sla&nt"), FacetQuery::Key::Slant);
     for (const QString &slant : {QStringLiteral("roman"), QStringLiteral("italic"), QStringLiteral("oblique")})
         addChoice(slantMenu, FacetQuery::Key::Slant, slant, slant);
 
-    QMenu *featureMenu = section(QStringLiteral("&Features (every one)"), FacetQuery::Key::Feature);
-    QList<quint32> featureList(features.begin(), features.end());
-    std::sort(featureList.begin(), featureList.end());
-    for (const quint32 tag : featureList) {
-        const QString text = tagText(tag);
-        if (text.trimmed().size() == 4)   // registered tags; private ones (" RQD") left out
-            addChoice(featureMenu, FacetQuery::Key::Feature, text, featureLabel(text));
-    }
-    QMenu *axisMenu = section(QStringLiteral("&Axes (every one)"), FacetQuery::Key::Axis);
+    chooserEntry(QStringLiteral("&Features"), FacetQuery::Key::Feature, anyFeature);
+    QMenu *axisMenu = section(QStringLiteral("&Axes"), FacetQuery::Key::Axis);
     QList<quint32> axisList(axes.begin(), axes.end());
     std::sort(axisList.begin(), axisList.end());
     for (const quint32 tag : axisList)
-        addChoice(axisMenu, FacetQuery::Key::Axis, tagText(tag).trimmed(), tagText(tag).trimmed());
-    for (QMenu *sub : {kindMenu, formatMenu, languageMenu, scriptMenu, weightMenu, featureMenu, axisMenu})
+        addChoice(axisMenu, FacetQuery::Key::Axis, tagText(tag).trimmed(),
+                  QStringLiteral("%1 (%2)").arg(axisName(tagText(tag)), tagText(tag).trimmed()));
+    for (QMenu *sub : {kindMenu, formatMenu, weightMenu, axisMenu})
         sub->setEnabled(!sub->isEmpty());
 
     menu->addSeparator();
@@ -1025,7 +1085,8 @@ void TFontsPrinterForm::showFacetMenu()
     clear->setEnabled(m_facetQuery.isActive());
     connect(clear, &QAction::triggered, this, [this] { runHandler([this] { setFacetQuery({}); }); },
             Qt::QueuedConnection);
-    QAction *open = menu->addAction(QStringLiteral("&Open a List..."));
+    menu->addSeparator();
+    QAction *open = menu->addAction(QStringLiteral("O&pen a List..."));
     connect(open, &QAction::triggered, this, [this] { runHandler([this] { OpenListClick(); }); }, Qt::QueuedConnection);
     QAction *save = menu->addAction(QStringLiteral("Sa&ve the List Shown..."));
     connect(save, &QAction::triggered, this, [this] { runHandler([this] { SaveListClick(); }); }, Qt::QueuedConnection);

@@ -15,6 +15,7 @@
 #include <memory>
 
 class AnchorKeeper;
+class FacetChooser;
 class FontNameList;
 class FontSheetView;
 class FontSource;
@@ -172,6 +173,11 @@ public:
     // The facets chosen, as a query ("kind:mono lang:pl,el"); setting one that does not read
     // chooses none. The menu sets it one choice at a time.
     void setFacetQuery(const QString &text);
+    // The values of one key (languages, scripts, features) chosen, the other keys as they are.
+    void setFacetValues(FacetQuery::Key key, const QStringList &values);
+    // Opens the chooser of a key's values (languages, scripts or features) below the Facets
+    // button, window-modal; its choice is taken when it is accepted. Null before the facets are read.
+    FacetChooser *openFacetChooser(FacetQuery::Key key);
     QString facetQueryText() const { return m_facetQuery.text(); }
     bool facetsReady() const { return m_facetTable != nullptr; }
     // Names the window's list would show for the chosen facets and find text, in order.

@@ -35,6 +35,7 @@
 //                                         the picture shows the window after the last jump
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
+#include "FontChoice.h"
 #include "FontFacets.h"
 #include "FontSample.h"
 #include "FontSheetView.h"
@@ -53,6 +54,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
 
@@ -289,6 +291,71 @@ void settle(TFontsPrinterForm &form)
     while ((form.isBuilding() || form.isRebuildWanted()) && guard.elapsed() < 600000);
 }
 
+// The marks' fields (" mark_ms=... open_list_ms=..."), timed by timeChange (a change to the
+// rebuilt sheet painted); a mark alone rebuilds nothing and is timed to the next paint.
+QString markTimes(TFontsPrinterForm &form, const std::function<double(const std::function<void()> &)> &timeChange)
+{
+    FontSheetView *sheet = form.FontsRichEdit;
+    const auto timePaint = [&](const std::function<void()> &change) {
+        QElapsedTimer t;
+        qint64 paintedAt = -1;
+        const auto watch = QObject::connect(sheet, &FontSheetView::painted, [&] {
+            if (paintedAt < 0)
+                paintedAt = t.nsecsElapsed();
+        });
+        t.start();
+        change();
+        QElapsedTimer guard;
+        guard.start();
+        while (paintedAt < 0 && guard.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QObject::disconnect(watch);
+        return paintedAt / 1e6;
+    };
+    std::vector<double> single;
+    for (int i = 0; i < 5; ++i) {
+        sheet->moveToFontBlock(i);
+        single.push_back(timePaint([&] { sheet->toggleMark(sheet->currentFontBlock()); }));
+    }
+    form.ClearMarksClick();
+    const QStringList names = form.ScreenFontList->names();
+    QStringList chosen;
+    for (qsizetype i = 0; i < names.size() && chosen.size() < 500; i += std::max<qsizetype>(1, names.size() / 500))
+        chosen << names.at(i);
+    form.Marks.setNames(chosen);
+    form.FontsRichEdit->refreshMarks();
+    std::vector<double> toggles;
+    for (int round = 0; round < 3; ++round) {
+        for (const bool on : {true, false}) {
+            toggles.push_back(timeChange([&] {
+                form.MarkedButton->setChecked(on);
+                form.MarkedButtonClick();
+            }));
+        }
+    }
+    form.MarkedButton->setChecked(true);
+    form.MarkedButtonClick();
+    std::vector<double> shownMarks;
+    for (int i = 0; i < 3; ++i) {
+        sheet->moveToFontBlock(i);
+        shownMarks.push_back(timeChange([&] { sheet->toggleMark(sheet->currentFontBlock()); }));
+    }
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("500.txt"));
+    if (!writeNameFile(list, chosen))
+        return QStringLiteral(" open_list_ms=-1");
+    std::vector<double> opens;
+    for (int round = 0; round < 3; ++round) {
+        form.ClearMarksClick();
+        form.MarkedButton->setChecked(false);
+        form.MarkedButtonClick();
+        opens.push_back(timeChange([&] { form.openNameList(list); }));
+    }
+    return QStringLiteral(" mark_ms=%1 marked_ms=%2 marked_worst_ms=%3 mark_shown_ms=%4 open_list_ms=%5 open_list_worst_ms=%6")
+        .arg(median(single), 0, 'f', 1).arg(median(toggles), 0, 'f', 1).arg(worst(toggles), 0, 'f', 1)
+        .arg(median(shownMarks), 0, 'f', 1).arg(median(opens), 0, 'f', 1).arg(worst(opens), 0, 'f', 1);
+}
+
 int runOne(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -442,6 +509,11 @@ int runOne(int argc, char **argv)
                               "script:Arab", "format:variable", "weight:bold slant:italic", "axis:wght", ""})
         facets.push_back(timeChange([&] { form.setFacetQuery(QString::fromLatin1(query)); }));
 
+    // Marks: one font marked at the caret (its box painted), 500 marks shown alone with "Marked"
+    // and widened again, one more font marked while only the marked are shown, and a list of
+    // the 500 read into the marks ("Open a List..."), each to the sheet painted.
+    const QString marks = markTimes(form, timeChange);
+
     if (argc >= 3)
         form.grab().save(QString::fromLocal8Bit(argv[2]));
 
@@ -468,10 +540,10 @@ int runOne(int argc, char **argv)
     std::printf("fonts=%d window_ms=%.0f window_cpu_ms=%.0f first_paint_ms=%lld build_ms=%lld scroll_ms=%.1f "
                 "scroll_worst_ms=%.1f page_ms=%.1f filter_ms=%.1f filter_worst_ms=%.1f facet_ms=%.1f "
                 "facet_worst_ms=%.1f facet_index_ms=%.0f bare_tables_ms=%.0f facet_cached_ms=%.0f peak_rss_mb=%.0f "
-                "missing_glyph_lines=%d\n",
+                "missing_glyph_lines=%d%s\n",
                 form.ScreenFontList->count(), window.wallMs, window.cpu, form.firstPaint, form.finished, median(jumps),
                 worst(jumps), median(pages), median(filters), worst(filters), median(facets), worst(facets), indexMs,
-                bareMs, cachedMs, usage.ru_maxrss / 1024.0, missingGlyphLines);
+                bareMs, cachedMs, usage.ru_maxrss / 1024.0, missingGlyphLines, qPrintable(marks));
     std::fflush(stdout);
     return 0;
 }

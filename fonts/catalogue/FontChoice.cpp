@@ -1,4 +1,6 @@
 #include "FontChoice.h"
+
+#include "FacetNames.h"
 #include "Messages.h"
 
 #include "FacetQuery.h"
@@ -184,8 +186,11 @@ QString selectionNote(const QString &where, const QString &namesFrom, bool findA
     QStringList parts;
     if (families)
         parts.append(QStringLiteral("families"));
-    if (!where.isEmpty())
-        parts.append(where);
+    if (!where.isEmpty()) {
+        // The choice in words ("Polish, Czech; serif"), as the window's chooser names it.
+        const QString words = facetQueryInWords(where);
+        parts.append(words.isEmpty() ? where : words);
+    }
     if (!namesFrom.isEmpty())
         parts.append(QStringLiteral("names from ") + QFileInfo(namesFrom).fileName());
     if (marked)

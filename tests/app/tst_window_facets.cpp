@@ -2,6 +2,8 @@
 // report they narrow, the menu that sets them, and the list saved from the window.
 #include "BaseReport.h"
 #include "FacetCases.h"
+#include "FacetChooser.h"
+#include "FacetNames.h"
 #include "FakePrintServer.h"
 #include "Fakes.h"
 #include "FontSheetView.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -156,7 +159,7 @@ private slots:
         QCOMPARE(headers, names);
         QCOMPARE(title, query.isEmpty() ? QStringLiteral("Supported Screen Fonts")
                                         : QStringLiteral("Supported Screen Fonts (%1)")
-                                              .arg(FacetQuery::parse(query)->text()));
+                                              .arg(facetQueryInWords(query)));
     }
 
     // The families view narrowed by the find text and the facets: the sheet, the count and the
@@ -287,33 +290,38 @@ private slots:
         QCOMPARE(w->sampleSettings().where, QStringLiteral("lang:pl"));
     }
 
-    // The menu offers what the faces have, and a choice in it narrows the sheet.
+    // The menu offers what the faces have; its features entry opens the chooser, where the
+    // keyboard alone finds and checks a feature by its name, and the choice narrows the sheet.
     void menuChoosesAFacet()
     {
         auto w = shownWindow();
         QTest::mouseClick(w->FacetButton, Qt::LeftButton);
         QMenu *menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        QAction *smallCaps = nullptr;
+        QAction *features = nullptr;
         QStringList sections;
         for (QAction *section : menu->actions()) {
             sections << section->text();
-            if (!section->menu())
-                continue;
-            for (QAction *choice : section->menu()->actions()) {
-                if (choice->text() == QStringLiteral("Small capitals (smcp)"))
-                    smallCaps = choice;
-            }
+            if (section->text() == QStringLiteral("&Features..."))
+                features = section;
         }
-        QVERIFY2(sections.contains(QStringLiteral("&Features (every one)")), qPrintable(sections.join('|')));
-        QVERIFY(smallCaps);
-        smallCaps->setChecked(true);
+        QVERIFY2(features, qPrintable(sections.join('|')));
+        features->trigger();
         menu->close();
-        // Taken once the menu has finished with the click.
+        FacetChooser *chooser = nullptr;
+        QTRY_VERIFY((chooser = w->findChild<FacetChooser *>()) && chooser->isVisible());
+        QTRY_VERIFY(chooser->searchField()->hasFocus());
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("small cap"));
+        QCOMPARE(chooser->shownValues(), QStringList{"smcp"});
+        QTest::keyClick(chooser->searchField(), Qt::Key_Down);
+        QTest::keyClick(chooser->list(), Qt::Key_Space);
+        QCOMPARE(chooser->chosenValues(), QStringList{"smcp"});
+        QTest::keyClick(chooser->list(), Qt::Key_Return);
+        // Taken once the chooser has closed.
         QTRY_COMPARE(w->facetQueryText(), QStringLiteral("feature:smcp"));
         QTRY_VERIFY(!w->isBuilding());
         QCOMPARE(sheetNames(w->FontsRichEdit), QStringList{"Typeshelf Small Caps"});
-        QVERIFY(w->FacetButton->text().contains(QStringLiteral("feature:smcp")));
+        QCOMPARE(w->FacetButton->text(), QStringLiteral("Facets: Small Capitals"));
         // In the find field's row above the sheet, left of the field, over none of the sheet.
         const QRect button = w->FacetButton->geometry();
         QCOMPARE(button.top(), w->FindEdit->geometry().top());

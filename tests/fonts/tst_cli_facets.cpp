@@ -102,10 +102,10 @@ private slots:
         QTest::addColumn<QStringList>("choice");
         QTest::addColumn<QString>("title");
         QTest::newRow("facets and words") << QStringList{"--where", "LANG:pl  kind:Monospace", "--match", "dejavu"}
-                                          << "Supported Screen Fonts (lang:pl kind:mono; filtered)";
+                                          << "Supported Screen Fonts (Polish; monospaced; filtered)";
         QTest::newRow("families") << QStringList{"--families"} << "Supported Screen Fonts (families)";
         QTest::newRow("families of a facet") << QStringList{"--families", "--where", "lang:pl", "--match", "sans"}
-                                             << "Supported Screen Fonts (families; lang:pl; filtered)";
+                                             << "Supported Screen Fonts (families; Polish; filtered)";
     }
     void reportTitleNamesTheChoice()
     {
