@@ -256,6 +256,7 @@ void TBaseReport::record(const Font &font, const QString &text, double x, bool c
     drawn.lineHeight = lineHeight;
     drawn.role = font.role;
     drawn.leftToRightLine = leftToRightLine;
+    drawn.features = font.features;
     m_pages.last().texts.append(std::move(drawn));
 }
 
@@ -310,12 +311,13 @@ void TBaseReport::DrawCentred(const QString &text, double x)
     afterDraw();
 }
 
-void TBaseReport::AddBookmark(const QString &title)
+void TBaseReport::AddBookmark(const QString &title, int level)
 {
     if (m_pages.isEmpty())
         return;
     // The top of a line of the current font standing on the current baseline.
-    m_bookmarks.append({title, int(m_pages.size()) - 1, std::max(0.0, m_y - lineHeightInches(m_font.size))});
+    m_bookmarks.append({title, int(m_pages.size()) - 1, std::max(0.0, m_y - lineHeightInches(m_font.size)),
+                        m_bookmarks.isEmpty() ? 0 : std::clamp(level, 0, 1)});
 }
 
 void TBaseReport::finishPage()

@@ -75,6 +75,9 @@ public:
     // in the families view. Measured for MeasureLineInk too.
     void UseFaceFile(const StyledFace &face);
     void UseFontColor(const QColor &colour);
+    // Layout features the texts drawn from now on are shaped with (DrawnText::features), until
+    // UseFont.
+    void UseFeatures(const QByteArray &features) { m_font.features = features; }
     void FitLineToFont();
     void AdvanceLine();                                // never begins a new page
     int RemainingLines() const;
@@ -106,7 +109,8 @@ public:
     double TextWidth(const QString &text) { return textWidth(m_font, text); }
     void BreakPage();
     // Marks the current line as a place a reader can jump to (the PDF's outline), under a title.
-    void AddBookmark(const QString &title);
+    // level 1: an entry under the last one of level 0 (a part of a font's pages).
+    void AddBookmark(const QString &title, int level = 0);
     // Why the face of a styled font cannot be drawn (FaceProblem.h), empty when it can; and a
     // font whose lines were left out for it, which the document lists.
     QString CannotDraw(const StyledFace &face);
@@ -128,6 +132,7 @@ public:
         QColor colour = Qt::black;
         TextRole role = TextRole::Frame;
         StyledFace faceFile;   // set by UseFaceFile
+        QByteArray features;   // set by UseFeatures
     };
     const Font &currentFont() const { return m_font; }
     // The frame face, plain, at the current font's size and colour: the font of a label.

@@ -33,7 +33,7 @@ void paintReportPage(QPainter &painter, const ReportPage &page, PainterFonts &fo
         const std::shared_ptr<FontFace> face = fonts.face(text);
         if (!face)
             continue;   // an unreadable face file draws nothing, as in the PDF
-        const ShapedLine line = face->shape(text.text, text.leftToRightLine);
+        const ShapedLine line = face->shape(text.text, text.leftToRightLine, text.features);
         const double pixelSize = text.size / 72.0 * dpiY;
         double x = text.x * dpiX;
         if (text.centred)

@@ -479,6 +479,7 @@ struct Embedded
         double size = 0;
         double width = 0;         // ems
         bool leftToRightLine = false;   // laid out as part of a left-to-right line
+        QByteArray features;            // shaped with these layout features
         bool rightToLeft = false; // a right-to-left line, or one of both directions
         bool empty = true;        // no glyphs
         QChar mark;               // the direction mark its text ends with, if any
@@ -529,7 +530,8 @@ private:
     const Embedded::Picture &picture(Embedded &face, quint32 glyph);
     void colourText(Embedded &face, const ShapedLine &line, const QString &text, const QList<GlyphText> &texts,
                     const QList<double> &pens);
-    void shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine);
+    void shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine,
+                   const QByteArray &features = {});
     PageDirection m_pageDirection = PageDirection::LeftToRight;   // of the page being written
     struct PendingPage
     {
@@ -624,8 +626,8 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         return false;
     Embedded::Line &line = face->line;
     if (line.text != text.text || line.size != text.size || line.text.isNull() || line.page != m_pageDirection
-        || line.leftToRightLine != text.leftToRightLine)
-        shapeLine(*face, text.text, text.size, text.leftToRightLine);
+        || line.leftToRightLine != text.leftToRightLine || line.features != text.features)
+        shapeLine(*face, text.text, text.size, text.leftToRightLine, text.features);
     if (line.empty)
         return true;
     resources.insert(face->resource, face->fontObject);
@@ -777,11 +779,13 @@ const QByteArray &Writer::outlineOps(Embedded &face, quint32 glyph)
 
 // Shapes a line with the face, takes note of its glyphs (codes, widths, characters) and writes
 // its glyph array into face.line.
-void Writer::shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine)
+void Writer::shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine,
+                       const QByteArray &features)
 {
-    const ShapedLine line = face.face->shape(text, leftToRightLine);
+    const ShapedLine line = face.face->shape(text, leftToRightLine, features);
     Embedded::Line &out = face.line;
     out.text = text;
+    out.features = features;
     out.size = size;
     out.leftToRightLine = leftToRightLine;
     out.width = line.width;
@@ -1823,21 +1827,55 @@ bool Writer::write()
         std::vector<int> items;
         for (int i = 0; i < count; ++i)
             items.push_back(m_file.reserve());
+        // Entries of level 1 hang under the entry of level 0 before them (a font's sections),
+        // shown closed; the top level is a list of the fonts.
+        const auto levelOf = [&](int i) { return i == 0 ? 0 : m_document.bookmarks.at(i).level; };
+        std::vector<int> parents(size_t(count), -1);
+        std::vector<int> tops;
+        for (int i = 0; i < count; ++i) {
+            if (levelOf(i) == 0)
+                tops.push_back(i);
+            else
+                parents[size_t(i)] = tops.back();
+        }
         for (int i = 0; i < count; ++i) {
             const ReportBookmark &mark = m_document.bookmarks.at(i);
             const int page = std::clamp(mark.pageIndex, 0, pageCount - 1);
-            QByteArray item = "<< /Title " + textString(mark.title) + " /Parent " + ref(outlines) + " /Dest ["
+            const int parent = parents[size_t(i)];
+            QByteArray item = "<< /Title " + textString(mark.title) + " /Parent "
+                + ref(parent < 0 ? outlines : items[size_t(parent)]) + " /Dest ["
                 + ref(pageObjects[size_t(page)]) + " /XYZ 0 " + num((m_document.paperHeight - mark.top) * 72.0)
                 + " null]";
-            if (i > 0)
-                item += " /Prev " + ref(items[size_t(i - 1)]);
-            if (i + 1 < count)
-                item += " /Next " + ref(items[size_t(i + 1)]);
+            // Siblings: the nearest entries of the same parent before and after.
+            int previous = i - 1, next = i + 1;
+            while (previous >= 0 && parents[size_t(previous)] != parent)
+                --previous;
+            while (next < count && parents[size_t(next)] != parent && (parent >= 0 || levelOf(next) != 0))
+                ++next;
+            if (next < count && parents[size_t(next)] != parent)
+                next = count;
+            if (parent >= 0 && previous >= 0 && previous < parent)
+                previous = -1;
+            if (previous >= 0)
+                item += " /Prev " + ref(items[size_t(previous)]);
+            if (next < count)
+                item += " /Next " + ref(items[size_t(next)]);
+            int first = -1, last = -1, children = 0;
+            for (int j = i + 1; parent < 0 && j < count && levelOf(j) != 0; ++j) {
+                if (first < 0)
+                    first = j;
+                last = j;
+                ++children;
+            }
+            if (children > 0)
+                item += " /First " + ref(items[size_t(first)]) + " /Last " + ref(items[size_t(last)]) + " /Count -"
+                    + QByteArray::number(children);
             if (!m_file.object(items[size_t(i)], item + " >>"))
                 return false;
         }
-        if (!m_file.object(outlines, "<< /Type /Outlines /First " + ref(items.front()) + " /Last " + ref(items.back())
-                                         + " /Count " + QByteArray::number(count) + " >>"))
+        if (!m_file.object(outlines, "<< /Type /Outlines /First " + ref(items[size_t(tops.front())]) + " /Last "
+                                         + ref(items[size_t(tops.back())]) + " /Count "
+                                         + QByteArray::number(qsizetype(tops.size())) + " >>"))
             return false;
     }
     const QByteArray date = "(D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";

@@ -332,6 +332,18 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
             style += QStringLiteral(" font-style: italic;");
         if (!variation.isEmpty())
             style += QStringLiteral(" font-variation-settings: %1;").arg(variation);
+        if (!text.features.isEmpty()) {
+            // HarfBuzz's "ss01=1" is CSS's "ss01" 1.
+            QStringList settings;
+            for (const QByteArray &feature : text.features.split(',')) {
+                const QList<QByteArray> parts = feature.split('=');
+                if (parts.first().size() == 4)
+                    settings << QStringLiteral("\"%1\" %2").arg(QString::fromLatin1(parts.first()),
+                                                                 parts.size() > 1 ? QString::fromLatin1(parts.at(1)) : QStringLiteral("1"));
+            }
+            if (!settings.isEmpty())
+                style += QStringLiteral(" font-feature-settings: %1;").arg(settings.join(QStringLiteral(", ")));
+        }
         // A browser lays a line out left to right unless told otherwise: an Arabic or Hebrew
         // sentence would then show its closing full stop at its start, unlike the paper.
         QString attributes = text.centred ? QStringLiteral(" class=\"c\"") : QString();

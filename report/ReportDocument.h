@@ -43,6 +43,9 @@ struct DrawnText
     // The run goes on a left-to-right line begun before it (a family's sample after its label):
     // every output lays it out in that line's direction, whatever its own first letter.
     bool leftToRightLine = false;
+    // Layout features the run is shaped with, in HarfBuzz's spelling ("ss01,-kern"); empty: the
+    // face's defaults. A proof's feature samples and waterfall.
+    QByteArray features;
 };
 
 // The face a painted output draws a text with: its recorded face, or for a text recorded without
@@ -60,6 +63,7 @@ struct ReportBookmark
     QString title;
     int pageIndex = 0;        // from 0
     double top = 0;           // inches from the top of the paper
+    int level = 0;            // 0: a font; 1: a part of its pages (a proof's sections)
 };
 
 // The page of the report: the paper of the report system's current printer, turned landscape,

@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "FontReport.h"
+#include "ProofReport.h"
 
 QStringList reportLayoutTexts()
 {
@@ -33,6 +34,8 @@ void printReportBody(TBaseReport &canvas, ReportWindow &window, ReportLayout lay
         printFontBlocks(canvas, window);
         return;
     case ReportLayout::Proof:
+        printProofPages(canvas, window);
+        return;
     case ReportLayout::Compare:
         // Each layout's body plugs in here, beside printFontBlocks; until it does, the run says
         // so rather than print another layout under its name.

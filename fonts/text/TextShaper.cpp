@@ -347,7 +347,7 @@ namespace {
 // glyph 0's advance; its cluster, and so its characters, stay. Everything that sizes a table by
 // glyph id (a PDF's CIDToGIDMap, a subset's glyph set) can then trust the ids of a line.
 void shapeRun(hb_font_t *font, double scale, unsigned glyphCount, const QString &text, int start, int length,
-              hb_direction_t direction, ShapedLine &line)
+              hb_direction_t direction, ShapedLine &line, const std::vector<hb_feature_t> &features = {})
 {
     hb_buffer_t *buffer = hb_buffer_create();
     // The whole text goes in as context, so letters join across the run's ends.
@@ -355,7 +355,7 @@ void shapeRun(hb_font_t *font, double scale, unsigned glyphCount, const QString 
                         length);
     hb_buffer_set_direction(buffer, direction);   // HB_DIRECTION_INVALID: guessed with the script
     hb_buffer_guess_segment_properties(buffer);
-    hb_shape(font, buffer, nullptr, 0);
+    hb_shape(font, buffer, features.empty() ? nullptr : features.data(), unsigned(features.size()));
     const bool rightToLeft = hb_buffer_get_direction(buffer) == HB_DIRECTION_RTL;
     unsigned count = 0;
     const hb_glyph_info_t *infos = hb_buffer_get_glyph_infos(buffer, &count);
@@ -383,6 +383,37 @@ void shapeRun(hb_font_t *font, double scale, unsigned glyphCount, const QString 
 
 ShapedLine FontFace::shape(const QString &text, bool leftToRightLine) const
 {
+    return shape(text, leftToRightLine, QByteArray());
+}
+
+ShapedLine FontFace::shape(const QString &text, bool leftToRightLine, const QByteArray &featureList,
+                           const QByteArray &variationList) const
+{
+    std::vector<hb_feature_t> features;
+    for (const QByteArray &spelled : featureList.split(',')) {
+        hb_feature_t feature;
+        if (!spelled.trimmed().isEmpty() && hb_feature_from_string(spelled.trimmed().constData(), -1, &feature))
+            features.push_back(feature);
+    }
+    // Other coordinates: a font of its own over the face's, given back once the line is shaped.
+    hb_font_t *font = m_hbFont;
+    if (!variationList.isEmpty()) {
+        std::vector<hb_variation_t> variations;
+        for (const QByteArray &spelled : variationList.split(',')) {
+            hb_variation_t variation;
+            if (hb_variation_from_string(spelled.trimmed().constData(), -1, &variation))
+                variations.push_back(variation);
+        }
+        if (!variations.empty()) {
+            font = hb_font_create_sub_font(m_hbFont);
+            hb_font_set_variations(font, variations.data(), unsigned(variations.size()));
+        }
+    }
+    struct FontBack
+    {
+        hb_font_t *font, *own;
+        ~FontBack() { if (font != own) hb_font_destroy(font); }
+    } back{font, m_hbFont};
     ShapedLine line;
     if (text.isEmpty())
         return line;
@@ -405,15 +436,15 @@ ShapedLine FontFace::shape(const QString &text, bool leftToRightLine) const
             for (int32_t i = 0; i < runs && U_SUCCESS(status); ++i) {
                 int32_t start = 0, length = 0;
                 const UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &length);
-                shapeRun(m_hbFont, m_positionScale, unsigned(std::max(m_glyphCount, 1)), text, start, length,
-                         direction == UBIDI_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR, line);
+                shapeRun(font, m_positionScale, unsigned(std::max(m_glyphCount, 1)), text, start, length,
+                         direction == UBIDI_RTL ? HB_DIRECTION_RTL : HB_DIRECTION_LTR, line, features);
             }
             ubidi_close(bidi);
             return line;
         }
         ubidi_close(bidi);
     }
-    shapeRun(m_hbFont, m_positionScale, unsigned(std::max(m_glyphCount, 1)), text, 0, int(text.size()), HB_DIRECTION_INVALID, line);
+    shapeRun(font, m_positionScale, unsigned(std::max(m_glyphCount, 1)), text, 0, int(text.size()), HB_DIRECTION_INVALID, line, features);
     line.rightToLeft = !leftToRightLine && !line.glyphs.isEmpty() && line.glyphs.first().rightToLeft;
     return line;
 }

@@ -90,6 +90,11 @@ public:
     // leftToRightLine: the text goes on a left-to-right line begun before it (a sample after its
     // label), and is laid out in that line's direction, not in its own first letter's.
     ShapedLine shape(const QString &text, bool leftToRightLine = false) const;
+    // The same with layout features and variation coordinates, each a comma-separated list in
+    // HarfBuzz's own spelling ("ss01,-kern", "wght=700"); coordinates not given are the face's
+    // own (its named instance's, or the defaults).
+    ShapedLine shape(const QString &text, bool leftToRightLine, const QByteArray &features,
+                     const QByteArray &variations = {}) const;
     // The glyph's own advance, ems (what a PDF font's widths hold).
     double advance(quint32 glyph) const;
     // The glyph's outline in ems, y down (Qt's orientation), origin on the baseline.
