@@ -29,6 +29,7 @@
 #include "ProductInfo.h"
 #include "QtFontStart.h"
 #include "Renderers.h"
+#include "LiveReportWindow.h"
 #include "ReportSystem.h"
 #include "SpinEdit.h"
 #include "TypeshelfApplication.h"
@@ -191,6 +192,10 @@ TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers,
 
 TFontsPrinterForm::~TFontsPrinterForm()
 {
+    // A report under way reads this window on its producer and writes with its renderers: it
+    // stops before any of them goes.
+    if (RptSys)
+        RptSys->stopRun();
     if (m_facetThread) {
         // The facets are read from the font source, which outlives the window; the thread
         // finishes on its own.
@@ -438,6 +443,16 @@ void TFontsPrinterForm::FormCreate()
     RenderHTML = new TRvRenderHTML(*RptSys, this);
     RenderPDF = new TRvRenderPDF(*RptSys, this);
     setUpReportSystem(*RptSys, *RenderHTML, *RenderPDF);
+    // The callbacks run on the report's producer thread: they read the window through a view
+    // the window's thread keeps up to date while the pages are generated.
+    connect(RptSys, &TRvSystem::generationStarting, this, [this] {
+        m_reportView = std::make_unique<LiveReportWindow>(*this);
+        m_reportView->startRefreshing();
+    });
+    connect(RptSys, &TRvSystem::generationEnded, this, [this] {
+        if (m_reportView)
+            m_reportView->stopRefreshing();
+    });
     RptSys->OnPrint = [this](TBaseReport &canvas) { RptSysPrint(canvas); };
     RptSys->OnPrintHeader = [this](TBaseReport &canvas) { RptSysPrintHeader(canvas); };
     RptSys->OnPrintFooter = [this](TBaseReport &canvas) { RptSysPrintFooter(canvas); };
@@ -1138,14 +1153,22 @@ void TFontsPrinterForm::showWindowMenu(const QPoint &globalPos)
     menu->popup(globalPos);
 }
 
+ReportWindow &TFontsPrinterForm::reportView()
+{
+    // Generation made on the window's own thread (tests) reads the controls themselves.
+    if (m_reportView && QThread::currentThread() != thread())
+        return *m_reportView;
+    return *this;
+}
+
 void TFontsPrinterForm::RptSysPrint(TBaseReport &canvas)
 {
-    printReportBody(canvas, *this, RptSys->Layout);
+    printReportBody(canvas, reportView(), RptSys->Layout);
 }
 
 void TFontsPrinterForm::RptSysPrintHeader(TBaseReport &canvas)
 {
-    printPageHeader(canvas, *this);
+    printPageHeader(canvas, reportView());
 }
 
 void TFontsPrinterForm::RptSysPrintFooter(TBaseReport &canvas)

@@ -2,6 +2,7 @@
 
 #include "FacetQuery.h"
 #include "FontMarks.h"
+#include "LiveReportWindow.h"
 #include "ReportWindow.h"
 #include "SampleSheet.h"
 #include "WindowMenu.h"
@@ -283,6 +284,9 @@ private:
     QElapsedTimer m_progressFrame;  // the progress bar is drawn at most once per frame
     int m_progress = 0;
     std::shared_ptr<FacetTable> m_facetTable;   // null until read
+    // What a report's producer thread reads of the window, made when its generation starts.
+    std::unique_ptr<LiveReportWindow> m_reportView;
+    ReportWindow &reportView();
     FacetQuery m_facetQuery;
     QThread *m_facetThread = nullptr;
     QHash<QString, QString> m_detailsShown;     // "index:file" -> detailsText

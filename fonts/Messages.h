@@ -82,6 +82,10 @@ inline QString writingCancelled(const QString &path)
 {
     return QStringLiteral("Writing \"%1\" was cancelled").arg(path);
 }
+inline QString formatBusy()
+{
+    return QStringLiteral("another output is being written in this format");
+}
 inline QString noFileFormat()
 {
     return QStringLiteral("no file format is registered");

@@ -212,22 +212,30 @@ int TBaseReport::RemainingLines() const
     return int(std::floor((limit - bottom) / m_h + kSlack)) + 1;
 }
 
-void TBaseReport::checkCancelled() const
+bool TBaseReport::going()
 {
+    if (m_stopped)
+        return false;
     if (m_monitor && m_monitor->cancelled())
-        throw Cancelled{};
+        m_stopped = Failure(Messages::reportCancelled(), FailureKind::Cancelled);
+    return !m_stopped;
 }
 
-void TBaseReport::letEventsRun()
+bool TBaseReport::Checkpoint()
 {
-    afterDraw();
-    checkCancelled();
+    return going();
+}
+
+void TBaseReport::Fail(const Failure &failure)
+{
+    if (!m_stopped)
+        m_stopped = failure;
 }
 
 void TBaseReport::afterDraw()
 {
     if (m_monitor)
-        m_monitor->processEvents();
+        m_monitor->checkpoint();
 }
 
 void TBaseReport::record(const Font &font, const QString &text, double x, bool centred, bool leftToRightLine)
@@ -262,7 +270,8 @@ void TBaseReport::record(const Font &font, const QString &text, double x, bool c
 
 void TBaseReport::DrawLeftAligned(const QString &text, double x, std::optional<double> lineStart)
 {
-    checkCancelled();
+    if (!going())
+        return;
     const bool continued = lineStart.has_value();
     if (!text.contains(QLatin1Char('\t'))) {
         record(m_font, text, x, false, continued);
@@ -291,14 +300,16 @@ TBaseReport::Font TBaseReport::labelFont() const
 
 void TBaseReport::DrawLabel(const QString &label, double x)
 {
-    checkCancelled();
+    if (!going())
+        return;
     record(labelFont(), label, x, false);
     afterDraw();
 }
 
 void TBaseReport::DrawRightAligned(const QString &text, double right)
 {
-    checkCancelled();
+    if (!going())
+        return;
     // Recorded by its left end: every output places it alike, as a left-aligned run.
     record(m_font, text, right - textWidth(m_font, text), false);
     afterDraw();
@@ -306,7 +317,8 @@ void TBaseReport::DrawRightAligned(const QString &text, double right)
 
 void TBaseReport::DrawCentred(const QString &text, double x)
 {
-    checkCancelled();
+    if (!going())
+        return;
     record(m_font, text, x, true);
     afterDraw();
 }
@@ -323,8 +335,11 @@ void TBaseReport::AddBookmark(const QString &title, int level)
 void TBaseReport::finishPage()
 {
     // A finished page takes no more texts: its list keeps no room to grow.
-    if (!m_pages.isEmpty())
-        m_pages.last().texts.squeeze();
+    if (m_pages.isEmpty())
+        return;
+    m_pages.last().texts.squeeze();
+    if (m_frame.pageFinished && !m_stopped)
+        m_frame.pageFinished(m_pages.last(), int(m_pages.size()) - 1);
 }
 
 void TBaseReport::startPage()
@@ -351,16 +366,19 @@ void TBaseReport::beginReport()
     m_bookmarks.clear();
     m_sampleTexts.clear();
     m_faceFiles.clear();
-    checkCancelled();
-    startPage();
+    if (going())
+        startPage();
 }
 
 void TBaseReport::BreakPage()
 {
-    checkCancelled();
+    if (!going())
+        return;
     if (m_frame.footer)
         m_frame.footer(*this);
-    startPage();
+    // The footer's text may have been the last before "Cancel".
+    if (going())
+        startPage();
 }
 
 QString TBaseReport::CannotDraw(const StyledFace &face)
@@ -378,7 +396,7 @@ void TBaseReport::NoteFontNotDrawn(const QString &name)
 
 ReportDocument TBaseReport::endReport(const QString &title)
 {
-    if (m_frame.footer)
+    if (m_frame.footer && going())
         m_frame.footer(*this);
     finishPage();
     ReportDocument document;
@@ -394,29 +412,30 @@ ReportDocument TBaseReport::endReport(const QString &title)
     return document;
 }
 
-Result<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper, GenerationMonitor &monitor)
+Result<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper, GenerationMonitor &monitor,
+                                      std::function<void(const ReportPage &, int)> pageFinished)
 {
-    const Failure cancelled(Messages::reportCancelled(), FailureKind::Cancelled);
     TBaseReport::Frame frame;
     frame.header = system.OnPrintHeader;
     frame.footer = system.OnPrintFooter;
+    frame.pageFinished = std::move(pageFinished);
     if (!system.SystemFiler.StatusFormat.isEmpty())
         frame.statusFormat = system.SystemFiler.StatusFormat;
     TBaseReport canvas(paper, &system.session().fontSource(), &monitor, frame);
+    // A failure thrown below the handlers (a font source's) ends the run here, as a value.
     try {
         canvas.beginReport();
-        if (system.OnPrint)
+        if (system.OnPrint && !canvas.Stopped())
             system.OnPrint(canvas);
-        ReportDocument document = canvas.endReport(system.SystemPrinter.Title);
-        // "Cancel" pressed while the last events ran: the run still ends without output.
-        if (monitor.cancelled())
-            return cancelled;
-        return document;
-    } catch (const TBaseReport::Cancelled &) {
-        return cancelled;
     } catch (const Failure &failure) {
-        return failure;
+        canvas.Fail(failure);
     }
+    ReportDocument document = canvas.endReport(system.SystemPrinter.Title);
+    // "Cancel" asked for as the last page ended: the run still ends without output.
+    canvas.Checkpoint();
+    if (const std::optional<Failure> &stopped = canvas.stoppedBy())
+        return *stopped;
+    return document;
 }
 
 PaperGeometry reportPaper(const TRvSystem &system, std::optional<QSizeF> paperInches)

@@ -17,21 +17,19 @@ class FaceLibrary;
 class FontSource;
 class TRvSystem;
 
-// What the run around generation provides: the status text of each page, a chance to let
-// pending window events run, and whether "Cancel" was pressed.
-//
-// How the interactive run (set-up dialog, status window) uses it:
-//   - pageStarted(): set the status window's text (already "Generating page N").
-//   - processEvents(): call QCoreApplication::processEvents(); it runs after every drawn text
-//     and every page start, which keeps the windows painted and lets "Cancel" be clicked.
-//   - cancelled(): return true once "Cancel" was clicked. Generation then stops at the next
-//     drawn text or page break and generateReport() fails as cancelled: output nothing.
+// What the run around generation is told, on the thread that generates (a producer thread in
+// the window's run; the caller's own thread for the command line and tests):
+//   - pageStarted(): a page begins; statusText is already "Generating page N".
+//   - checkpoint(): after every drawn text and every page start (tests count them).
+//   - cancelled(): true once "Cancel" was asked for (an atomic flag of the run). The canvas
+//     reads it at every drawn text and page break; once it is true nothing more is drawn, the
+//     body's walk ends, and generateReport() gives a failure of kind Cancelled: output nothing.
 class GenerationMonitor
 {
 public:
     virtual ~GenerationMonitor() = default;
     virtual void pageStarted(int /*pageNumber*/, const QString & /*statusText*/) {}
-    virtual void processEvents() {}
+    virtual void checkpoint() {}
     virtual bool cancelled() const { return false; }
 };
 
@@ -43,6 +41,9 @@ struct ReportFrame
 {
     std::function<void(TBaseReport &)> header, footer;
     QString statusFormat = QStringLiteral("Generating page %p");
+    // Told each page as it is finished (its texts complete), on the generating thread, so an
+    // output may take it while the next ones are drawn. Not told for a page of a run that stops.
+    std::function<void(const ReportPage &page, int pageIndex)> pageFinished;
 };
 
 // The report canvas that the three handlers draw on. Inches throughout; the line model:
@@ -115,9 +116,17 @@ public:
     // font whose lines were left out for it, which the document lists.
     QString CannotDraw(const StyledFace &face);
     void NoteFontNotDrawn(const QString &name);
-    // For a handler's long work between drawn texts: lets the window's events run, and stops
-    // the run here when "Cancel" was pressed.
-    void letEventsRun();
+    // For a handler's long work between drawn texts: reads "Cancel" as a drawn text does.
+    // False once the run has stopped (cancelled, or failed through Fail()): every operation
+    // after that draws nothing, and the handler should return.
+    bool Checkpoint();
+    // Whether the run has stopped; the handlers' walks end when it has.
+    bool Stopped() const { return m_stopped.has_value(); }
+    // Stops the run with a failure (the body's "nothing to print"): nothing more is drawn and
+    // generateReport() gives the failure.
+    void Fail(const Failure &failure);
+    // Why the run stopped, when it has.
+    const std::optional<Failure> &stoppedBy() const { return m_stopped; }
     double PaperWidth() const { return m_paper.width; }
     double MarginLeft() const { return m_paper.marginLeft; }
     double MarginRight() const { return m_paper.marginRight; }
@@ -156,9 +165,6 @@ public:
     // First tab stop lying more than 0.001 in beyond `end`, stops every 0.5 in from `origin`.
     static double nextTabStop(double origin, double end);
 
-    // Thrown through the handlers when "Cancel" was pressed; generateReport() catches it.
-    struct Cancelled {};
-
 private:
     // How far glyphs reach above and below the baseline, ems.
     struct Ink { double ascent = 0, descent = 0; };
@@ -168,7 +174,8 @@ private:
     void refreshLine();
     void finishPage();
     void startPage();
-    void checkCancelled() const;
+    // False (and the run stopped) once "Cancel" was asked for or the run has failed.
+    bool going();
     void afterDraw();
     // Records a text drawn in font on the current line (the current font's line box).
     void record(const Font &font, const QString &text, double x, bool centred, bool leftToRightLine = false);
@@ -180,6 +187,7 @@ private:
     FontSource *m_faces;
     GenerationMonitor *m_monitor;
     Frame m_frame;
+    std::optional<Failure> m_stopped;
     Font m_font;
     double m_y = 0, m_h = 0, m_d = 0;
     Ink m_ink;
@@ -199,13 +207,15 @@ private:
     std::unique_ptr<FaceLibrary> m_library;   // measures tabbed pieces with the faces drawn
 };
 
-// Runs generation for the report system: page 1 (header), OnPrint once, footer of the last
-// page, measuring faces through the system's font source. Returns the recorded pages, or a
-// failure: of kind Cancelled when the monitor reported "Cancel" (the caller then outputs
-// nothing and shows no message), or the Failure a handler threw (NothingToPrint when no font
-// has a block). Every caller (the window's run, the command line, benchmarks) takes the page
+// Runs generation for the report system on the calling thread: page 1 (header), OnPrint once,
+// footer of the last page, measuring faces through the system's font source. Returns the
+// recorded pages, or a failure: of kind Cancelled when the monitor reported "Cancel" (the
+// caller then outputs nothing and shows no message), or the Failure a handler stopped the run
+// with (NothingToPrint when no font has a block). No exception leaves it. Every caller (the window's run, the command line, benchmarks) takes the page
 // from reportPaper() with the paper its report session knows for the current printer.
-Result<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper, GenerationMonitor &monitor);
+// pageFinished, when given, is told each page as it is finished (see ReportFrame).
+Result<ReportDocument> generateReport(TRvSystem &system, const PaperGeometry &paper, GenerationMonitor &monitor,
+                                      std::function<void(const ReportPage &, int)> pageFinished = {});
 
 // The page from the report system's settings: the paper (any orientation, inches) turned
 // landscape, margins from SystemPrinter. No paper known: kLetterPaper.

@@ -255,24 +255,24 @@ void printFontBlocks(TBaseReport &canvas, ReportWindow &window)
     const FacetTable *facets = window.facetTable();
     // Each block is made just before the one ahead of it is printed, and goes once printed:
     // its texts live on in the recorded pages, and the blocks held stay two however many
-    // fonts the report shows. Events run after every 64 fonts, as a walk of the whole list
-    // lets them.
+    // fonts the report shows. "Cancel" is read for every font, as for every drawn text, so a
+    // walk past fonts that show no block stops as soon.
     qsizetype next = 0;
     const auto nextBlock = [&]() -> std::optional<FontBlock> {
-        while (next < names.size()) {
+        while (next < names.size() && canvas.Checkpoint()) {
             const qsizetype i = next++;
-            if (i % 64 == 63)
-                canvas.letEventsRun();
             if (std::optional<FontBlock> block = fontBlock(names.at(i), settings, source, facets))
                 return block;
         }
         return std::nullopt;
     };
     std::optional<FontBlock> block = nextBlock();
-    if (!block && !names.isEmpty())
-        throw Failure(noFontDrawsTextMessage(), FailureKind::NothingToPrint);
+    if (!block && !names.isEmpty() && !canvas.Stopped()) {
+        canvas.Fail(Failure(noFontDrawsTextMessage(), FailureKind::NothingToPrint));
+        return;
+    }
     bool pageStart = true;
-    while (block) {
+    while (block && !canvas.Stopped()) {
         std::optional<FontBlock> following = nextBlock();
         pageStart = printFontBlock(canvas, window, settings, *block, pageStart, following.has_value());
         block = std::move(following);

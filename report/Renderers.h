@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class TRvSystem;
@@ -36,6 +37,12 @@ public:
     // The progress/cancel callback of the next render() calls; empty: none.
     void setProgress(RenderProgress progress) { m_progress = std::move(progress); }
 
+    // A renderer writes one output at a time (its progress and its last figures are its own):
+    // whoever writes with it claims it first, from any thread, and lets it go once done.
+    // False: another output is being written with it.
+    bool claim() { return !m_claimed.exchange(true); }
+    void letGo() { m_claimed = false; }
+
 protected:
     TRvSystem &system() const { return m_system; }
     // Writers call this after each page; a failure (kind Cancelled) means stop.
@@ -46,6 +53,7 @@ protected:
 private:
     TRvSystem &m_system;
     QString m_displayName;
+    std::atomic<bool> m_claimed{false};
 };
 
 class TRvRenderHTML : public TRvRenderer

@@ -54,6 +54,9 @@ QString fileDialogFilter(const TRvRenderer &renderer)
 Outcome saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
                    const RenderProgress &progress)
 {
+    if (!renderer.claim())
+        return Failure(Messages::cannotWrite(QDir::toNativeSeparators(path), Messages::formatBusy()), FailureKind::CannotWrite);
+    const auto letGo = qScopeGuard([&renderer] { renderer.letGo(); });
     renderer.setProgress(progress);
     Outcome written = renderer.render(document, path);
     renderer.setProgress({});
@@ -106,20 +109,27 @@ Outcome printReport(TRvSystem &system, const ReportDocument &document, const Ren
     const int registered = TempRegistry::add(QFile::encodeName(dir.path()), true);
     const auto unregister = qScopeGuard([registered] { TempRegistry::release(registered); });
 
-    // The registered PDF format if there is one; an unregistered one of our own otherwise.
+    // The registered PDF format if there is one and it is free; an unregistered one of our own
+    // otherwise (made here, on whatever thread prints).
     TRvRenderPDF *pdf = nullptr;
     for (TRvRenderer *renderer : system.renderers()) {
         if ((pdf = dynamic_cast<TRvRenderPDF *>(renderer)))
             break;
     }
+    if (pdf && !pdf->claim())
+        pdf = nullptr;
+    const auto letGo = qScopeGuard([&pdf] {
+        if (pdf)
+            pdf->letGo();
+    });
     std::unique_ptr<TRvRenderPDF> own;
     if (!pdf) {
         own = std::make_unique<TRvRenderPDF>(system, nullptr);
-        pdf = own.get();
     }
-    pdf->setProgress(progress);
-    const Outcome rendered = pdf->render(document, pdfPath);
-    pdf->setProgress({});
+    TRvRenderPDF *writer = pdf ? pdf : own.get();
+    writer->setProgress(progress);
+    const Outcome rendered = writer->render(document, pdfPath);
+    writer->setProgress({});
     if (rendered.cancelled())
         return rendered;   // nothing sent
     if (!rendered)

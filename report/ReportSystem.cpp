@@ -11,33 +11,45 @@ void TRvSystem::unregisterRenderer(TRvRenderer *renderer)
     m_renderers.removeAll(renderer);
 }
 
-TRvSystem::~TRvSystem() = default;
+TRvSystem::~TRvSystem()
+{
+    stopRun();
+}
 
 void TRvSystem::setRun(std::unique_ptr<ReportRun> run)
 {
     m_run = std::move(run);
 }
 
-namespace {
-
-// Marks the run as under way for as long as it lives, whatever way it ends.
-class RunningRun
-{
-public:
-    explicit RunningRun(ReportSession &session) : m_session(session) { m_session.setRunning(true); }
-    ~RunningRun() { m_session.setRunning(false); }
-
-private:
-    ReportSession &m_session;
-};
-
-} // namespace
-
 void TRvSystem::RunReport()
 {
-    // Generation lets the windows run, so "Print" may be clicked again meanwhile.
+    // The windows stay usable while a run goes on, so "Print" may be clicked again meanwhile.
     if (!m_run || m_session.running())
         return;
-    RunningRun running(m_session);
-    m_run->run(*this);
+    m_session.setRunning(true);
+    m_run->run(*this, [this](const Outcome &outcome) {
+        m_session.setRunning(false);
+        m_lastOutcome = outcome;
+        emit runEnded();
+    });
+}
+
+void TRvSystem::stopRun()
+{
+    if (m_run && m_session.running()) {
+        m_run->stop();
+        m_session.setRunning(false);
+    }
+}
+
+void TRvSystem::outputStarted()
+{
+    if (m_outputs++ == 0)
+        emit outputRunningChanged(true);
+}
+
+void TRvSystem::outputEnded()
+{
+    if (m_outputs > 0 && --m_outputs == 0)
+        emit outputRunningChanged(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "ReportLayout.h"
 #include "ReportSession.h"
 
@@ -72,18 +73,26 @@ struct TSystemPrinter
 
 // How a run meets the user: its set-up, what is shown while the pages are generated, and the
 // output. The dialog-driven run is made of widgets and lives in ui/ (TDialogRun); tests may
-// give a report system another.
+// give a report system another. A run goes on from the window's event loop (its dialogs and
+// windows are shown, not waited for) and calls ended, once, on the window's thread when it is
+// over, with its outcome (a failure the run has already shown to the user, or one of kind
+// Cancelled).
 class ReportRun
 {
 public:
     virtual ~ReportRun() = default;
-    virtual void run(TRvSystem &system) = 0;
+    virtual void run(TRvSystem &system, std::function<void(const Outcome &)> ended) = 0;
+    // Ends the run under way at once, stopping and waiting for its threads, without telling
+    // ended: the report system's window is going.
+    virtual void stop() {}
 };
 
 // The report system: its settings, the three callbacks, and RunReport (set-up dialog,
 // generation with the status window, output to printer, preview or file, through its run).
 class TRvSystem : public QObject
 {
+    Q_OBJECT
+
 public:
     // The print server and the font source serve every run; they are not owned and must
     // outlive the report system.
@@ -120,13 +129,33 @@ public:
     ReportSession &session() { return m_session; }
     const ReportSession &session() const { return m_session; }
 
-    // Runs the report through the run given (one run at a time: a call while a run is under
+    // Starts the report through the run given and returns; the run goes on from the event
+    // loop and runEnded() says when it is over (one run at a time: a call while a run is under
     // way, or without a run, does nothing).
     void RunReport();
     void setRun(std::unique_ptr<ReportRun> run);
+    // Stops the run under way, if any, waiting for its threads (the window is going).
+    void stopRun();
+    // Whether an output (a file written, a print job) is being written: the set-up's OK waits
+    // for it. The runs that write say so (window's thread).
+    bool outputRunning() const { return m_outputs > 0; }
+    void outputStarted();
+    void outputEnded();
+    // How the last run ended (a failure has been shown already; kind Cancelled is not shown).
+    const Outcome &lastOutcome() const { return m_lastOutcome; }
+
+signals:
+    // On the window's thread, around the producer thread that runs the three callbacks: the
+    // window takes what the callbacks may read there before, and lets it go after.
+    void generationStarting();
+    void generationEnded();
+    void runEnded();
+    void outputRunningChanged(bool running);
 
 private:
     ReportSession m_session;
     QList<TRvRenderer *> m_renderers;
     std::unique_ptr<ReportRun> m_run;
+    Outcome m_lastOutcome;
+    int m_outputs = 0;
 };

@@ -23,11 +23,9 @@
 
 namespace {
 
-// Generation as the status window drives it: events run after every drawn text.
+// Generation as the command line makes it: on this thread, nothing to tell.
 class EventsMonitor : public GenerationMonitor
 {
-public:
-    void processEvents() override { QCoreApplication::processEvents(); }
 };
 
 // Counts the paints of the page widget and notes when the last one ended, so a timing ends

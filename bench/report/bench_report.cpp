@@ -36,6 +36,7 @@
 // TYPESHELF_BENCH_NO_YARDSTICK=1 leaves the cairo/pango yardstick out (it needs gigabytes and
 // minutes at 10,000 fonts).
 #include "BaseReport.h"
+#include "ReportGeneration.h"
 #include "Catalogue.h"
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
@@ -51,6 +52,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
@@ -164,9 +166,9 @@ private:
     int m_timer = 0;
 };
 
-// A PDF file output as the window runs it: the status window shows, generation lets events run
-// after each drawn text, the writing runs in the background. Returns the longest block and the
-// run's wall time, or -1 when it failed.
+// A PDF file output as the window runs it: the status window shows, the pages are generated
+// on the run's producer thread, the writing runs on its worker; this thread only runs its
+// event loop meanwhile. Returns the longest block and the run's wall time, or -1 when it failed.
 std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const QString &path)
 {
     // The run starts from a window already up, as "Print Fonts" does: the process's first
@@ -184,20 +186,26 @@ std::pair<double, qint64> windowRun(TRvSystem &system, TRvRenderer &pdf, const Q
     status.show();
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
         std::fprintf(stderr, "status window shown %lld ms into the run\n", wall.elapsed());
-    const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), status);
+    QEventLoop loop;   // the bench's own wait: the run itself never nests one
+    ReportGeneration generation(system, reportPaper(system, std::nullopt));
+    QObject::connect(&generation, &ReportGeneration::pageStarted, &status,
+                     [&status](int, const QString &text) { status.setStatusText(text); });
+    QObject::connect(&generation, &ReportGeneration::finished, &loop, &QEventLoop::quit);
+    generation.start();
+    loop.exec();
+    const Result<ReportDocument> document = generation.takeResult();
     if (!document)
         return {-1, 0};
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE"))
         std::fprintf(stderr, "pages generated %lld ms into the run\n", wall.elapsed());
-    bool written = false;
-    try {
-        written = bool(runOutputInBackground(&status, QStringLiteral("Writing page %p"),
-                                        [&](const RenderProgress &progress) {
-                                            return saveReport(pdf, *document, path, progress);
-                                        }));
-    } catch (...) {
-        written = false;
-    }
+    BackgroundOutput output(QStringLiteral("Writing page %p"));
+    QObject::connect(&output, &BackgroundOutput::progressed, &status, &TStatusWindow::setStatusText);
+    QObject::connect(&output, &BackgroundOutput::finished, &loop, &QEventLoop::quit);
+    output.start([&](BackgroundOutput &, const RenderProgress &progress) {
+        return saveReport(pdf, *document, path, progress);
+    });
+    loop.exec();
+    const bool written = bool(output.result());
     const double blockMs = probe.stop();
     return {written ? blockMs : -1, wall.elapsed()};
 }

@@ -49,7 +49,7 @@ public:
     std::function<void()> onEvents;
 
     void pageStarted(int, const QString &status) override { statuses.append(status); }
-    void processEvents() override
+    void checkpoint() override
     {
         ++events;
         if (onEvents)

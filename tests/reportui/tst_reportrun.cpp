@@ -38,7 +38,7 @@ class GatedPdf : public TRvRenderPDF
 {
 public:
     using TRvRenderPDF::TRvRenderPDF;
-    int holdAfterPage = 0;   // 0: never holds
+    std::atomic<int> holdAfterPage{0};   // 0: never holds
     QSemaphore goOn;
     std::atomic<bool> holding{false};
 
@@ -71,9 +71,14 @@ struct Harness
     TRvRenderHTML html{sys, nullptr};
     GatedPdf pdf{sys, nullptr};
     int pages = 1;
+    // Written on the run's producer thread, read once the run has ended.
     int bodies = 0;
     double paperWidth = 0, paperHeight = 0;
-    std::function<void(int page)> onPage;   // runs after the text of each page is drawn
+    // The producer stops after drawing the text of this page until the test lets it go on.
+    std::atomic<int> holdAtPage{0};
+    std::atomic<int> lastPage{0};
+    QSemaphore pageGoOn;
+    std::atomic<bool> pageHeld{false};
 
     Harness()
     {
@@ -96,8 +101,14 @@ struct Harness
             paperHeight = canvas.paper().height;
             for (int page = 1; page <= pages; ++page) {
                 canvas.DrawLeftAligned(QStringLiteral("Body of page %1").arg(page), canvas.MarginLeft());
-                if (onPage)
-                    onPage(page);
+                if (canvas.Stopped())
+                    return;
+                lastPage = page;
+                if (page == holdAtPage) {
+                    pageHeld = true;
+                    pageGoOn.acquire();
+                    pageHeld = false;
+                }
                 if (page < pages)
                     canvas.BreakPage();
             }
@@ -114,12 +125,41 @@ T *child(QWidget *window, const char *name)
     return found;
 }
 
-// Runs the report and acts on its set-up dialog.
+// The status window shown, if any.
+TStatusWindow *shownStatusWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *status = dynamic_cast<TStatusWindow *>(widget); status && status->isVisible())
+            return status;
+    }
+    return nullptr;
+}
+
+// Runs the report, acts on its set-up dialog, and waits for the run to end.
 void runWithSetup(Harness &h, std::function<void(TSetupDialog *)> action)
 {
     onModal<TSetupDialog>(std::move(action));
     h.sys.RunReport();
+    QTRY_VERIFY_WITH_TIMEOUT(!h.sys.session().running(), 30000);
 }
+
+// The error boxes shown while it lives, each "title|text", answered with OK.
+struct ErrorBoxes
+{
+    QStringList shown;
+    QTimer poll;
+    ErrorBoxes()
+    {
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+                shown.append(box->windowTitle() + QLatin1Char('|') + box->text());
+                box->accept();
+            }
+        });
+        poll.start();
+    }
+};
 
 void closePreviewWhenShown()
 {
@@ -158,6 +198,7 @@ private slots:
     void fileOutputFromDialog();
     void fileDialogChoosesNameAndFormat();
     void unwritableFileFailsNamingPath();
+    void previewSavesOneOutputAtATime();
     void secondRunDuringGenerationDoesNothing();
     void cancelDuringWritingKeepsOldOutput_data();
     void cancelDuringWritingKeepsOldOutput();
@@ -173,6 +214,17 @@ private:
 void TestReportRun::setupDefaultsAtEveryRun()
 {
     Harness h;
+    // The run goes on from the event loop: RunReport has returned while its modal set-up is open.
+    h.sys.RunReport();
+    QVERIFY(h.sys.session().running());
+    QTRY_VERIFY(dynamic_cast<TSetupDialog *>(QApplication::activeModalWidget()));
+    h.sys.RunReport();   // "Print" again: one run at a time
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget *w) { return dynamic_cast<TSetupDialog *>(w) && w->isVisible(); }), 1);
+    QApplication::activeModalWidget()->close();
+    QTRY_VERIFY(!h.sys.session().running());
+    QVERIFY(h.sys.lastOutcome());
     for (int run = 0; run < 2; ++run) {
         runWithSetup(h, [run](TSetupDialog *dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Report Setup"));
@@ -392,44 +444,50 @@ void TestReportRun::cancelDuringGenerationOutputsNothing()
     const QString path = dir.filePath(QStringLiteral("cancelled.pdf"));
     Harness h;
     h.pages = 50;
-    QStringList seen;
-    bool mainWindowFree = true;
-    int lastPage = 0;
-    h.onPage = [&](int page) {
-        lastPage = page;
-        TStatusWindow *status = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *candidate = dynamic_cast<TStatusWindow *>(widget); candidate && candidate->isVisible())
-                status = candidate;
+    h.holdAtPage = 3;
+    QString seen;
+    bool mainWindowFree = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!h.pageHeld)
+            return;
+        poll.stop();
+        TStatusWindow *status = shownStatusWindow();
+        if (!status) {
+            h.pageGoOn.release();
+            return;
         }
-        QVERIFY(status);
         QCOMPARE(status->windowTitle(), QStringLiteral("Report Status"));
-        seen.append(status->statusText());
-        mainWindowFree = mainWindowFree && !status->isModal() && !QApplication::activeModalWidget();
-        if (page == 3) {
-            auto *cancel = child<QPushButton>(status, "CancelButton");
-            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-            // clicked (or the window closed) while events run
-            if (byClosing)
-                QTimer::singleShot(0, status, &QWidget::close);
-            else
-                QTimer::singleShot(0, cancel, &QPushButton::click);
-        }
-    };
+        // The page's status comes by a queued signal from the producer.
+        QTRY_COMPARE(status->statusText(), QStringLiteral("Generating page 3"));
+        seen = status->statusText();
+        mainWindowFree = !status->isModal() && !QApplication::activeModalWidget();
+        auto *cancel = child<QPushButton>(status, "CancelButton");
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        if (byClosing)
+            status->close();
+        else
+            cancel->click();
+        h.pageGoOn.release();
+    });
+    poll.start();
+    ErrorBoxes boxes;
     runWithSetup(h, [&](TSetupDialog *dialog) {
         child<QRadioButton>(dialog, "FileDest")->setChecked(true);
         child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
         child<QLineEdit>(dialog, "FileName")->setText(path);
         child<QPushButton>(dialog, "OkButton")->click();
     });
-    QCOMPARE(seen.value(0), QStringLiteral("Generating page 1"));
-    QCOMPARE(seen.value(2), QStringLiteral("Generating page 3"));
+    QCOMPARE(seen, QStringLiteral("Generating page 3"));
     QVERIFY(mainWindowFree);
-    QVERIFY2(lastPage < 5, "generation goes on after Cancel");
+    QCOMPARE(h.lastPage.load(), 3);   // nothing drawn after Cancel
+    QVERIFY(h.sys.lastOutcome().cancelled());
     QVERIFY(!QFile::exists(path));
     QVERIFY(QDir(dir.path()).isEmpty());
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        QVERIFY(!(dynamic_cast<TStatusWindow *>(widget) && widget->isVisible()));
+    QVERIFY(!shownStatusWindow());
+    QCoreApplication::processEvents();
+    QVERIFY(boxes.shown.isEmpty());   // no message
 }
 
 void TestReportRun::currentPrinterAtFirstRun_data()
@@ -604,41 +662,92 @@ void TestReportRun::printToGonePrinterFails()
 {
     Harness h;
     h.server.gone = {QStringLiteral("Lab")};
-    QString message;
-    try {
-        runWithSetup(h, [](TSetupDialog *dialog) {
-            child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
-            child<QPushButton>(dialog, "OkButton")->click();
-        });
-    } catch (const Failure &failure) {
-        message = failure.message();
-    }
-    QCOMPARE(message, QStringLiteral("Cannot print: the printer Lab no longer exists"));
-    QVERIFY(!h.sys.session().running());
+    ErrorBoxes boxes;
+    runWithSetup(h, [](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "PrinterDest")->setChecked(true);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QVERIFY(!h.sys.lastOutcome());
+    QCOMPARE(h.sys.lastOutcome().failure().message(), QStringLiteral("Cannot print: the printer Lab no longer exists"));
+    // Shown once the run is over, in the program's one error box.
+    QTRY_COMPARE(boxes.shown, QStringList{QStringLiteral("Typeshelf|Cannot print: the printer Lab no longer exists.")});
 }
 
 void TestReportRun::previewShowsPrintFailureAndStaysOpen()
 {
     Harness h;
     h.server.gone = {QStringLiteral("Lab")};
-    QStringList shown;
     bool stayed = false;
+    ErrorBoxes *boxes = nullptr;
     runWithSetup(h, [&](TSetupDialog *dialog) {
         onModal<TPreviewWindow>([&](TPreviewWindow *preview) {
             // The program's one error box, over the preview.
-            onModal<QMessageBox>([&](QMessageBox *box) {
-                shown.append(box->windowTitle() + QLatin1Char('|') + box->text());
-                box->accept();
-            });
+            boxes = new ErrorBoxes;
             qobject_cast<QAbstractButton *>(child<QWidget>(preview, "Print"))->click();
+            QTRY_COMPARE(boxes->shown.size(), 1);
             stayed = preview->isVisible();
             preview->reject();
         });
         child<QPushButton>(dialog, "OkButton")->click();
     });
     QVERIFY(stayed);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0], QStringLiteral("Typeshelf|Cannot print: the printer Lab no longer exists."));
+    QVERIFY(boxes);
+    QCOMPARE(boxes->shown.value(0), QStringLiteral("Typeshelf|Cannot print: the printer Lab no longer exists."));
+    delete boxes;
+}
+
+// While the preview writes its report, Print and Save are disabled and neither starts a second
+// output: Save pressed again (and a save asked for directly) writes nothing, and the renderer
+// itself refuses a second output while it writes one.
+void TestReportRun::previewSavesOneOutputAtATime()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    Harness h;
+    h.pages = 3;
+    h.pdf.holdAfterPage = 1;
+    bool checked = false;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        onModal<TPreviewWindow>([&](TPreviewWindow *preview) {
+            auto *save = qobject_cast<QAbstractButton *>(child<QWidget>(preview, "Save"));
+            auto *print = qobject_cast<QAbstractButton *>(child<QWidget>(preview, "Print"));
+            QVERIFY(save->isEnabled() && print->isEnabled());
+            preview->saveReportTo(h.pdf, first);
+            QTRY_VERIFY(h.pdf.holding);
+            QVERIFY(!save->isEnabled());
+            QVERIFY(!print->isEnabled());
+            int dialogs = 0;
+            onModal<QFileDialog>([&](QFileDialog *files) {
+                ++dialogs;
+                files->reject();
+            });
+            save->click();
+            preview->saveReport();
+            preview->saveReportTo(h.pdf, second);
+            print->click();
+            QCOMPARE(dialogs, 0);
+            // The renderer itself takes no second output.
+            const Outcome again = saveReport(h.pdf, ReportDocument{QStringLiteral("t"), 11, 8.5, {ReportPage{}}, {}, {}}, second);
+            QVERIFY(!again);
+            QVERIFY2(again.failure().message().contains(QStringLiteral("another output")), qPrintable(again.failure().message()));
+            // Closing waits for the output to end.
+            preview->reject();
+            QVERIFY(preview->isVisible());
+            h.pdf.holdAfterPage = 0;
+            h.pdf.goOn.release();
+            QTRY_VERIFY(!preview->isVisible());
+            checked = true;
+        });
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QVERIFY(checked);
+    QVERIFY(h.sys.lastOutcome());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("first.pdf")});
+    QFile written(first);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().startsWith("%PDF"));
+    QVERIFY(h.server.jobs.isEmpty());
 }
 
 void TestReportRun::fileOutputFromDialog_data()
@@ -700,18 +809,18 @@ void TestReportRun::unwritableFileFailsNamingPath()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing-folder/report.pdf"));
     Harness h;
-    QString message;
-    try {
-        runWithSetup(h, [&](TSetupDialog *dialog) {
-            child<QRadioButton>(dialog, "FileDest")->setChecked(true);
-            child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
-            child<QLineEdit>(dialog, "FileName")->setText(path);
-            child<QPushButton>(dialog, "OkButton")->click();
-        });
-    } catch (const Failure &failure) {
-        message = failure.message();
-    }
+    ErrorBoxes boxes;
+    runWithSetup(h, [&](TSetupDialog *dialog) {
+        child<QRadioButton>(dialog, "FileDest")->setChecked(true);
+        child<QComboBox>(dialog, "Format")->setCurrentIndex(1);
+        child<QLineEdit>(dialog, "FileName")->setText(path);
+        child<QPushButton>(dialog, "OkButton")->click();
+    });
+    QVERIFY(!h.sys.lastOutcome());
+    const QString message = h.sys.lastOutcome().failure().message();
     QVERIFY2(message.contains(path), qPrintable(message));
+    QTRY_COMPARE(boxes.shown.size(), 1);
+    QVERIFY(boxes.shown[0].contains(path));
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 
@@ -719,11 +828,18 @@ void TestReportRun::secondRunDuringGenerationDoesNothing()
 {
     Harness h;
     h.pages = 2;
+    h.holdAtPage = 1;
     int setups = 0;
-    h.onPage = [&](int page) {
-        if (page == 1)
-            h.sys.RunReport();   // "Print" clicked again while pages are generated
-    };
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!h.pageHeld)
+            return;
+        poll.stop();
+        h.sys.RunReport();   // "Print" clicked again while pages are generated
+        h.pageGoOn.release();
+    });
+    poll.start();
     runWithSetup(h, [&](TSetupDialog *dialog) {
         ++setups;
         closePreviewWhenShown();
@@ -765,11 +881,7 @@ void TestReportRun::cancelDuringWritingKeepsOldOutput()
         if (!h.pdf.holding)
             return;
         poll.stop();
-        TStatusWindow *status = nullptr;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *candidate = dynamic_cast<TStatusWindow *>(widget); candidate && candidate->isVisible())
-                status = candidate;
-        }
+        TStatusWindow *status = shownStatusWindow();
         if (!status) {
             h.pdf.goOn.release();
             return;
@@ -801,8 +913,8 @@ void TestReportRun::cancelDuringWritingKeepsOldOutput()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("report.pdf")});
     QVERIFY(h.server.jobs.isEmpty());
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        QVERIFY(!(dynamic_cast<TStatusWindow *>(widget) && widget->isVisible()));
+    QVERIFY(h.sys.lastOutcome().cancelled());
+    QVERIFY(!shownStatusWindow());
 }
 
 void TestReportRun::undrawableFontsCountedInStatus_data()

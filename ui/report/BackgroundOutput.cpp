@@ -1,13 +1,9 @@
 #include "BackgroundOutput.h"
+#include "Messages.h"
 
 #include "Failure.h"
-#include "StatusWindow.h"
-
-#include <QEventLoop>
-#include <QPointer>
 
 #include <exception>
-#include <thread>
 
 QString writingStatusText(const QString &pageFormat, int pagesDone, int pageCount)
 {
@@ -15,35 +11,49 @@ QString writingStatusText(const QString &pageFormat, int pagesDone, int pageCoun
     return text.replace(QLatin1String("%p"), QStringLiteral("%1 of %2").arg(pagesDone).arg(pageCount));
 }
 
-Outcome runOutputInBackground(TStatusWindow *status, const QString &pageFormat,
-                              const std::function<Outcome(const RenderProgress &progress)> &work)
+BackgroundOutput::BackgroundOutput(const QString &pageFormat, QObject *parent)
+    : QObject(parent), m_pageFormat(pageFormat)
 {
-    QEventLoop loop;
-    QPointer<TStatusWindow> shown = status;
-    const RenderProgress progress = [&loop, shown, status, pageFormat](int done, int count) {
-        // Told on the worker: the text is set on the window's thread.
-        const QString text = writingStatusText(pageFormat, done, count);
-        QMetaObject::invokeMethod(&loop, [shown, text] {
-            if (shown)
-                shown->setStatusText(text);
-        }, Qt::QueuedConnection);
-        return !(status && status->cancelled());
-    };
-    Outcome result;
-    std::exception_ptr failure;
-    std::thread worker([&] {
+    connect(this, &BackgroundOutput::workerEnded, this, &BackgroundOutput::onWorkerEnded, Qt::QueuedConnection);
+}
+
+BackgroundOutput::~BackgroundOutput()
+{
+    if (m_worker.joinable()) {
+        cancel();
+        m_worker.join();
+    }
+}
+
+void BackgroundOutput::start(Work work)
+{
+    if (m_worker.joinable())
+        return;
+    m_worker = std::thread([this, work = std::move(work)] {
+        const RenderProgress progress = [this](int done, int count) {
+            emit progressed(writingStatusText(m_pageFormat, done, count));
+            return !m_cancelled.load();
+        };
+        Outcome outcome;
+        // Nothing may leave the worker: a failure thrown below the work becomes its outcome.
         try {
-            result = work(progress);
+            outcome = work(*this, progress);
+        } catch (const Failure &failure) {
+            outcome = failure;
+        } catch (const std::exception &failure) {
+            outcome = Failure(QString::fromUtf8(failure.what()));
         } catch (...) {
-            failure = std::current_exception();
+            outcome = Failure(Messages::unexpectedError());
         }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        m_result = std::move(outcome);
+        emit workerEnded(QPrivateSignal());
     });
-    // The window stays usable meanwhile; user input is not excluded (the report is guarded
-    // against a second run, as during generation).
-    loop.exec();
-    worker.join();
-    if (failure)
-        std::rethrow_exception(failure);
-    return result;
+}
+
+void BackgroundOutput::onWorkerEnded()
+{
+    if (!m_worker.joinable())
+        return;
+    m_worker.join();
+    emit finished();
 }

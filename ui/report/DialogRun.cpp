@@ -1,11 +1,12 @@
 #include "DialogRun.h"
 #include "Messages.h"
-#include "MessageBoxes.h"
 
 #include "BackgroundOutput.h"
 #include "BaseReport.h"
 #include "Failure.h"
+#include "MessageBoxes.h"
 #include "PreviewWindow.h"
+#include "ReportGeneration.h"
 #include "ReportOutput.h"
 #include "ReportSession.h"
 #include "Renderers.h"
@@ -16,6 +17,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -39,82 +41,183 @@ SetupChoice choiceWithoutSetup(TRvSystem &system, ReportSession &session)
 
 } // namespace
 
-void TDialogRun::run(TRvSystem &system)
+// One run's stages, each begun when the one before it has ended. Lives until the run is over.
+class DialogRunStages : public QObject
 {
-    ReportSession &session = system.session();
-    QWidget *owner = ownerWindow(system);
+public:
+    DialogRunStages(TRvSystem &system, std::function<void(const Outcome &)> ended)
+        : m_system(system), m_ended(std::move(ended)), m_owner(ownerWindow(system))
+    {
+    }
 
-    SetupChoice choice;
-    if (system.SystemSetups & ssAllowSetup) {
-        TSetupDialog setup(system, session, owner);
-        if (setup.exec() != QDialog::Accepted)
+    ~DialogRunStages() override
+    {
+        // Threads first: they read the pages and the renderers.
+        m_generation.reset();
+        m_output.reset();
+        m_preview.reset();
+    }
+
+    void begin()
+    {
+        ReportSession &session = m_system.session();
+        if (!(m_system.SystemSetups & ssAllowSetup)) {
+            m_choice = choiceWithoutSetup(m_system, session);
+            generate();
             return;
-        choice = setup.choice();
-    } else {
-        choice = choiceWithoutSetup(system, session);
-    }
-
-    const PaperGeometry paper = reportPaper(system, session.paperInches());
-    // Generation stays on the window's thread: it reads the window's settings as they are at
-    // each drawn text and lets events run after each one (well under a second for thousands of
-    // fonts). The writing of the output, which takes far longer, runs on a worker thread while
-    // the status window shows its pages and keeps its Cancel.
-    std::unique_ptr<TStatusWindow> status;
-    GenerationMonitor quiet;
-    if (system.SystemOptions & soShowStatus) {
-        status = std::make_unique<TStatusWindow>(system.TitleStatus, owner);
-        status->show();
-    }
-    const Result<ReportDocument> document =
-        generateReport(system, paper, status ? static_cast<GenerationMonitor &>(*status) : quiet);
-    if (!document) {
-        passOn(document.failure());   // "Cancel": nothing output, no message
-        return;
-    }
-    if (status && !document->fontsNotDrawn.isEmpty()) {
-        const qsizetype count = document->fontsNotDrawn.size();
-        status->setNoteText(count == 1 ? QStringLiteral("1 font cannot be drawn: its header says why")
-                                       : QStringLiteral("%1 fonts cannot be drawn: their headers say why").arg(count));
-    }
-
-    switch (choice.dest) {
-    case rdPrinter: {
-        const ReportDocument &pages = *document;
-        QString note;   // written by the worker, read once it has ended
-        passOn(runOutputInBackground(status.get(), system.SystemPrinter.StatusFormat,
-                              [&system, &pages, &status, &note](const RenderProgress &progress) {
-            QPointer<TStatusWindow> shown = status.get();
-            return printReport(system, pages, progress, [shown](const QString &printer) {
-                QMetaObject::invokeMethod(qApp, [shown, printer] {
-                    if (shown)
-                        shown->setStatusText(QStringLiteral("Sending the job to %1").arg(printer));
-                }, Qt::QueuedConnection);
-            }, &note);
-        }));
-        // A job the queue holds (paused) is said, so nobody waits at the printer for it.
-        if (!note.isEmpty()) {
-            status.reset();
-            showInformation(errorBoxText(note));
         }
-        break;
+        m_setup = std::make_unique<TSetupDialog>(m_system, session, m_owner);
+        m_setup->setWindowModality(Qt::ApplicationModal);
+        connect(m_setup.get(), &QDialog::finished, this, [this](int result) {
+            m_setup->hide();
+            if (result != QDialog::Accepted) {
+                end({});   // "Cancel": nothing else happens, no message
+                return;
+            }
+            m_choice = m_setup->choice();
+            generate();
+        });
+        m_setup->show();
     }
-    case rdPreview: {
-        status.reset();   // the preview follows the status window, not beside it
-        TPreviewWindow preview(system, *document, owner);
-        preview.exec();
-        break;
+
+private:
+    void generate()
+    {
+        const PaperGeometry paper = reportPaper(m_system, m_system.session().paperInches());
+        if (m_system.SystemOptions & soShowStatus) {
+            m_status = std::make_unique<TStatusWindow>(m_system.TitleStatus, m_owner);
+            m_status->show();
+        }
+        m_generation = std::make_unique<ReportGeneration>(m_system, paper);
+        if (m_status) {
+            connect(m_generation.get(), &ReportGeneration::pageStarted, m_status.get(),
+                    [this](int, const QString &text) { m_status->setStatusText(text); });
+            connect(m_status.get(), &TStatusWindow::cancelRequested, m_generation.get(), &ReportGeneration::cancel);
+        }
+        connect(m_generation.get(), &ReportGeneration::finished, this, [this] {
+            Result<ReportDocument> made = m_generation->takeResult();
+            m_generation.release()->deleteLater();
+            if (!made) {
+                end(made.failure());   // "Cancel": nothing output, no message
+                return;
+            }
+            m_document = std::move(*made);
+            output();
+        });
+        m_generation->start();
     }
-    case rdFile: {
-        TRvRenderer *renderer = system.renderers().value(choice.rendererIndex);
-        if (!renderer)
-            throw Failure(Messages::cannotWrite(choice.fileName, Messages::noFileFormat()));
-        const QString path = completeFileName(choice.fileName, renderer->FileExtension);
-        const ReportDocument &pages = *document;
-        passOn(runOutputInBackground(status.get(), QStringLiteral("Writing page %p"),
-                                     [renderer, &pages, &path](const RenderProgress &progress) {
-                                         return saveReport(*renderer, pages, path, progress);
-                                     }));
-        break;
+
+    void output()
+    {
+        if (m_status && !m_document->fontsNotDrawn.isEmpty()) {
+            const qsizetype count = m_document->fontsNotDrawn.size();
+            m_status->setNoteText(count == 1 ? QStringLiteral("1 font cannot be drawn: its header says why")
+                                             : QStringLiteral("%1 fonts cannot be drawn: their headers say why").arg(count));
+        }
+        switch (m_choice.dest) {
+        case rdPrinter: {
+            const ReportDocument &pages = *m_document;
+            write(m_system.SystemPrinter.StatusFormat, [this, &pages](BackgroundOutput &output, const RenderProgress &progress) {
+                return printReport(m_system, pages, progress, [&output](const QString &printer) {
+                    output.tell(QStringLiteral("Sending the job to %1").arg(printer));
+                }, &m_printNote);
+            });
+            break;
+        }
+        case rdPreview: {
+            m_status.reset();   // the preview follows the status window, not beside it
+            m_preview = std::make_unique<TPreviewWindow>(m_system, *m_document, m_owner);
+            m_preview->setWindowModality(Qt::ApplicationModal);
+            connect(m_preview.get(), &QDialog::finished, this, [this] { end({}); });
+            m_preview->show();
+            break;
+        }
+        case rdFile: {
+            TRvRenderer *renderer = m_system.renderers().value(m_choice.rendererIndex);
+            if (!renderer) {
+                end(Failure(Messages::cannotWrite(m_choice.fileName, Messages::noFileFormat())));
+                return;
+            }
+            const QString path = completeFileName(m_choice.fileName, renderer->FileExtension);
+            const ReportDocument &pages = *m_document;
+            write(QStringLiteral("Writing page %p"), [renderer, &pages, path](BackgroundOutput &, const RenderProgress &progress) {
+                return saveReport(*renderer, pages, path, progress);
+            });
+            break;
+        }
+        }
     }
+
+    void write(const QString &pageFormat, BackgroundOutput::Work work)
+    {
+        m_output = std::make_unique<BackgroundOutput>(pageFormat);
+        if (m_status) {
+            connect(m_output.get(), &BackgroundOutput::progressed, m_status.get(), &TStatusWindow::setStatusText);
+            connect(m_status.get(), &TStatusWindow::cancelRequested, m_output.get(), &BackgroundOutput::cancel);
+        }
+        connect(m_output.get(), &BackgroundOutput::finished, this, [this] {
+            const Outcome written = m_output->result();
+            m_output.release()->deleteLater();
+            m_system.outputEnded();
+            end(written);
+        });
+        m_system.outputStarted();
+        m_output->start(std::move(work));
     }
+
+    // The run is over: its windows go, the report system hears how it ended, and a failure is
+    // shown (a cancelled run shows nothing).
+    void end(const Outcome &outcome)
+    {
+        m_status.reset();
+        if (m_preview)
+            m_preview.release()->deleteLater();   // its own signal ends the run
+        if (m_setup)
+            m_setup.release()->deleteLater();
+        const auto ended = std::move(m_ended);
+        deleteLater();   // the run's object goes once this turn of the event loop is over
+        if (ended)
+            ended(outcome);
+        if (!outcome && !outcome.cancelled())
+            openErrorBox(outcome.failure().message());
+        // A job the queue holds (paused) is said, so nobody waits at the printer for it.
+        else if (!m_printNote.isEmpty())
+            openInformation(errorBoxText(m_printNote));
+    }
+
+    TRvSystem &m_system;
+    std::function<void(const Outcome &)> m_ended;
+    QPointer<QWidget> m_owner;
+    SetupChoice m_choice;
+    std::unique_ptr<TSetupDialog> m_setup;
+    std::unique_ptr<TStatusWindow> m_status;
+    std::unique_ptr<ReportGeneration> m_generation;
+    std::unique_ptr<BackgroundOutput> m_output;
+    std::unique_ptr<TPreviewWindow> m_preview;
+    std::optional<ReportDocument> m_document;
+    QString m_printNote;   // written by the print worker, read once it has ended
+};
+
+TDialogRun::TDialogRun() = default;
+
+TDialogRun::~TDialogRun()
+{
+    stop();
+}
+
+void TDialogRun::run(TRvSystem &system, std::function<void(const Outcome &)> ended)
+{
+    // The object of a run that has ended goes on its own (deleteLater); only one runs at a time.
+    auto stages = new DialogRunStages(system, [this, ended = std::move(ended)](const Outcome &outcome) {
+        m_stages.release();
+        if (ended)
+            ended(outcome);
+    });
+    m_stages.reset(stages);
+    stages->begin();
+}
+
+void TDialogRun::stop()
+{
+    m_stages.reset();
 }

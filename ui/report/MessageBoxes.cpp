@@ -14,14 +14,19 @@ namespace {
 
 // Without a parent the dialog centres itself on the screen; the message is shown as plain
 // text so that markup in a font or printer name is shown as written.
-void runBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+void setUpBox(QMessageBox &box)
 {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+}
+
+void runBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    QMessageBox box(icon, title, text, QMessageBox::NoButton);
+    setUpBox(box);
     box.exec();
 }
 
@@ -30,6 +35,22 @@ void runBox(QMessageBox::Icon icon, const QString &title, const QString &text)
 void showErrorBox(const QString &message)
 {
     runBox(QMessageBox::Critical, applicationTitle(), errorBoxText(message));
+}
+
+void openErrorBox(const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Critical, applicationTitle(), errorBoxText(message), QMessageBox::NoButton);
+    setUpBox(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+}
+
+void openInformation(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::NoButton);
+    setUpBox(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
 }
 
 void showInformation(const QString &text)

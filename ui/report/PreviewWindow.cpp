@@ -202,10 +202,10 @@ TPreviewWindow::TPreviewWindow(TRvSystem &system, const ReportDocument &document
     m_close = tool(tr("Close"), tr("Close the preview (Esc)"), "Close");
 
     const bool hasPrinter = !system.session().currentPrinter().isEmpty();
+    m_canPrint = hasPrinter && !document.pages.isEmpty();
+    m_canSave = !system.renderers().isEmpty() && !document.pages.isEmpty();
     m_print->setVisible(system.SystemOptions & soAllowPrintFromPreview);
-    m_print->setEnabled(hasPrinter && !document.pages.isEmpty());
     m_save->setVisible(system.SystemOptions & soAllowSaveFromPreview);
-    m_save->setEnabled(!system.renderers().isEmpty() && !document.pages.isEmpty());
 
     auto *bar = new QHBoxLayout;
     for (QWidget *widget : std::initializer_list<QWidget *>{
@@ -240,21 +240,8 @@ TPreviewWindow::TPreviewWindow(TRvSystem &system, const ReportDocument &document
     connect(m_zoomIn, &QToolButton::clicked, this, [this] { zoomBy(1); });
     connect(m_zoomOut, &QToolButton::clicked, this, [this] { zoomBy(-1); });
     connect(m_fit, &QToolButton::clicked, this, &TPreviewWindow::zoomToFit);
-    // A failure to print or save is shown here and goes no further: the preview stays open.
-    const auto shown = [](auto command) {
-        return [command] {
-            Outcome done;
-            try {
-                done = command();
-            } catch (const Failure &failure) {
-                done = failure;
-            }
-            if (!done && !done.cancelled())
-                showErrorBox(done.failure().message());
-        };
-    };
-    connect(m_print, &QToolButton::clicked, this, shown([this] { return printReport(); }));
-    connect(m_save, &QToolButton::clicked, this, shown([this] { return saveReport(); }));
+    connect(m_print, &QToolButton::clicked, this, &TPreviewWindow::printReport);
+    connect(m_save, &QToolButton::clicked, this, &TPreviewWindow::saveReport);
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
 
     const auto key = [this](QKeySequence sequence, auto action) {
@@ -310,29 +297,84 @@ void TPreviewWindow::updateControls()
     const QSignalBlocker quiet(m_pageNumber);
     m_pageNumber->setValue(m_index + 1);
     m_zoomLabel->setText(QStringLiteral("%1 %").arg(qRound(m_page->zoom())));
+    // One output at a time: the report's renderers each write one file at once.
+    m_print->setEnabled(m_canPrint && !m_output);
+    m_save->setEnabled(m_canSave && !m_output);
 }
 
-Outcome TPreviewWindow::printReport()
+TPreviewWindow::~TPreviewWindow()
 {
+    // The writer reads the pages this window shows: it ends first.
+    delete m_output;
+    delete m_outputStatus;
+}
+
+void TPreviewWindow::done(int result)
+{
+    // The pages stay until the output written from them has ended; the preview closes then.
+    if (m_output) {
+        m_closeWanted = result;
+        return;
+    }
+    QDialog::done(result);
+}
+
+void TPreviewWindow::startOutput(const QString &pageFormat, Work work)
+{
+    if (m_output)
+        return;
+    m_output = new BackgroundOutput(pageFormat);
+    m_outputStatus = new TStatusWindow(m_system.TitleStatus, this);
+    connect(m_output, &BackgroundOutput::progressed, m_outputStatus, &TStatusWindow::setStatusText);
+    connect(m_outputStatus, &TStatusWindow::cancelRequested, m_output, &BackgroundOutput::cancel);
+    connect(m_output, &BackgroundOutput::finished, this, [this] {
+        const Outcome written = m_output->result();
+        m_output->deleteLater();
+        m_output = nullptr;
+        m_outputStatus->deleteLater();
+        m_outputStatus = nullptr;
+        m_system.outputEnded();
+        updateControls();
+        emit outputEnded();
+        if (m_closeWanted) {
+            QDialog::done(*m_closeWanted);
+            m_closeWanted.reset();
+        }
+        // A failure to print or save is shown and goes no further: the preview stays open.
+        if (!written && !written.cancelled())
+            openErrorBox(written.failure().message());
+    });
+    m_outputStatus->show();
+    m_system.outputStarted();
+    updateControls();
+    m_output->start(std::move(work));
+}
+
+void TPreviewWindow::printReport()
+{
+    if (m_output || !m_canPrint)
+        return;
     // Only with ssAllowPreviewSetup does a printer set-up come between; the pages keep the
     // size they were generated for.
     if (m_system.SystemSetups & ssAllowPreviewSetup) {
         ReportSession &session = m_system.session();
         TPrinterSetupDialog setup(session, this);
         if (setup.exec() != QDialog::Accepted || setup.printerName().isEmpty())
-            return {};
+            return;
         session.choosePrinter(setup.printerName(), setup.paperName());
     }
     // Written and sent in the background, as from the set-up dialog: the preview stays drawn.
-    TStatusWindow status(m_system.TitleStatus, this);
-    status.show();
-    return runOutputInBackground(&status, m_system.SystemPrinter.StatusFormat, [this](const RenderProgress &progress) {
-        return ::printReport(m_system, m_document, progress);
+    startOutput(m_system.SystemPrinter.StatusFormat, [this](BackgroundOutput &output, const RenderProgress &progress) {
+        return ::printReport(m_system, m_document, progress, [&output](const QString &printer) {
+            output.tell(QStringLiteral("Sending the job to %1").arg(printer));
+        });
     });
 }
 
-Outcome TPreviewWindow::saveReport()
+void TPreviewWindow::saveReport()
 {
+    if (m_output || !m_canSave)
+        return;
     const QList<TRvRenderer *> renderers = m_system.renderers();
     QStringList filters;
     for (const TRvRenderer *renderer : renderers)
@@ -341,14 +383,16 @@ Outcome TPreviewWindow::saveReport()
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+        return;
     TRvRenderer *renderer = renderers.value(qMax(0, filters.indexOf(dialog.selectedNameFilter())));
     if (!renderer)
-        return {};
-    const QString path = completeFileName(dialog.selectedFiles().first(), renderer->FileExtension);
-    TStatusWindow status(m_system.TitleStatus, this);
-    status.show();
-    return runOutputInBackground(&status, QStringLiteral("Writing page %p"), [&](const RenderProgress &progress) {
-        return ::saveReport(*renderer, m_document, path, progress);
+        return;
+    saveReportTo(*renderer, completeFileName(dialog.selectedFiles().first(), renderer->FileExtension));
+}
+
+void TPreviewWindow::saveReportTo(TRvRenderer &renderer, const QString &path)
+{
+    startOutput(QStringLiteral("Writing page %p"), [this, &renderer, path](BackgroundOutput &, const RenderProgress &progress) {
+        return ::saveReport(renderer, m_document, path, progress);
     });
 }

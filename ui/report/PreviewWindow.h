@@ -9,11 +9,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
+class BackgroundOutput;
+class TRvRenderer;
 class TRvSystem;
+class TStatusWindow;
 
 // One page of the report at a zoom, with its shadow and the margin around it. Only the page
 // shown is drawn, so a report of any length opens at once. Drawn pages are kept as pictures,
@@ -58,11 +64,17 @@ private:
 };
 
 // The preview window: pages through the report, zooms, prints to the report system's current
-// printer (no set-up dialog) and saves to a file in a registered format. Modal.
+// printer (no set-up dialog) and saves to a file in a registered format. Modal. Printing and
+// saving are written on a worker with a status window; while one is written, Print and Save
+// are disabled (no second output starts on the report's renderers) and closing the preview
+// waits for it to end.
 class TPreviewWindow : public QDialog
 {
+    Q_OBJECT
+
 public:
     TPreviewWindow(TRvSystem &system, const ReportDocument &document, QWidget *parent = nullptr);
+    ~TPreviewWindow() override;
 
     int pageIndex() const { return m_index; }
     double zoom() const { return m_page->zoom(); }
@@ -70,11 +82,23 @@ public:
     void goToPage(int index);
     void zoomBy(double steps);
     void zoomToFit();
-    Outcome printReport();   // fails when the printer cannot take the job
-    Outcome saveReport();    // fails when the file cannot be written
+    // Start the output; a failure is shown in the error box when it has ended, and the preview
+    // stays open. Nothing happens while an output is written.
+    void printReport();
+    void saveReport();   // asks for the file and its format first
+    void saveReportTo(TRvRenderer &renderer, const QString &path);
+    bool outputRunning() const { return m_output != nullptr; }
+
+    void done(int result) override;
+
+signals:
+    // An output started from the preview has ended, however it went.
+    void outputEnded();
 
 private:
     void updateControls();
+    using Work = std::function<Outcome(BackgroundOutput &, const std::function<bool(int, int)> &)>;
+    void startOutput(const QString &pageFormat, Work work);
     QToolButton *tool(const QString &text, const QString &tip, const char *name);
 
     TRvSystem &m_system;
@@ -87,4 +111,8 @@ private:
     QLabel *m_zoomLabel;
     QToolButton *m_first, *m_previous, *m_next, *m_last, *m_zoomIn, *m_zoomOut, *m_fit, *m_print,
         *m_save, *m_close;
+    bool m_canPrint = false, m_canSave = false;
+    BackgroundOutput *m_output = nullptr;      // while an output is written
+    TStatusWindow *m_outputStatus = nullptr;   // its status window
+    std::optional<int> m_closeWanted;          // closed while an output was written
 };

@@ -148,6 +148,7 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     connect(m_setupButton, &QPushButton::clicked, this, &TSetupDialog::printerSetup);
     connect(m_browseButton, &QPushButton::clicked, this, &TSetupDialog::browse);
     connect(m_okButton, &QPushButton::clicked, this, &TSetupDialog::accept);
+    connect(&system, &TRvSystem::outputRunningChanged, this, &TSetupDialog::updateStates);
     connect(m_cancelButton, &QPushButton::clicked, this, &TSetupDialog::reject);
 }
 
@@ -176,7 +177,8 @@ void TSetupDialog::updateStates()
     m_fileName->setEnabled(toFile);
     m_browseButton->setEnabled(toFile);
     m_format->setEnabled(toFile);
-    m_okButton->setEnabled(!toFile || !m_fileName->text().trimmed().isEmpty());
+    // An output still being written goes to its end before another run's choices are taken.
+    m_okButton->setEnabled((!toFile || !m_fileName->text().trimmed().isEmpty()) && !m_system.outputRunning());
 }
 
 SetupChoice TSetupDialog::choice() const

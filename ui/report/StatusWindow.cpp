@@ -1,7 +1,6 @@
 #include "StatusWindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,7 +30,7 @@ TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
 
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(m_cancel, &QPushButton::clicked, this, &TStatusWindow::requestCancel);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
@@ -39,14 +38,12 @@ TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
     layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
 }
 
-void TStatusWindow::pageStarted(int, const QString &statusText)
+void TStatusWindow::requestCancel()
 {
-    m_status->setText(statusText);
-}
-
-void TStatusWindow::processEvents()
-{
-    QCoreApplication::processEvents();
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    emit cancelRequested();
 }
 
 void TStatusWindow::setStatusText(const QString &text)
@@ -72,7 +69,7 @@ QString TStatusWindow::statusText() const
 
 void TStatusWindow::closeEvent(QCloseEvent *event)
 {
-    // The window goes when generation ends; closing it earlier asks for that.
-    m_cancelled = true;
+    // The window goes when the run ends; closing it earlier asks for that.
+    requestCancel();
     event->ignore();
 }

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "BaseReport.h"
-
 #include <QWidget>
-
-#include <atomic>
 
 class QLabel;
 class QPushButton;
 
-// The status window of generation: one bold centred line of status text and "Cancel".
+// The status window of a run: one bold centred line of status text and "Cancel".
 // Not modal: the windows behind it stay usable while pages are generated and written. Closing
-// it counts as "Cancel". cancelled() may be read from any thread (the writer's included).
-class TStatusWindow : public QWidget, public GenerationMonitor
+// it counts as "Cancel"; the run it belongs to hears cancelRequested() and stops its producer
+// or its writer.
+class TStatusWindow : public QWidget
 {
+    Q_OBJECT
+
 public:
     TStatusWindow(const QString &caption, QWidget *parent = nullptr);
 
-    void pageStarted(int pageNumber, const QString &statusText) override;
-    void processEvents() override;
-    bool cancelled() const override { return m_cancelled.load(); }
+    bool cancelled() const { return m_cancelled; }
 
     QString statusText() const;
     void setStatusText(const QString &text);
@@ -28,12 +25,17 @@ public:
     QString noteText() const;
     void setNoteText(const QString &text);
 
+signals:
+    void cancelRequested();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void requestCancel();
+
     QLabel *m_status;
     QLabel *m_note;
     QPushButton *m_cancel;
-    std::atomic<bool> m_cancelled{false};
+    bool m_cancelled = false;
 };
