@@ -20,6 +20,7 @@
 #include "FacetNames.h"
 #include "FontNameList.h"
 #include "FontReport.h"
+#include "ProofWindow.h"
 #include "FontBlock.h"
 #include "FontSheetView.h"
 #include "FontSource.h"
@@ -389,6 +390,10 @@ void TFontsPrinterForm::createControls()
     // On the sheet, a font's own menu over its block; the window menu elsewhere on it.
     connect(FontsRichEdit, &FontSheetView::fontMenuRequested, this,
             [this](int block, const QPoint &at) { showFontMenu(block, at); });
+    setProofOpener([this](const QString &name) { openFontProof(name); });
+    connect(FontsRichEdit, &FontSheetView::fontBlockActivated, this, [this](int block) {
+        runHandler([&] { openFontProof(FontsRichEdit->fontBlockName(block)); });
+    });
     auto *menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
     connect(menuKey, &QShortcut::activated, this, [this] { showWindowMenu(mapToGlobal(QPoint(0, 0))); });
     // F1, the desktops' help key, opens the About window: the program's only help.
@@ -817,6 +822,12 @@ void TFontsPrinterForm::showMarkCount()
     PanelMarkCount->setText(marked > 0 ? QStringLiteral("%1 marked").arg(marked) : QString());
     PanelMarkCount->setVisible(marked > 0);
     layoutWindow();
+}
+
+void TFontsPrinterForm::openFontProof(const QString &name)
+{
+    if (!name.isEmpty())
+        ProofWindow::open(name, m_fonts, EditText->text(), this);
 }
 
 void TFontsPrinterForm::showFontMenu(int block, const QPoint &globalPos)

@@ -170,6 +170,9 @@ public:
     void showFontMenu(int block, const QPoint &globalPos);
     // Opens a font's proof; the menu offers "Proof..." once one is given.
     void setProofOpener(std::function<void(const QString &name)> opener) { m_proofOpener = std::move(opener); }
+    // The proof of a font in a window of its own (one per font, raised when open), with the
+    // sample text as it stands. The window's own opener, and double click or Enter on a block.
+    void openFontProof(const QString &name);
 
     // The facets chosen, as a query ("kind:mono lang:pl,el"); setting one that does not read
     // chooses none. The menu sets it one choice at a time.

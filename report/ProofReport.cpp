@@ -224,7 +224,9 @@ struct ProofCanvas
         section(QStringLiteral("Characters"));
         const int columns = std::max(1, int(std::floor(band() / kCell + 1e-9)));
         forEachCharacterBlock(font, [&](const ProofCharacterBlock &block) {
-            canvas.letEventsRun();
+            // "Cancel" ends the walk at the next block, as at every drawn text.
+            if (!canvas.Checkpoint())
+                return false;
             nextLine([&] { useFrame(10, true); }, lineHeightInches(kGlyphPoints) + lineHeightInches(kCodePoints));
             canvas.DrawLeftAligned(QStringLiteral("%1  U+%2\u2013U+%3  (%4)")
                                        .arg(block.name, codePointText(block.first), codePointText(block.last))
@@ -241,8 +243,10 @@ struct ProofCanvas
             }
             if (!row.isEmpty())
                 cellRow(row, kCell);
-            return true;
+            return !canvas.Stopped();
         });
+        if (canvas.Stopped())
+            return;
         const QList<ProofReachedGlyph> reached = featureOnlyGlyphs(font, proof.features);
         if (reached.isEmpty())
             return;
@@ -273,7 +277,8 @@ void printProofPages(TBaseReport &canvas, ReportWindow &window)
     FaceLibrary library(1);
     bool first = true;
     for (const QString &name : names) {
-        canvas.letEventsRun();
+        if (!canvas.Checkpoint())
+            return;
         if (!first)
             canvas.BreakPage();
         first = false;

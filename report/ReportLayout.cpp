@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 
+#include "BaseReport.h"
 #include "Failure.h"
 #include "FontReport.h"
 #include "ProofReport.h"
@@ -39,7 +40,8 @@ void printReportBody(TBaseReport &canvas, ReportWindow &window, ReportLayout lay
     case ReportLayout::Compare:
         // Each layout's body plugs in here, beside printFontBlocks; until it does, the run says
         // so rather than print another layout under its name.
-        throw Failure(QStringLiteral("The %1 layout cannot be printed yet").arg(reportLayoutText(layout)),
-                      FailureKind::Other);
+        canvas.Fail(Failure(QStringLiteral("The %1 layout cannot be printed yet").arg(reportLayoutText(layout)),
+                            FailureKind::Other));
+        return;
     }
 }

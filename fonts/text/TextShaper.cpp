@@ -404,8 +404,13 @@ ShapedLine FontFace::shape(const QString &text, bool leftToRightLine, const QByt
             if (hb_variation_from_string(spelled.trimmed().constData(), -1, &variation))
                 variations.push_back(variation);
         }
-        if (!variations.empty()) {
-            font = hb_font_create_sub_font(m_hbFont);
+        // A font of the face's own (not a sub-font, whose advances would be its parent's), at
+        // the same scale, for HarfBuzz's OpenType functions to read the varied metrics.
+        if (!variations.empty() && m_hbFace) {
+            font = hb_font_create(m_hbFace);
+            int xScale = 0, yScale = 0;
+            hb_font_get_scale(m_hbFont, &xScale, &yScale);
+            hb_font_set_scale(font, xScale, yScale);
             hb_font_set_variations(font, variations.data(), unsigned(variations.size()));
         }
     }

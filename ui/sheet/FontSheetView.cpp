@@ -834,6 +834,8 @@ void FontSheetView::mouseDoubleClickEvent(QMouseEvent *event)
     const int index = d->layout.lineAtY(d->viewTop() + qint64(event->position().y()));
     const SheetDocument::Line &line = d->doc.lineAt(index);
     select(line.start, line.start + line.length);
+    if (const int block = fontBlockAt(event->position().toPoint()); block >= 0)
+        emit fontBlockActivated(block);
 }
 
 void FontSheetView::keyPressEvent(QKeyEvent *event)
@@ -855,6 +857,10 @@ void FontSheetView::keyPressEvent(QKeyEvent *event)
         const QPoint at(d->leftMargin(), int(d->layout.lineTop(line) - d->viewTop()) + d->layout.lineHeight(line));
         if (!text.isEmpty())
             QToolTip::showText(viewport()->mapToGlobal(at), text, viewport());
+        return;
+    }
+    if (!ctrl && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && d->currentBlock() >= 0) {
+        emit fontBlockActivated(d->currentBlock());
         return;
     }
     if (!ctrl && !extend && event->key() == Qt::Key_Space && d->marks) {

@@ -145,6 +145,8 @@ signals:
     // A context menu asked for over a block (or, from the keyboard, for the caret's block; -1
     // where there is none), at a global position.
     void fontMenuRequested(int block, const QPoint &globalPos);
+    // A block opened: double-clicked, or Enter at the caret's block (the font's proof).
+    void fontBlockActivated(int block);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
