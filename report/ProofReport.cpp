@@ -99,15 +99,22 @@ struct ProofCanvas
         if (!line.isEmpty())
             flush();
     }
+    // Room of a line of the frame face at points, below the line drawn last.
+    void gap(double points)
+    {
+        useFrame(points);
+        canvas.FitLineToFont();
+        canvas.AdvanceLine();
+    }
     void section(const QString &title)
     {
-        // A section's title stays with at least a few lines of it.
+        // Room above the title, then the title kept with at least a few lines of it.
+        gap(8);
         nextLine([&] { useFrame(12, true); }, lineHeightInches(24) * 2);
         canvas.AddBookmark(title, 1);
         canvas.DrawLeftAligned(title, canvas.MarginLeft());
         canvas.AdvanceLine();
-        useFrame(4);
-        canvas.AdvanceLine();
+        gap(4);
     }
     // A sample line: a label in the frame face, then the text in the face.
     void sampleLine(const QString &label, const QString &text, double points, const StyledFace &file,
@@ -143,6 +150,7 @@ struct ProofCanvas
         if (proof.features.isEmpty())
             frameText(QStringLiteral("The face has no OpenType layout features."), 10);
         for (const ProofFeature &feature : proof.features) {
+            gap(4);
             nextLine([&] { useFrame(10, true); }, lineHeightInches(kFeaturePoints) * 2);
             const QString title = feature.name.isEmpty() ? feature.tag : feature.tag + QStringLiteral("  ") + feature.name;
             canvas.DrawLeftAligned(feature.changesSample ? title : title + QStringLiteral("  (no change seen in this text)"),
@@ -215,8 +223,7 @@ struct ProofCanvas
         for (qsizetype i = 0; i < cells.size(); ++i)
             canvas.DrawCentred(cells.at(i).label, canvas.MarginLeft() + (double(i) + 0.5) * width);
         canvas.AdvanceLine();
-        useFrame(3);
-        canvas.AdvanceLine();
+        gap(3);
     }
 
     void characters(const FontFace &font)
