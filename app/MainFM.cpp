@@ -48,7 +48,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -188,6 +187,7 @@ TFontsPrinterForm::TFontsPrinterForm(FontSource &fonts, PrinterSource &printers,
     setWindowTitle(QString::fromUtf8(typeshelf::product::WindowCaption));
     createControls();
     FormCreate();
+    m_sheetBuilder = std::make_unique<SheetBuilder>(*FontsRichEdit, m_fonts, *this, m_settings);
     connectHandlers();
 }
 
@@ -197,6 +197,16 @@ TFontsPrinterForm::~TFontsPrinterForm()
     // stops before any of them goes.
     if (RptSys)
         RptSys->stopRun();
+    // Hiding the controls as the window goes (a field losing the focus corrects its text) must
+    // not reach this half-destroyed window.
+    for (QObject *control : {static_cast<QObject *>(SizeSpinEdit->editor()), static_cast<QObject *>(ComboBoxStyles),
+                             static_cast<QObject *>(FontColorComboBox), static_cast<QObject *>(EditText)})
+        disconnect(control, nullptr, this, nullptr);
+    // The producer's workers read the font source and the names it copied: they end first.
+    const bool building = m_sheetBuilder->isBuilding();
+    m_sheetBuilder.reset();
+    if (building)
+        setScreenCursor(false);
     if (m_facetThread) {
         // The facets are read from the font source, which outlives the window; the thread
         // finishes on its own.
@@ -528,32 +538,29 @@ void TFontsPrinterForm::connectHandlers()
     connect(FamiliesButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::FamiliesButtonClick));
     connect(MarkedButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::MarkedButtonClick));
     connect(FontsRichEdit, &FontSheetView::marksChanged, this, handler(&TFontsPrinterForm::MarksChange));
+
+    // The look of a block as the controls stand, for the fonts a running build has still to
+    // make: every change of a control it reads goes into the shared settings at once.
+    connect(SizeSpinEdit->editor(), &QLineEdit::textChanged, this, &TFontsPrinterForm::publishSettings);
+    connect(ComboBoxStyles, &QComboBox::currentIndexChanged, this, &TFontsPrinterForm::publishSettings);
+    connect(FontColorComboBox, &QComboBox::currentIndexChanged, this, &TFontsPrinterForm::publishSettings);
+    connect(EditText, &QLineEdit::textChanged, this, &TFontsPrinterForm::publishSettings);
+    publishSettings();
+}
+
+void TFontsPrinterForm::publishSettings()
+{
+    m_settings->set(sampleSettings());
 }
 
 void TFontsPrinterForm::FormActivate()
 {
-    if (FontsShown)
+    // Once: a re-activation during the first build changes nothing.
+    if (FontsShown || isBuilding())
         return;
-    if (m_waitingForPaint)
-        return;   // activated again while the window is being drawn: the first one builds
-    if (isVisible() && !m_painted) {
-        // Activated before it was drawn (some window systems activate a window as they map
-        // it): the window is drawn first, from the events already waiting, then the build
-        // (whose first fonts read the whole font index) starts.
-        m_waitingForPaint = true;
-        const auto waited = qScopeGuard([this] { m_waitingForPaint = false; });
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (FontsShown || m_building)
-            return;
-    }
-    if (m_building) {
-        // A re-activation during the first build: one more screen build once it has returned.
-        m_rebuildWanted = true;
-        return;
-    }
+    if (isVisible() && !m_painted)
+        return;   // activated before it was drawn: the first paint builds (see event())
     FillFontSheet(true);
-    FontsShown = true;
-    startFacetIndex();
 }
 
 void TFontsPrinterForm::afterFirstPaint()
@@ -705,13 +712,10 @@ void TFontsPrinterForm::ButtonDefaultClick()
 void TFontsPrinterForm::FindEditChange()
 {
     // The sheet is narrowed from the list as it stands: a printer's fonts are not read again.
-    if (!FontsShown && !m_building)
-        return;   // the first build reads the find text when it starts
-    if (m_building) {
-        // The running build is stopped; one build with the new text runs after it.
-        m_refillWanted = true;
+    // Before the first build nothing is built: it reads the find text when it starts. During a
+    // build, the new one replaces it.
+    if (!FontsShown && !isBuilding())
         return;
-    }
     FillFontSheet(ScreenFontsRB->isChecked());
 }
 
@@ -1159,8 +1163,11 @@ void TFontsPrinterForm::SystemCommand(unsigned command)
 
 void TFontsPrinterForm::showWindowMenu(const QPoint &globalPos)
 {
-    QMenu *menu = buildWindowMenu(SystemMenu, this, this,
-                                  [this](unsigned id) { runHandler([this, id] { SystemCommand(id); }); });
+    // A command runs once the menu has closed (and been deleted): never under its click.
+    QMenu *menu = buildWindowMenu(SystemMenu, this, this, [this](unsigned id) {
+        QMetaObject::invokeMethod(
+            this, [this, id] { runHandler([this, id] { SystemCommand(id); }); }, Qt::QueuedConnection);
+    });
     menu->popup(globalPos);
 }
 
@@ -1199,17 +1206,14 @@ void TFontsPrinterForm::LoadPrinterFonts()
 {
     if (m_printerNames.isEmpty())
         return;
-    if (m_building) {
-        // The running build reads PrinterFontList by position: reload after it.
-        m_rebuildWanted = true;
-        return;
-    }
+    // A running build reads its own copy of the names: the list may be reloaded under it.
     setBusyCursor(true);
-    const auto restore = qScopeGuard([this] { setBusyCursor(false); });
     PrinterComboBox->repaint();
-    // A failure skips the rebuild and goes to the error box, the cursor restored first.
-    passOn(reloadPrinterFonts(*PrinterFontList, m_printers, m_fonts, PrinterComboBox->currentIndex()));
-    FillFontSheet(false);
+    const Outcome reloaded = reloadPrinterFonts(*PrinterFontList, m_printers, m_fonts, PrinterComboBox->currentIndex());
+    if (!reloaded && !isBuilding())
+        setBusyCursor(false);
+    passOn(reloaded);   // a failure skips the rebuild and goes to the error box
+    FillFontSheet(false);   // its end sets the default cursor
 }
 
 bool TFontsPrinterForm::IsTrueTypeFont(const QString &name, quint8 &charSet)
@@ -1221,43 +1225,36 @@ bool TFontsPrinterForm::IsTrueTypeFont(const QString &name, quint8 &charSet)
 
 void TFontsPrinterForm::FillFontSheet(bool screenMode)
 {
-    if (m_building) {
-        m_rebuildWanted = true;
-        return;
-    }
-    m_building = true;
-    try {
-        afterFirstPaint();
-        const FontNameList &list = !screenMode ? *PrinterFontList
-            : FamiliesButton->isChecked() && FamilyFontList ? *FamilyFontList : *ScreenFontList;
-        buildFontSheet(*FontsRichEdit, list, m_fonts, *this);
-    } catch (...) {
-        // The failure goes to the error box; a rebuild wished meanwhile goes with it (the
-        // user can refresh once the failure is read).
-        m_building = false;
-        m_rebuildWanted = false;
-        m_refillWanted = false;
-        throw;
-    }
-    m_building = false;
-    runWantedRebuild();
+    afterFirstPaint();
+    const FontNameList &list = !screenMode ? *PrinterFontList
+        : FamiliesButton->isChecked() && FamilyFontList ? *FamilyFontList : *ScreenFontList;
+    publishSettings();
+    // Replaces a build that runs: its blocks are dropped from here on.
+    m_sheetBuilder->start(list);
 }
 
-void TFontsPrinterForm::runWantedRebuild()
+bool TFontsPrinterForm::isBuilding() const
 {
-    if (m_drainingWishes)
-        return;   // the loop further out runs it
-    m_drainingWishes = true;
-    const auto done = qScopeGuard([this] { m_drainingWishes = false; });
-    while (m_rebuildWanted || m_refillWanted) {
-        if (m_rebuildWanted) {
-            m_rebuildWanted = false;
-            m_refillWanted = false;
-            RefreshFontSheet();
-        } else {
-            m_refillWanted = false;
-            FillFontSheet(ScreenFontsRB->isChecked());
-        }
+    return m_sheetBuilder && m_sheetBuilder->isBuilding();
+}
+
+quint64 TFontsPrinterForm::buildNumber() const
+{
+    return m_sheetBuilder ? m_sheetBuilder->buildNumber() : 0;
+}
+
+void TFontsPrinterForm::sheetBuilt(quint64 build, std::exception_ptr failure)
+{
+    Q_UNUSED(build);
+    if (failure) {
+        // Shown once the builder has returned to the event loop: the error box is modal.
+        QTimer::singleShot(0, this, [failure] { runHandler([failure] { std::rethrow_exception(failure); }); });
+        return;
+    }
+    if (!FontsShown) {
+        // The first sheet is on the screen: the facets are read in the background now.
+        FontsShown = true;
+        startFacetIndex();
     }
 }
 
@@ -1287,11 +1284,6 @@ QList<int> TFontsPrinterForm::chosenPositions(const QStringList &names, const QL
     if (!m_facetTable || !m_facetQuery.isActive())
         return positions;
     return facetPositions(names, positions, m_fonts, *m_facetTable, m_facetQuery);
-}
-
-bool TFontsPrinterForm::buildSuperseded()
-{
-    return m_refillWanted;
 }
 
 void TFontsPrinterForm::setProgressMaximum(int maximum)
@@ -1324,16 +1316,6 @@ void TFontsPrinterForm::setCountText(const QString &text)
     PanelFontCount->setText(text);
     if (wider || PanelFontCount->width() > CountWidth)
         layoutWindow();   // the count's width follows its text
-}
-
-void TFontsPrinterForm::repaintPending()
-{
-    QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
-}
-
-void TFontsPrinterForm::processEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 void TFontsPrinterForm::setBusyCursor(bool busy)
@@ -1480,8 +1462,14 @@ bool TFontsPrinterForm::event(QEvent *event)
         if (!m_painted) {
             m_painted = true;
             // Once the window is on the screen, whether or not an activation (which builds the
-            // sheet) comes.
-            QTimer::singleShot(0, this, [this] { runHandler([this] { afterFirstPaint(); }); });
+            // sheet) comes; an activation that came before this paint builds now.
+            QTimer::singleShot(0, this, [this] {
+                runHandler([this] {
+                    afterFirstPaint();
+                    if (m_activatedByDesktop || m_fallbackActivated)
+                        FormActivate();
+                });
+            });
         }
         break;
     case QEvent::Move:

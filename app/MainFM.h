@@ -50,10 +50,12 @@ QString trimBlanks(const QString &text);
 // The main window: mode and printer along the top, the settings column on the left, the
 // sample sheet in the middle, the sample text and the status line along the foot.
 //
-// A rebuild asked for while a build runs (handlers the build lets through, a re-activation
-// during the first build) waits: it is remembered, and one rebuild for the mode current then
-// runs right after the running build has returned. So a font list is never reloaded while a
-// build reads it.
+// The sheet is built by a SheetBuilder whose blocks are made off the GUI thread: every handler
+// runs from the event loop with no build beneath it on the stack. A rebuild asked for while a
+// build runs starts a new build number, and the older build's blocks are dropped; the builder
+// reads a copy of the list's names, so a list may be reloaded meanwhile. The controls' values
+// are kept in a shared settings value, updated as they change, that the builder reads font by
+// font.
 class TFontsPrinterForm : public QWidget, public SheetHost, public ReportWindow
 {
     Q_OBJECT
@@ -210,21 +212,22 @@ public:
     void readScreenFonts();
     bool screenFontsRead() const { return m_screenFontsRead; }
 
-    bool isBuilding() const { return m_building; }
-    bool isRebuildWanted() const { return m_rebuildWanted; }
+    // The sheet's build: running or not, and the number of the last one started.
+    bool isBuilding() const;
+    quint64 buildNumber() const;
+    SheetBuilder &sheetBuilder() { return *m_sheetBuilder; }
 
-    // SheetHost and ReportWindow: the controls read at the moment of use, as one value.
+    // ReportWindow: the controls read at the moment of use, as one value.
     SampleSettings sampleSettings() const override;
-    bool buildSuperseded() override;
+    // SheetHost.
     QList<int> chosenPositions(const QStringList &names, const QList<int> &positions) override;
-    const FacetTable *facetTable() override { return m_facetTable.get(); }
+    std::shared_ptr<const FacetTable> sheetFacets() override { return m_facetTable; }
     void setProgressMaximum(int maximum) override;
     void setProgressPosition(int position) override;
     void stepProgress() override;
     void setCountText(const QString &text) override;
-    void repaintPending() override;
-    void processEvents() override;
     void setBusyCursor(bool busy) override;
+    void sheetBuilt(quint64 build, std::exception_ptr failure) override;
 
     // ReportWindow.
     QStringList fontNames() const override;
@@ -250,7 +253,8 @@ private:
     void updateMinimumSize();
     void centreOnScreen();
     void followRealFrame();
-    void runWantedRebuild();
+    // The controls' values into the shared settings the sheet's producer reads.
+    void publishSettings();
     void startFacetIndex();
     void showFacetMenu();
     void placeFacetButton();
@@ -279,11 +283,10 @@ private:
     bool m_fallbackActivated = false;
     bool m_painted = false;           // the window has been drawn once
     bool m_screenFontsRead = false;
-    bool m_waitingForPaint = false;   // the first activation lets the window be drawn first
-    bool m_building = false;
-    bool m_rebuildWanted = false;
-    bool m_drainingWishes = false;
-    bool m_refillWanted = false;    // the find text changed: the same list, narrowed anew
+    // The window's sheet state: the controls' values as the producer reads them, and the
+    // builder, whose build number says which build is the current one.
+    std::shared_ptr<SharedSettings> m_settings = std::make_shared<SharedSettings>();
+    std::unique_ptr<SheetBuilder> m_sheetBuilder;
     QElapsedTimer m_progressFrame;  // the progress bar is drawn at most once per frame
     int m_progress = 0;
     std::shared_ptr<FacetTable> m_facetTable;   // null until read

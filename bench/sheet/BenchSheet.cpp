@@ -288,7 +288,7 @@ void settle(TFontsPrinterForm &form)
     guard.start();
     do
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    while ((form.isBuilding() || form.isRebuildWanted()) && guard.elapsed() < 600000);
+    while (form.isBuilding() && guard.elapsed() < 600000);
 }
 
 // The marks' fields (" mark_ms=... open_list_ms=..."), timed by timeChange (a change to the

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 
 #include <fontconfig/fontconfig.h>
@@ -237,12 +238,48 @@ QList<BoundFamily> substitutedFamilies(FcPattern *pattern)
     return families;
 }
 
+// FreeType's faces may be opened on several threads at once only from libraries of their own:
+// one per thread, for as long as the thread lives.
+FT_Library threadLibrary()
+{
+    struct Library
+    {
+        FT_Library library = nullptr;
+        Library()
+        {
+            if (FT_Init_FreeType(&library) != 0)
+                library = nullptr;
+        }
+        ~Library()
+        {
+            if (library)
+                FT_Done_FreeType(library);
+        }
+    };
+    thread_local Library own;
+    return own.library;
+}
+
+// Releases a locked mutex for its lifetime (a font file read without holding the caches).
+class Unlocked
+{
+public:
+    explicit Unlocked(QMutex &mutex) : m_mutex(mutex) { m_mutex.unlock(); }
+    ~Unlocked() { m_mutex.lock(); }
+    Unlocked(const Unlocked &) = delete;
+    Unlocked &operator=(const Unlocked &) = delete;
+
+private:
+    QMutex &m_mutex;
+};
+
 } // namespace
 
 struct FontconfigFontSource::Private
 {
     FcConfig *config = nullptr;
-    FT_Library library = nullptr;
+    // Guards everything below; every public call holds it, except while a file is read.
+    QMutex mutex;
     bool indexBuilt = false;
     QHash<QString, IndexEntry> index;          // case-folded family name -> face
     QHash<QString, FaceInfo> byName;           // case-folded (cut) name -> result
@@ -536,27 +573,33 @@ FileFacts FontconfigFontSource::Private::readFile(const QString &file, int faceI
     if (it != byFile.constEnd())
         return *it;
 
+    // Read without the lock, so that the workers making font blocks read files side by side
+    // (two may read the same file once each: the facts are the same).
     FileFacts facts;
-    const Result<OpenedFontFile> opened = library ? openFontFile(file) : Result<OpenedFontFile>(OpenedFontFile{});
-    const int fd = opened ? opened->fd : -1;
-    const qint64 size = opened ? opened->size : 0;
-    if (fd >= 0) {
-        FT_StreamRec stream{};
-        stream.size = static_cast<unsigned long>(size);
-        stream.descriptor.value = fd;
-        stream.read = preadStream;
-        FT_Open_Args args{};
-        args.flags = FT_OPEN_STREAM;
-        args.stream = &stream;
-        FT_Face face = nullptr;
-        if (FT_Open_Face(library, &args, faceIndex, &face) == 0) {
-            facts.charSet = charSetOf(face);
-            readMetrics(face, facts);
-            FT_Done_Face(face);
+    {
+        const Unlocked unlocked(mutex);
+        FT_Library library = threadLibrary();
+        const Result<OpenedFontFile> opened = library ? openFontFile(file) : Result<OpenedFontFile>(OpenedFontFile{});
+        const int fd = opened ? opened->fd : -1;
+        const qint64 size = opened ? opened->size : 0;
+        if (fd >= 0) {
+            FT_StreamRec stream{};
+            stream.size = static_cast<unsigned long>(size);
+            stream.descriptor.value = fd;
+            stream.read = preadStream;
+            FT_Open_Args args{};
+            args.flags = FT_OPEN_STREAM;
+            args.stream = &stream;
+            FT_Face face = nullptr;
+            if (FT_Open_Face(library, &args, faceIndex, &face) == 0) {
+                facts.charSet = charSetOf(face);
+                readMetrics(face, facts);
+                FT_Done_Face(face);
+            }
         }
+        if (fd >= 0)
+            ::close(fd);
     }
-    if (fd >= 0)
-        ::close(fd);
     byFile.insert(key, facts);
     return facts;
 }
@@ -601,6 +644,12 @@ FaceInfo FontconfigFontSource::Private::resolve(const QString &name)
 
 FaceLocation FontconfigFontSource::faceLocation(const QString &name)
 {
+    QMutexLocker lock(&d->mutex);
+    return faceLocationLocked(name);
+}
+
+FaceLocation FontconfigFontSource::faceLocationLocked(const QString &name)
+{
     if (!d->indexBuilt)
         d->buildIndex();
     const QString key = effectiveName(name).toCaseFolded();
@@ -612,12 +661,13 @@ FaceLocation FontconfigFontSource::faceLocation(const QString &name)
         if (it != d->index.constEnd())
             return {it->file, it->index};
     }
-    const FaceInfo face = faceInfo(name);
+    const FaceInfo face = faceInfoLocked(name);
     return {face.file, face.index};
 }
 
 QStringList FontconfigFontSource::typographicFamilies()
 {
+    QMutexLocker lock(&d->mutex);
     if (!d->familiesBuilt)
         d->buildFamilies();
     return d->typographicNames;
@@ -625,6 +675,7 @@ QStringList FontconfigFontSource::typographicFamilies()
 
 QList<FamilyFace> FontconfigFontSource::familyFaces(const QString &family)
 {
+    QMutexLocker lock(&d->mutex);
     if (!d->familiesBuilt)
         d->buildFamilies();
     return d->typographicFaces.value(family.toCaseFolded());
@@ -638,7 +689,8 @@ std::shared_ptr<FacetTable> FontconfigFontSource::buildFacets()
 FaceCoverage FontconfigFontSource::coverage(const QString &name)
 {
     // The index tells the face; its metrics are not needed here, so no font file is read.
-    const FaceLocation face = faceLocation(name);
+    QMutexLocker lock(&d->mutex);
+    const FaceLocation face = faceLocationLocked(name);
     const QString key = QString::number(face.index) + QLatin1Char(':') + face.file;
     const auto cached = d->coverageByFace.constFind(key);
     if (cached != d->coverageByFace.constEnd())
@@ -669,14 +721,10 @@ FontconfigFontSource::FontconfigFontSource()
     : d(std::make_unique<Private>())
 {
     d->config = FcConfigReference(nullptr);
-    if (FT_Init_FreeType(&d->library) != 0)
-        d->library = nullptr;
 }
 
 FontconfigFontSource::~FontconfigFontSource()
 {
-    if (d->library)
-        FT_Done_FreeType(d->library);
     if (d->config)
         FcConfigDestroy(d->config);
 }
@@ -750,10 +798,11 @@ StyledFace FontconfigFontSource::styledFace(const QString &name, StyleSet style)
 {
     const QString cacheKey = QString(QChar(style.bold ? u'b' : u'-')) + QChar(style.italic ? u'i' : u'-')
         + name.toCaseFolded();
+    QMutexLocker lock(&d->mutex);
     const auto it = d->styled.constFind(cacheKey);
     if (it != d->styled.constEnd())
         return *it;
-    const FaceInfo base = faceInfo(name);
+    const FaceInfo base = faceInfoLocked(name);
     const StyledFace result = d->chooseStyled(effectiveName(name).toCaseFolded(), base, style);
     d->styled.insert(cacheKey, result);
     return result;
@@ -781,6 +830,12 @@ QString FontconfigFontSource::effectiveName(const QString &name)
 
 FaceInfo FontconfigFontSource::faceInfo(const QString &name)
 {
+    QMutexLocker lock(&d->mutex);
+    return faceInfoLocked(name);
+}
+
+FaceInfo FontconfigFontSource::faceInfoLocked(const QString &name)
+{
     if (!d->indexBuilt)
         d->buildIndex();
     const QString cut = effectiveName(name);
@@ -798,6 +853,7 @@ FaceInfo FontconfigFontSource::faceInfo(const QString &name)
 // their own families.
 QString FontconfigFontSource::qtFamilyFor(const QString &name)
 {
+    QMutexLocker lock(&d->mutex);
     const QString key = effectiveName(name).toCaseFolded();
     if (const auto it = d->byName.constFind(key); it != d->byName.constEnd())
         return it->qtFamily;

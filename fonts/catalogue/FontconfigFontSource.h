@@ -23,7 +23,9 @@ StyledFace matchStyledFace(const QString &name, StyleSet style);
 // ANSI face with default metrics; nothing is thrown. One FreeType library and one reference
 // to the fontconfig configuration serve every probe.
 //
-// Not thread-safe: use it from one thread (the GUI thread).
+// Safe on several threads at once (the sheet's producer makes blocks on a pool of them): one
+// lock guards the index and the caches, released while a font file is read, and each thread
+// reads files with a FreeType library of its own.
 class FontconfigFontSource : public FontSource
 {
 public:
@@ -52,6 +54,9 @@ public:
 private:
     // The name as it is looked up: cut to the face-name limit unless listed whole.
     QString effectiveName(const QString &name);
+    // faceInfo() and faceLocation() with the lock held.
+    FaceInfo faceInfoLocked(const QString &name);
+    FaceLocation faceLocationLocked(const QString &name);
     struct Private;
     std::unique_ptr<Private> d;
 };

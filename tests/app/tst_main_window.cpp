@@ -7,6 +7,7 @@
 #include "FontSheetView.h"
 #include "MainFM.h"
 #include "ModalWatcher.h"
+#include "WindowWait.h"
 #include "Renderers.h"
 #include "ReportDocument.h"
 #include "ReportSystem.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +90,7 @@ void pick(QComboBox *box, const QString &text)
     pick(box, box->findText(text));
 }
 
+
 } // namespace
 
 class MainWindowTest : public QObject
@@ -115,6 +118,8 @@ private:
         window->show();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("window not activated");
+        if (!QTest::qWaitFor([&] { return window->FontsShown; }, 20000) || !settled(*window))
+            qWarning("the first sheet was not built");
         return window;
     }
 
@@ -180,6 +185,8 @@ private slots:
     void reportReadsTheWindow();
     void windowMenu();
     void windowMenuCommands();
+    void windowMenuAboutLeavesWindowLive_data();
+    void windowMenuAboutLeavesWindowLive();
 };
 
 void MainWindowTest::init()
@@ -519,6 +526,7 @@ void MainWindowTest::screenListReadOnceAfterFirstPaint()
     // The first build and a refresh use the list read then.
     QTRY_VERIFY(w->FontsShown);
     w->RefreshBitBtn->click();
+    QVERIFY(settled(*w));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
     QCOMPARE(fonts->listReads, 1);
 }
@@ -526,19 +534,18 @@ void MainWindowTest::screenListReadOnceAfterFirstPaint()
 void MainWindowTest::picksDuringFirstBuildDoNothing()
 {
     auto w = makeWindow();
+    w->sheetBuilder().setThreadCount(1);   // the fonts after beta wait for it
     const QColor background = w->FontsRichEdit->backgroundColor();
-    bool picked = false;
-    fonts->onProbe = [&](const QString &name) {
-        if (picked || name != QStringLiteral("beta"))
-            return;
-        picked = true;
-        pick(w->ComboBoxStyles, 2);
-        pick(w->FontColorComboBox, QStringLiteral("Red"));
-        pick(w->BackgroundColorComboBox, QStringLiteral("Yellow"));
-    };
+    ProbeGate gate;
+    gate.arm(*fonts, QStringLiteral("beta"));
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QVERIFY(picked);
+    QVERIFY(gate.waitReached());
+    pick(w->ComboBoxStyles, 2);
+    pick(w->FontColorComboBox, QStringLiteral("Red"));
+    pick(w->BackgroundColorComboBox, QStringLiteral("Yellow"));
+    gate.release();
+    QVERIFY(QTest::qWaitFor([&] { return w->FontsShown; }) && settled(*w));
     // No rebuild and no recolouring; the running build took the new style and colour for
     // the fonts still to come.
     QCOMPARE(fonts->probeCount, 4);
@@ -556,6 +563,7 @@ void MainWindowTest::picksDuringFirstBuildDoNothing()
     QCOMPARE(w->FontsRichEdit->backgroundColor(), QColor(255, 255, 0));
     QCOMPARE(fonts->probeCount, 4);
     pick(w->ComboBoxStyles, 4);
+    QVERIFY(settled(*w));
     QCOMPARE(fonts->probeCount, 8);
     QVERIFY(samples(w->FontsRichEdit, text).first().attributes.italic);
 }
@@ -565,6 +573,7 @@ void MainWindowTest::modeButtonsAndPrinterPicks()
     auto w = shownWindow();
     // The mode already on: nothing.
     QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(fonts->probeCount, 4);
 
     bool busyWhileReading = false;
@@ -572,6 +581,7 @@ void MainWindowTest::modeButtonsAndPrinterPicks()
         busyWhileReading = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     };
     toPrinterMode(*w);
+    QVERIFY(settled(*w));
     QVERIFY(busyWhileReading);
     QVERIFY(w->PrinterComboBox->isVisible());
     QCOMPARE(printers->selected, 0);
@@ -580,9 +590,11 @@ void MainWindowTest::modeButtonsAndPrinterPicks()
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("3 Fonts"));
     QCOMPARE(headers(w->FontsRichEdit).first(), QStringLiteral("-- Courier --"));
     QTest::mouseClick(w->PrinterFontsRB, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(printers->fontReads, 1);
 
     pick(w->PrinterComboBox, 1);
+    QVERIFY(settled(*w));
     QCOMPARE(printers->selected, 1);
     QCOMPARE(w->PrinterFontList->names(), QStringList{"Symbol"});
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("1 Fonts"));
@@ -590,19 +602,23 @@ void MainWindowTest::modeButtonsAndPrinterPicks()
 
     // Every rebuild in printer mode reads the printer again.
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(printers->fontReads, 3);
     QTest::mouseClick(w->SetSizeBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(printers->fontReads, 4);
 
     // Back to the screen: the screen list as read at creation; the printer list stays.
     const int probes = fonts->probeCount;
     QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QVERIFY(w->PrinterComboBox->isHidden());
     QCOMPARE(fonts->probeCount, probes + 4);
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
     QCOMPARE(w->PrinterFontList->names(), QStringList{"Symbol"});
     QCOMPARE(printers->fontReads, 4);
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(printers->fontReads, 4);
     QCOMPARE(fonts->probeCount, probes + 8);
 }
@@ -614,6 +630,7 @@ void MainWindowTest::sizeCorrectedWhenButtonTakesFocus()
     w->SizeSpinEdit->setFocus();
     QTRY_VERIFY(w->SizeSpinEdit->editor()->hasFocus());
     QTest::mouseClick(w->SetSizeBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(w->SizeSpinEdit->text(), QStringLiteral("72"));
     const QList<SheetRun> lines = samples(w->FontsRichEdit, w->EditText->text());
     QVERIFY(!lines.isEmpty());
@@ -628,6 +645,7 @@ void MainWindowTest::sizeAsTypedWithAccessKey()
     QTRY_VERIFY(w->SizeSpinEdit->editor()->hasFocus());
     QTest::keyClick(w->SizeSpinEdit->editor(), Qt::Key_F, Qt::AltModifier);
     QTRY_COMPARE(fonts->probeCount, 8);
+    QVERIFY(settled(*w));
     QVERIFY(w->SizeSpinEdit->editor()->hasFocus());
     QCOMPARE(w->SizeSpinEdit->text(), QStringLiteral("100"));
     const QList<SheetRun> lines = samples(w->FontsRichEdit, w->EditText->text());
@@ -645,6 +663,7 @@ void MainWindowTest::sizeFieldKeys()
     // Letters read as 6; Up then gives 7.
     w->SizeSpinEdit->setText(QStringLiteral("abc"));
     w->SetSizeBtnClick();
+    QVERIFY(settled(*w));
     QCOMPARE(samples(w->FontsRichEdit, w->EditText->text()).first().attributes.size, 6);
     QTest::keyClick(field, Qt::Key_Up);
     QCOMPARE(field->text(), QStringLiteral("7"));
@@ -698,6 +717,7 @@ void MainWindowTest::setTextBlankShowsMessage()
     w->EditText->setText(QStringLiteral(" \t "));
     ModalWatcher watcher;
     QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(watcher.seen.size(), 1);
     const ModalSeen &box = watcher.seen.first();
     QCOMPARE(box.title, QStringLiteral("Information"));
@@ -718,6 +738,7 @@ void MainWindowTest::setTextKeepsBlanks()
     auto w = shownWindow();
     w->EditText->setText(QStringLiteral("  x  "));
     QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(fonts->probeCount, 8);
     QCOMPARE(samples(w->FontsRichEdit, QStringLiteral("  x  ")).size(), 16);
     QCOMPARE(w->EditText->text(), QStringLiteral("  x  "));
@@ -734,6 +755,7 @@ void MainWindowTest::defaultTextWithoutRebuild()
     // Reading the default text on the next rebuild, not before.
     w->EditText->setText(QStringLiteral("edited"));
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QTest::mouseClick(w->ButtonDefault, Qt::LeftButton);
     QCOMPARE(samples(w->FontsRichEdit, QStringLiteral("edited")).size(), 16);
 }
@@ -745,8 +767,10 @@ void MainWindowTest::colours()
     QCOMPARE(samples(w->FontsRichEdit, text).first().attributes.color, (SheetColor{false, qRgb(0, 0, 0)}));
 
     pick(w->FontColorComboBox, QStringLiteral("Window Text"));
+    QVERIFY(settled(*w));
     QCOMPARE(samples(w->FontsRichEdit, text).first().attributes.color, (SheetColor{true, 0}));
     pick(w->FontColorComboBox, QStringLiteral("Button Face"));
+    QVERIFY(settled(*w));
     QCOMPARE(samples(w->FontsRichEdit, text).first().attributes.color,
              (SheetColor{false, QApplication::palette().color(QPalette::Active, QPalette::Button).rgb()}));
     // The header takes the chosen colour too.
@@ -760,6 +784,7 @@ void MainWindowTest::colours()
     QCOMPARE(w->FontsRichEdit->backgroundColor(), QColor(0, 0, 128));
     QCOMPARE(fonts->probeCount, probes);
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(w->FontsRichEdit->backgroundColor(), QColor(0, 0, 128));
     pick(w->BackgroundColorComboBox, QStringLiteral("Window Background"));
     QCOMPARE(w->FontsRichEdit->backgroundColor(), QApplication::palette().color(QPalette::Active, QPalette::Base));
@@ -793,6 +818,7 @@ void MainWindowTest::noPrinters()
 
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitFor([&] { return w->FontsShown; }) && settled(*w));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
 }
 
@@ -840,10 +866,12 @@ void MainWindowTest::failedPrinterSelectKeepsList()
 {
     auto w = shownWindow();
     toPrinterMode(*w);
+    QVERIFY(settled(*w));
     const QStringList shown = headers(w->FontsRichEdit);
     printers->gone << QStringLiteral("Office");
     ModalWatcher watcher;
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Typeshelf"));
     QCOMPARE(watcher.seen.first().text, QStringLiteral("Printer selected is not valid."));
@@ -855,6 +883,7 @@ void MainWindowTest::failedPrinterSelectKeepsList()
     // The window goes on working.
     printers->gone.clear();
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(printers->fontReads, 2);
 }
@@ -863,10 +892,12 @@ void MainWindowTest::failedFontReadEmptiesList()
 {
     auto w = shownWindow();
     toPrinterMode(*w);
+    QVERIFY(settled(*w));
     const QStringList shown = headers(w->FontsRichEdit);
     printers->fontsFault = QStringLiteral("The printer \"Office\" did not answer");
     ModalWatcher watcher;
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().text, QStringLiteral("The printer \"Office\" did not answer."));
     QCOMPARE(w->PrinterFontList->count(), 0);
@@ -888,6 +919,7 @@ void MainWindowTest::failedBuildRestoresStatus()
     };
     ModalWatcher watcher;
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().text, QStringLiteral("Cannot open the font file of Default!"));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
@@ -898,87 +930,81 @@ void MainWindowTest::failedBuildRestoresStatus()
     // The next build runs normally.
     fonts->onProbe = nullptr;
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(headers(w->FontsRichEdit).size(), 4);
 }
 
 void MainWindowTest::rebuildDuringBuildWaitsAndCoalesces()
 {
     auto w = shownWindow();
-    bool asked = false;
-    int readsDuringBuild = -1;
-    QStringList listDuringBuild;
-    fonts->onProbe = [&](const QString &name) {
-        if (asked || name != QStringLiteral("Helvetica"))
-            return;
-        asked = true;
-        // Another printer whose list is shorter, then two more rebuilds, all mid-build.
-        pick(w->PrinterComboBox, 1);
-        QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
-        w->SetSizeBtnClick();
-        readsDuringBuild = printers->fontReads;
-        listDuringBuild = w->PrinterFontList->names();
-    };
     toPrinterMode(*w);
-    QVERIFY(asked);
-    QCOMPARE(readsDuringBuild, 1);
-    QCOMPARE(listDuringBuild, (QStringList{"Courier", "Helvetica", "Times"}));
-    // One reload after the build, for the printer chosen meanwhile.
-    QCOMPARE(printers->fontReads, 2);
+    QVERIFY(settled(*w));
+    const int reads = printers->fontReads;
+    ProbeGate gate;
+    gate.arm(*fonts, QStringLiteral("Helvetica"));
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    QVERIFY(gate.waitReached());
+    // Another printer whose list is shorter, then two more rebuilds, all mid-build: the list is
+    // reloaded at once, since the build reads its own copy of the names.
+    pick(w->PrinterComboBox, 1);
+    QCOMPARE(w->PrinterFontList->names(), QStringList{"Symbol"});
+    QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
+    w->SetSizeBtnClick();
+    QVERIFY(w->isBuilding());
+    gate.release();
+    QVERIFY(settled(*w));
+    QCOMPARE(printers->fontReads, reads + 4);
     QCOMPARE(printers->selected, 1);
     QCOMPARE(headers(w->FontsRichEdit), QStringList{"-- Symbol --"});
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("1 Fonts"));
-    QVERIFY(!w->isRebuildWanted());
+    QCOMPARE(w->ProgressBar->value(), 0);
+    QVERIFY(!QApplication::overrideCursor());
 
-    // A mode change asked for mid-build: the wish runs for the mode current then.
-    asked = false;
-    fonts->onProbe = [&](const QString &) {
-        if (asked)
-            return;
-        asked = true;
-        QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
-    };
+    // A mode change asked for mid-build: the sheet ends in the mode current then.
+    gate.arm(*fonts, QStringLiteral("Symbol"));
     QTest::mouseClick(w->RefreshBitBtn, Qt::LeftButton);
-    QVERIFY(asked);
-    QCOMPARE(printers->fontReads, 3);
+    QVERIFY(gate.waitReached());
+    QTest::mouseClick(w->ScreenFontsRB, Qt::LeftButton);
+    gate.release();
+    QVERIFY(settled(*w));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
+    QCOMPARE(headers(w->FontsRichEdit).size(), 4);
     QVERIFY(w->PrinterComboBox->isHidden());
 }
 
 void MainWindowTest::reactivationDuringFirstBuild()
 {
     auto w = makeWindow();
-    bool reactivated = false;
-    bool shownFlagThen = true;
-    fonts->onProbe = [&](const QString &name) {
-        if (reactivated || name != QStringLiteral("beta"))
-            return;
-        reactivated = true;
-        QEvent activate(QEvent::WindowActivate);
-        QApplication::sendEvent(w.get(), &activate);
-        shownFlagThen = w->FontsShown;
-    };
+    w->sheetBuilder().setThreadCount(1);
+    ProbeGate gate;
+    gate.arm(*fonts, QStringLiteral("beta"));
     w->show();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QVERIFY(reactivated);
-    QVERIFY(!shownFlagThen);
-    QCOMPARE(fonts->probeCount, 8);   // the first build, then one more
-    QVERIFY(w->FontsShown);
+    QVERIFY(gate.waitReached());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(w.get(), &activate);
+    QVERIFY(!w->FontsShown);
+    gate.release();
+    QVERIFY(QTest::qWaitFor([&] { return w->FontsShown; }) && settled(*w));
+    // The first build alone: a re-activation while it runs changes nothing.
+    QCOMPARE(w->buildNumber(), quint64(1));
+    QCOMPARE(fonts->probeCount, 4);
     QCOMPARE(headers(w->FontsRichEdit).size(), 4);
 }
 
 void MainWindowTest::closeDuringBuildLetsItFinish()
 {
     auto w = makeWindow();
-    fonts->onProbe = [&](const QString &name) {
-        if (name == QStringLiteral("beta"))
-            QTest::mouseClick(w->CloseBitBtn, Qt::LeftButton);
-    };
+    ProbeGate gate;
+    gate.arm(*fonts, QStringLiteral("beta"));
     w->show();
+    QVERIFY(gate.waitReached());
+    QTest::mouseClick(w->CloseBitBtn, Qt::LeftButton);
+    gate.release();
     QTRY_VERIFY(w->FontsShown);
     QVERIFY(!w->isVisible());
     QCOMPARE(fonts->probeCount, 4);
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
-    QVERIFY(w->FontsShown);
 }
 
 void MainWindowTest::printCommand()
@@ -987,7 +1013,9 @@ void MainWindowTest::printCommand()
     ModalWatcher watcher;
     // Printer mode with an empty printer list: nothing opens.
     toPrinterMode(*w);
+    QVERIFY(settled(*w));
     pick(w->PrinterComboBox, 2);
+    QVERIFY(settled(*w));
     QCOMPARE(w->PrinterFontList->count(), 0);
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 Fonts"));
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
@@ -995,6 +1023,7 @@ void MainWindowTest::printCommand()
     QVERIFY(!QApplication::activeModalWidget());
     // With fonts, the report system runs: its set-up dialog comes first.
     pick(w->PrinterComboBox, 0);
+    QVERIFY(settled(*w));
     QTest::mouseClick(w->PrinTButton, Qt::LeftButton);
     QTRY_COMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Report Setup"));
@@ -1016,7 +1045,9 @@ void MainWindowTest::reportReadsTheWindow()
     QCOMPARE(w->RptSys->TitleSetup, QStringLiteral("Report Setup"));
 
     toPrinterMode(*w);
+    QVERIFY(settled(*w));
     pick(w->ComboBoxStyles, 1);
+    QVERIFY(settled(*w));
     w->SizeSpinEdit->setText(QStringLiteral("20"));
     w->EditText->setText(QStringLiteral("Hi"));
     GenerationMonitor monitor;
@@ -1086,6 +1117,49 @@ void MainWindowTest::windowMenu()
     }
 }
 
+// "About..." from the window menu, by its action and by a click in the menu: the modal About
+// window opens once the menu has closed, and the window lives on after it.
+void MainWindowTest::windowMenuAboutLeavesWindowLive_data()
+{
+    QTest::addColumn<bool>("click");
+    QTest::newRow("action") << false;
+    QTest::newRow("click") << true;
+}
+
+void MainWindowTest::windowMenuAboutLeavesWindowLive()
+{
+    QFETCH(bool, click);
+    auto w = shownWindow();
+    ModalWatcher watcher;
+    for (const bool byKey : {false, true}) {
+        const int seen = int(watcher.seen.size());
+        if (byKey) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            QTest::keyClick(w.get(), Qt::Key_Space, Qt::AltModifier);
+        } else {
+            QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), w->PanelTop->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(w->PanelTop, &request);
+        }
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = w->findChild<QMenu *>()) && menu->isVisible());
+        QAction *about = menu->actions().last();
+        QCOMPARE(about->text(), QStringLiteral("&About..."));
+        QPointer<QMenu> open = menu;
+        if (click) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(about).center());
+        } else {
+            about->trigger();
+            menu->close();
+        }
+        QTRY_COMPARE(int(watcher.seen.size()), seen + 1);
+        QCOMPARE(watcher.seen.last().className, QStringLiteral("TAboutForm"));
+        QTRY_VERIFY(!open);   // the menu is gone
+        QVERIFY(w->isVisible());
+        QCOMPARE(headers(w->FontsRichEdit).size(), 4);
+    }
+}
+
 void MainWindowTest::windowMenuCommands()
 {
     auto w = shownWindow();
@@ -1103,9 +1177,11 @@ void MainWindowTest::windowMenuCommands()
     QApplication::sendEvent(w->PanelTop, &request);
     QMenu *menu = nullptr;
     QTRY_VERIFY((menu = w->findChild<QMenu *>()));
+    QPointer<QMenu> open = menu;
     menu->actions().last()->trigger();
-    QCOMPARE(clicks.count(), 2);
-    menu->close();
+    QTRY_COMPARE(clicks.count(), 2);   // once the menu has closed
+    if (open)
+        open->close();
     // F1 from anywhere in the window, the sheet included.
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -1150,11 +1226,13 @@ void MainWindowTest::missingGlyphsChoice()
                           "-- Default --", "-- Gamma --  [the font's own characters]"}));
 
     pick(w->MissingComboBox, 2);
+    QVERIFY(settled(*w));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("2 shown, 2 of 4 Fonts draw the text"));
     QCOMPARE(headers(w->FontsRichEdit), (QStringList{"-- Alpha -- (TrueType)", "-- Default --"}));
 
     w->EditText->setText(QStringLiteral("☃"));
     QTest::mouseClick(w->ButtonSetText, Qt::LeftButton);
+    QVERIFY(settled(*w));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("0 shown, 0 of 4 Fonts draw the text"));
     QVERIFY(headers(w->FontsRichEdit).isEmpty());
     QCOMPARE(w->FontsRichEdit->emptyText(), QStringLiteral("No font can draw the whole sample text."));
@@ -1165,6 +1243,7 @@ void MainWindowTest::missingGlyphsChoice()
     QCOMPARE(watcher.seen.first().text, noFontDrawsTextMessage() + QLatin1Char('.'));
 
     pick(w->MissingComboBox, 1);
+    QVERIFY(settled(*w));
     QCOMPARE(w->PanelFontCount->text(), QStringLiteral("4 Fonts"));
     QCOMPARE(samples(w->FontsRichEdit, QStringLiteral("☃")).size(), 4 * 4);
 }

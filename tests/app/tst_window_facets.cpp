@@ -9,6 +9,8 @@
 #include "FontSheetView.h"
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
+#include "ModalWatcher.h"
+#include "WindowWait.h"
 #include "ReportDocument.h"
 #include "ReportSystem.h"
 
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
@@ -328,6 +331,90 @@ private slots:
         QVERIFY(button.right() < w->FindEdit->geometry().left());
         QVERIFY(button.left() >= w->FontsRichEdit->geometry().left());
         QVERIFY(button.bottom() < w->FontsRichEdit->geometry().top());
+    }
+
+    // A facet chosen, then "Clear the Facets" or "Save the List Shown...", each by its action and
+    // by a click in the menu: the command runs once the menu has closed, never under its click,
+    // and the window lives on (the clear shows every font again; the save's dialog is closed).
+    void menuCommandsLeaveTheWindowLive_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("clear, action") << "&Clear the Facets" << false;
+        QTest::newRow("clear, click") << "&Clear the Facets" << true;
+        QTest::newRow("save, action") << "Sa&ve the List Shown..." << false;
+        QTest::newRow("save, click") << "Sa&ve the List Shown..." << true;
+    }
+
+    void menuCommandsLeaveTheWindowLive()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, click);
+        auto w = shownWindow();
+        QVERIFY(settled(*w));
+        const QStringList all = sheetNames(w->FontsRichEdit);
+        const auto openMenu = [&]() -> QMenu * {
+            QTest::mouseClick(w->FacetButton, Qt::LeftButton);
+            QMenu *menu = nullptr;
+            return QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())); })
+                ? menu
+                : nullptr;
+        };
+        const auto choose = [&](QMenu *menu, QAction *action) {
+            if (click)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            else
+                action->trigger();
+        };
+
+        // A facet, the first choice of the first section with a menu of its own.
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        QMenu *section = nullptr;
+        for (QAction *entry : menu->actions()) {
+            if (!section && entry->menu() && entry->isEnabled() && !entry->menu()->isEmpty())
+                section = entry->menu();
+        }
+        QVERIFY(section);
+        QAction *facet = section->actions().first();
+        section->popup(menu->mapToGlobal(menu->actionGeometry(section->menuAction()).topRight()));
+        QTRY_VERIFY(section->isVisible());
+        QPointer<QMenu> top = menu;
+        choose(section, facet);
+        if (top)
+            top->close();   // a popup opened by hand is not its submenu: it stays open
+        QTRY_VERIFY(!w->facetQueryText().isEmpty());
+        const QString chosen = w->facetQueryText();
+        QVERIFY(settled(*w));
+        QVERIFY(sheetNames(w->FontsRichEdit).size() < all.size());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        // Then the command.
+        ModalWatcher watcher;
+        menu = openMenu();
+        QVERIFY(menu);
+        QAction *action = nullptr;
+        for (QAction *entry : menu->actions()) {
+            if (entry->text() == command)
+                action = entry;
+        }
+        QVERIFY(action && action->isEnabled());
+        QPointer<QMenu> open = menu;
+        choose(menu, action);
+        if (command.startsWith(QLatin1String("&Clear"))) {
+            QTRY_COMPARE(w->facetQueryText(), QString());
+            QVERIFY(settled(*w));
+            QCOMPARE(sheetNames(w->FontsRichEdit), all);
+        } else {
+            QTRY_COMPARE(watcher.seen.size(), 1);
+            QCOMPARE(watcher.seen.first().title, QStringLiteral("Save the List Shown"));
+            QCOMPARE(w->facetQueryText(), chosen);
+        }
+        if (open)
+            open->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isBuilding());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "FontSheetView.h"
 #include "MainFM.h"
 #include "ModalWatcher.h"
+#include "WindowWait.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -106,6 +107,7 @@ private slots:
         QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
         QTRY_VERIFY(w->FindEdit->hasFocus());
         QTest::keyClicks(w->FindEdit, typed);
+        QVERIFY(settled(*w));
         QTRY_COMPARE(w->PanelFontCount->text(), count);
         QCOMPARE(headers(w->FontsRichEdit), shown);
         // An empty sheet says so in its own area.
@@ -126,9 +128,11 @@ private slots:
     {
         auto w = shownWindow();
         QTest::mouseClick(w->PrinterFontsRB, Qt::LeftButton);
+        QVERIFY(settled(*w));
         QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("2 Fonts"));
         const int reads = printers->fontReads;
         w->FindEdit->setText(QStringLiteral("tim"));
+        QVERIFY(settled(*w));
         QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("1 of 2 Fonts"));
         QCOMPARE(headers(w->FontsRichEdit), QStringList{"-- Times --"});
         QCOMPARE(printers->fontReads, reads);
@@ -147,6 +151,7 @@ private slots:
         w->EditText->setText(QStringLiteral("Ω"));
         w->MissingComboBox->setCurrentIndex(2);
         w->FindEdit->setText(QStringLiteral("noto"));
+        QVERIFY(settled(*w));
         w->RefreshFontSheet();
         // "Default", a face the fake source cannot tell, shows the text too.
         QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("1 shown, 3 of 5 Fonts draw the text"));
@@ -160,6 +165,7 @@ private slots:
     {
         auto w = shownWindow();
         w->FindEdit->setText(QStringLiteral("no such font"));
+        QVERIFY(settled(*w));
         QTRY_COMPARE(w->PanelFontCount->text(), QStringLiteral("0 of 5 Fonts"));
         QVERIFY(w->fontNames().isEmpty());
         QCOMPARE(w->sampleSettings().filter, QStringLiteral("no such font"));

@@ -9,6 +9,7 @@
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
 #include "ModalWatcher.h"
+#include "WindowWait.h"
 #include "ReportSystem.h"
 #include "TypeshelfApplication.h"
 
@@ -77,19 +78,23 @@ private slots:
         QVERIFY(office >= 0 && gone >= 0);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitFor([&] { return w.FontsShown; }) && settled(w));
         QCOMPARE(w.PanelFontCount->text(), QStringLiteral("%1 Fonts").arg(w.ScreenFontList->count()));
 
         // The first printer of the server's list, with the resident fonts of its PPD.
         QTest::mouseClick(w.PrinterFontsRB, Qt::LeftButton);
+        QVERIFY(settled(w));
         QCOMPARE(w.PrinterComboBox->currentIndex(), 0);
         QVERIFY(w.PrinterFontList->names().contains(QStringLiteral("Helvetica")));
         QCOMPARE(w.PanelFontCount->text(), QStringLiteral("%1 Fonts").arg(w.PrinterFontList->count()));
 
         pick(w.PrinterComboBox, gone);
+        QVERIFY(settled(w));
         const QStringList listed = w.PrinterFontList->names();
         QVERIFY(lpadmin({QStringLiteral("-x"), kGone}));
         ModalWatcher watcher;
         QTest::mouseClick(w.RefreshBitBtn, Qt::LeftButton);
+        QVERIFY(settled(w));
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().title, QStringLiteral("Typeshelf"));
         QCOMPARE(watcher.seen.first().text, QStringLiteral("Printer selected is not valid."));
@@ -98,6 +103,7 @@ private slots:
 
         // Another printer still works.
         pick(w.PrinterComboBox, office);
+        QVERIFY(settled(w));
         QVERIFY(w.PrinterFontList->names().contains(QStringLiteral("Courier")));
         QCOMPARE(watcher.seen.size(), 1);
     }
@@ -114,7 +120,9 @@ private slots:
         TFontsPrinterForm w(fonts, printers, server);
         w.show();
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitFor([&] { return w.FontsShown; }) && settled(w));
         QTest::mouseClick(w.PrinterFontsRB, Qt::LeftButton);
+        QVERIFY(settled(w));
         QVERIFY(w.PrinterFontList->names().contains(QStringLiteral("AvantGarde-Book")));
 
         const QStringList sheet = w.FontsRichEdit->plainText().split(QLatin1Char('\n'));

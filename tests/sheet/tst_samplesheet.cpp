@@ -2,42 +2,45 @@
 #include "Failure.h"
 #include "Fakes.h"
 #include "FontNameList.h"
+#include "FontconfigFontSource.h"
 #include "FontSample.h"
 #include "FontSheetView.h"
 #include "SampleSheet.h"
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
 
 namespace {
 
-// The window as the build sees it: settings in plain fields, writes recorded.
+// The window as the build sees it: settings in the shared value, writes recorded.
 class FakeHost : public SheetHost
 {
 public:
-    FakeFontSource *fonts = nullptr;
     FontSheetView *sheet = nullptr;
+    std::shared_ptr<SharedSettings> shared = std::make_shared<SharedSettings>();
     int size = 12;
     SheetColor color{false, qRgb(0, 0, 0)};
     int style = 0;
     QString text = QStringLiteral("Sample");
     MissingGlyphs missing = MissingGlyphs::OwnScript;
     QString find;
-    bool superseded = false;
 
     int progressMaximum = -1;
     int progressPosition = -1;
     QStringList countTexts;
     QList<bool> cursorChanges;
-    int eventRounds = 0;
+    QList<int> stepsSeen;                    // the progress position at each step
     bool sheetSuspendedDuringBuild = true;
-    std::function<void(int)> onEvents;       // runs after each font, with its position
-    std::function<void()> onRepaint;         // may throw
+    QList<quint64> built;
+    std::exception_ptr failure;
 
-    SampleSettings sampleSettings() const override
+    // The controls' values into the shared settings, as the window's handlers put them.
+    void publish()
     {
         SampleSettings settings;
         settings.size = size;
@@ -46,27 +49,24 @@ public:
         settings.text = text;
         settings.missing = missing;
         settings.filter = find;
-        return settings;
+        shared->set(settings);
     }
-    bool buildSuperseded() override { return superseded; }
     void setProgressMaximum(int maximum) override { progressMaximum = maximum; }
     void setProgressPosition(int position) override { progressPosition = position; }
-    void stepProgress() override { ++progressPosition; }
-    void setCountText(const QString &t) override { countTexts.append(t); }
-    void repaintPending() override
+    void stepProgress() override
     {
-        if (onRepaint)
-            onRepaint();
-    }
-    void processEvents() override
-    {
+        ++progressPosition;
+        stepsSeen.append(progressPosition);
         if (sheet && !sheet->isRepaintSuspended())
             sheetSuspendedDuringBuild = false;
-        if (onEvents)
-            onEvents(eventRounds);
-        ++eventRounds;
     }
+    void setCountText(const QString &t) override { countTexts.append(t); }
     void setBusyCursor(bool busy) override { cursorChanges.append(busy); }
+    void sheetBuilt(quint64 build, std::exception_ptr f) override
+    {
+        built.append(build);
+        failure = f;
+    }
 };
 
 // The fonts as the build sees them: the fake's faces, each probe counted (the sheet view asks
@@ -75,11 +75,15 @@ class BuildFonts : public FontSource
 {
 public:
     FakeFontSource *fonts = nullptr;
-    int probes = 0;
+    std::atomic<int> probes = 0;   // counted on the producer's threads
+    // Runs before a probe, on the producer's thread, without holding the fake's turn.
+    std::function<void(const QString &)> beforeProbe;
 
     QStringList displayFamilies() override { return fonts->displayFamilies(); }
     FaceInfo faceInfo(const QString &name) override
     {
+        if (beforeProbe)
+            beforeProbe(name);
         ++probes;
         return fonts->faceInfo(name);
     }
@@ -136,25 +140,40 @@ class TestSampleSheet : public QObject
 {
     Q_OBJECT
 
-    FakeFontSource fonts;
+    std::unique_ptr<FakeFontSource> fontsHeld;
+    FakeFontSource &fonts() { return *fontsHeld; }
     BuildFonts buildFonts;
     FakeHost host;
     std::unique_ptr<FontSheetView> sheet;
+    std::unique_ptr<SheetBuilder> builder;
 
-    void build(const FontNameList &list) { buildFontSheet(*sheet, list, buildFonts, host); }
+    // A build with the settings as the host holds them, to its end.
+    void build(const FontNameList &list)
+    {
+        host.publish();
+        builder->start(list);
+        QVERIFY(QTest::qWaitFor([&] { return !builder->isBuilding(); }, 20000));
+    }
 
 private slots:
     void init()
     {
-        fonts = FakeFontSource();
-        buildFonts = BuildFonts();
-        buildFonts.fonts = &fonts;
+        builder.reset();
+        fontsHeld = std::make_unique<FakeFontSource>();
+        buildFonts.probes = 0;
+        buildFonts.beforeProbe = nullptr;
+        buildFonts.fonts = fontsHeld.get();
         host = FakeHost();
-        host.fonts = &fonts;
         sheet = std::make_unique<FontSheetView>();
         sheet->resize(400, 300);
-        sheet->setFontSource(&fonts);
+        sheet->setFontSource(fontsHeld.get());
         host.sheet = sheet.get();
+        builder = std::make_unique<SheetBuilder>(*sheet, buildFonts, host, host.shared);
+    }
+
+    void cleanup()
+    {
+        builder.reset();   // its workers end before the fonts go
     }
 
     void block_data()
@@ -204,7 +223,7 @@ private slots:
         FaceInfo face;
         face.trueType = trueType;
         face.charSet = 2;
-        fonts.faces.insert(QStringLiteral("Alpha"), face);
+        fonts().faces.insert(QStringLiteral("Alpha"), face);
         host.style = styleChoice;
         host.text = sample;
         host.size = size;
@@ -240,7 +259,7 @@ private slots:
         for (qsizetype i = 0; i < variants.size(); ++i)
             text += sample + QLatin1Char('\n');
         QCOMPARE(sheet->plainText(), text + QLatin1Char('\n'));
-        QCOMPARE(buildFonts.probes, 1);
+        QCOMPARE(buildFonts.probes.load(), 1);
         QVERIFY(sheet->lineHeight(1) > 0);
         QVERIFY(sheet->contentHeight() < 100000);
     }
@@ -279,10 +298,10 @@ private slots:
         QList<char32_t> thai;
         for (char32_t c = U'ก'; c <= U'ฮ'; ++c)
             thai.append(c);
-        fonts.coverages.insert(QStringLiteral("Latin"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
-        fonts.coverages.insert(QStringLiteral("Lacking"), {true, CharacterSet::fromCodes(codePoints("ample")), {}});
-        fonts.coverages.insert(QStringLiteral("Thai"), {true, CharacterSet::fromCodes(thai), {"th"}});
-        fonts.coverages.insert(QStringLiteral("Symbols"), {true, CharacterSet::fromCodes({U'☆', U'★'}), {}});
+        fonts().coverages.insert(QStringLiteral("Latin"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+        fonts().coverages.insert(QStringLiteral("Lacking"), {true, CharacterSet::fromCodes(codePoints("ample")), {}});
+        fonts().coverages.insert(QStringLiteral("Thai"), {true, CharacterSet::fromCodes(thai), {"th"}});
+        fonts().coverages.insert(QStringLiteral("Symbols"), {true, CharacterSet::fromCodes({U'☆', U'★'}), {}});
         host.style = 1;
         host.missing = missing;
         build(namesOf({"Latin", "Lacking", "Thai", "Symbols"}));
@@ -326,10 +345,10 @@ private slots:
         QList<char32_t> thai;
         for (char32_t c = U'ก'; c <= U'ฮ'; ++c)
             thai.append(c);
-        fonts.coverages.insert(QStringLiteral("Latin"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
-        fonts.coverages.insert(QStringLiteral("Latin Two"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
-        fonts.coverages.insert(QStringLiteral("Lacking"), {true, CharacterSet::fromCodes(codePoints("ample")), {}});
-        fonts.coverages.insert(QStringLiteral("Thai"), {true, CharacterSet::fromCodes(thai), {"th"}});
+        fonts().coverages.insert(QStringLiteral("Latin"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+        fonts().coverages.insert(QStringLiteral("Latin Two"), {true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}});
+        fonts().coverages.insert(QStringLiteral("Lacking"), {true, CharacterSet::fromCodes(codePoints("ample")), {}});
+        fonts().coverages.insert(QStringLiteral("Thai"), {true, CharacterSet::fromCodes(thai), {"th"}});
         host.style = 1;
         host.missing = MissingGlyphs::Hide;
         host.text = text;
@@ -345,7 +364,7 @@ private slots:
     {
         FaceInfo symbol;
         symbol.charSet = 2;
-        fonts.faces.insert(QStringLiteral("Alpha"), symbol);
+        fonts().faces.insert(QStringLiteral("Alpha"), symbol);
         host.style = 1;
         build(namesOf({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
         const QList<SheetRun> runs = sheet->runs();
@@ -380,9 +399,6 @@ private slots:
     {
         QFETCH(QStringList, names);
         QFETCH(QString, count);
-        QList<int> positions;
-        host.onEvents = [&](int) { positions.append(host.progressPosition); };
-
         build(namesOf(names));
 
         QCOMPARE(host.countTexts, (QStringList{QStringLiteral("0 Fonts"), count}));
@@ -391,9 +407,9 @@ private slots:
         QList<int> stepped;
         for (int i = 1; i <= names.size(); ++i)
             stepped.append(i);
-        QCOMPARE(positions, stepped);
+        QCOMPARE(host.stepsSeen, stepped);
         QCOMPARE(host.cursorChanges, (QList<bool>{true, false}));
-        QCOMPARE(buildFonts.probes, int(names.size()));
+        QCOMPARE(buildFonts.probes.load(), int(names.size()));
         QVERIFY(host.sheetSuspendedDuringBuild);
         QVERIFY(!sheet->isRepaintSuspended());
         if (names.isEmpty())
@@ -402,12 +418,12 @@ private slots:
 
     void failureRunsClosingSteps_data()
     {
-        QTest::addColumn<int>("failingProbe");     // -1: the first repaint fails, before the count
+        QTest::addColumn<int>("failingProbe");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QStringList>("kept");
         QTest::newRow("first font") << 0 << "4 Fonts" << QStringList{};
         QTest::newRow("third font") << 2 << "4 Fonts" << QStringList{"Alpha", "Beta"};
-        QTest::newRow("before counting") << -1 << "0 Fonts" << QStringList{};
+        QTest::newRow("last font") << 3 << "4 Fonts" << QStringList{"Alpha", "Beta", "Delta"};
     }
 
     void failureRunsClosingSteps()
@@ -417,24 +433,19 @@ private slots:
         QFETCH(QStringList, kept);
         const QStringList names{"Alpha", "Beta", "Delta", "Gamma"};   // in list order
         host.style = 1;
-        if (failingProbe >= 0) {
-            fonts.onProbe = [&](const QString &name) {
-                if (name == names.at(failingProbe))
-                    throw Failure(QStringLiteral("Cannot read the font"));
-            };
-        } else {
-            host.onRepaint = [] { throw Failure(QStringLiteral("Window gone")); };
-        }
+        // On the producer's threads; the fonts after it may be made too, but are never shown.
+        const QString failing = names.at(failingProbe);
+        fonts().onProbe = [failing](const QString &name) {
+            if (name == failing)
+                throw Failure(QStringLiteral("Cannot read the font"));
+        };
         sheet->addText(QStringLiteral("old content"));
         sheet->selectAll();
 
-        bool passedOn = false;
-        try {
-            build(namesOf(names));
-        } catch (const Failure &) {
-            passedOn = true;
-        }
-        QVERIFY(passedOn);
+        build(namesOf(names));
+        QVERIFY(host.failure);
+        QCOMPARE(host.built.size(), 1);
+        QVERIFY_THROWS_EXCEPTION(Failure, std::rethrow_exception(host.failure));
         QCOMPARE(host.countTexts.last(), count);
         QCOMPARE(host.progressPosition, 0);
         QCOMPARE(host.cursorChanges.last(), false);
@@ -475,36 +486,104 @@ private slots:
         QCOMPARE(headerNames(sheet->runs()), shown);
         QCOMPARE(host.countTexts.last(), count);
         QCOMPARE(host.progressMaximum, int(shown.size()));
-        QCOMPARE(buildFonts.probes, int(shown.size()));
+        QCOMPARE(buildFonts.probes.load(), int(shown.size()));
         if (shown.isEmpty())
             QCOMPARE(sheet->plainText(), QString());
         // The empty sheet says why; a sheet with fonts says nothing over them.
         QCOMPARE(sheet->emptyText(), shown.isEmpty() ? QStringLiteral("No font matches \"%1\"").arg(find) : QString());
     }
 
-    // A build the find text has superseded stops after the font in hand, with its closing steps.
-    void supersededBuildStops()
+    // A build started while one runs replaces it: the older build's blocks never reach the
+    // sheet and its closing steps do not run; the newer one ends as any build does.
+    void newerBuildReplacesRunningOne()
     {
         host.style = 1;
-        host.onEvents = [&](int done) { host.superseded = done == 1; };
-        build(namesOf({"Alpha", "Beta", "Gamma", "Delta"}));
-        QCOMPARE(buildFonts.probes, 2);
+        builder->setThreadCount(1);
+        QSemaphore release;
+        std::atomic<bool> waiting = false;
+        buildFonts.beforeProbe = [&](const QString &name) {
+            if (name == QStringLiteral("Beta")) {
+                waiting = true;
+                release.acquire();   // the first build stays in its second font
+            }
+        };
+        host.publish();
+        const quint64 first = builder->start(namesOf({"Alpha", "Beta", "Gamma", "Delta"}));
+        QVERIFY(QTest::qWaitFor([&] { return waiting.load(); }, 10000));
+        const quint64 second = builder->start(namesOf({"Omega", "Psi"}));
+        QVERIFY(second > first);
+        release.release();
+        QVERIFY(QTest::qWaitFor([&] { return !builder->isBuilding(); }, 10000));
+        QTest::qWait(50);   // anything the first build still sends arrives now
+        QCOMPARE(headerNames(sheet->runs()), (QStringList{"Omega", "Psi"}));
+        QCOMPARE(host.built, QList<quint64>{second});
+        QCOMPARE(host.countTexts.last(), QStringLiteral("2 Fonts"));
         QCOMPARE(host.progressPosition, 0);
-        QCOMPARE(host.cursorChanges, (QList<bool>{true, false}));
+        QCOMPARE(host.cursorChanges.last(), false);
         QVERIFY(!sheet->isRepaintSuspended());
     }
 
-    // Settings changed while fonts are processed apply to fonts still to come.
+    // The same blocks in the same order whatever the number of workers, also from the fonts
+    // fontconfig lists (the tests' own configuration), which the workers read side by side.
+    void sameBlocksWhateverTheWorkers_data()
+    {
+        QTest::addColumn<bool>("fontconfig");
+        QTest::newRow("fake fonts") << false;
+        QTest::newRow("fontconfig") << true;
+    }
+
+    void sameBlocksWhateverTheWorkers()
+    {
+        QFETCH(bool, fontconfig);
+        FontconfigFontSource system;
+        FontSource &source = fontconfig ? static_cast<FontSource &>(system) : buildFonts;
+        QStringList names;
+        if (fontconfig) {
+            names = system.displayFamilies();
+            names.sort();
+            QVERIFY(names.size() >= 5);
+            names += names;   // each font twice: the second made from what the first cached
+        } else {
+            for (int i = 0; i < 300; ++i)
+                names.append(QStringLiteral("Font %1").arg(i, 3, 10, QLatin1Char('0')));
+        }
+        host.style = 0;
+        host.publish();
+        QList<SheetRun> runs;
+        for (const int workers : {1, 8}) {
+            FontSheetView view;
+            view.resize(400, 300);
+            view.setFontSource(&source);
+            host.sheet = &view;
+            SheetBuilder own(view, source, host, host.shared);
+            own.setThreadCount(workers);
+            own.start(namesOf(names));
+            QVERIFY(QTest::qWaitFor([&] { return !own.isBuilding(); }, 60000));
+            QVERIFY(view.fontBlockCount() > 0);
+            if (workers == 1)
+                runs = view.runs();
+            else
+                QCOMPARE(view.runs(), runs);
+        }
+        host.sheet = sheet.get();
+    }
+
+    // Settings changed while fonts are made apply to fonts still to come.
     void settingsChangedDuringBuild()
     {
         host.style = 1;
-        host.onEvents = [&](int done) {
-            if (done == 1) {
-                host.size = 30;
-                host.color = {true, 0};
-                host.text = QStringLiteral("changed");
-                host.style = 0;
-            }
+        builder->setThreadCount(1);
+        const std::shared_ptr<SharedSettings> shared = host.shared;
+        fonts().onProbe = [shared](const QString &name) {
+            // As the window's handlers do, from the controls, while Beta is being made.
+            if (name != QStringLiteral("Beta"))
+                return;
+            SampleSettings changed = shared->get();
+            changed.size = 30;
+            changed.color = {true, 0};
+            changed.text = QStringLiteral("changed");
+            changed.styleChoice = 0;
+            shared->set(changed);
         };
         build(namesOf({"Alpha", "Beta", "Gamma"}));
         QList<int> headerSizes;
@@ -630,7 +709,7 @@ private slots:
         const FaceCoverage full{true, CharacterSet::fromCodes(codePoints("Sample")), {"en"}};
         const FaceCoverage none{true, CharacterSet::fromCodes(codePoints("xyz")), {}};
         for (const QString &name : all)
-            fonts.coverages.insert(name, covering.contains(name) ? full : none);
+            fonts().coverages.insert(name, covering.contains(name) ? full : none);
         host.text = QStringLiteral("Sample");
         host.style = 1;
         host.missing = MissingGlyphs::Text;

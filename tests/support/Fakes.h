@@ -5,12 +5,15 @@
 #include "PrinterSource.h"
 
 #include <QHash>
+#include <QRecursiveMutex>
 #include <QStringList>
 
 #include <functional>
 #include <utility>
 
-// A font source of fixed families; faces as given, else a non-TrueType ANSI face.
+// A font source of fixed families; faces as given, else a non-TrueType ANSI face. Its calls
+// may come from the sheet's worker threads: they take turns (a hook runs on the caller's thread,
+// holding the turn).
 class FakeFontSource : public FontSource
 {
 public:
@@ -20,6 +23,9 @@ public:
     QHash<QString, FaceCoverage> coverages;   // a name without one: the source cannot tell
     int probeCount = 0;
     std::function<void(const QString &)> onProbe;   // may throw, to simulate a failing probe
+    // Runs before a probe takes its turn, on the caller's thread: it may wait (to hold a build
+    // in one font) while other threads use the source.
+    std::function<void(const QString &)> beforeProbe;
     int listReads = 0;
     std::function<void()> onList;   // runs before the families are returned
 
@@ -33,26 +39,49 @@ public:
     QStringList scalableFamilies() override { return scalable; }
     FaceInfo faceInfo(const QString &name) override
     {
-        ++probeCount;
-        if (onProbe)
-            onProbe(name);
+        if (beforeProbe && !quiet())
+            beforeProbe(name);
+        const QMutexLocker lock(&turn.mutex);
+        if (!quiet()) {
+            ++probeCount;
+            if (onProbe)
+                onProbe(name);
+        }
         FaceInfo face = faces.value(name);
         if (face.qtFamily.isEmpty())
             face.qtFamily = name;
         return face;
     }
-    FaceCoverage coverage(const QString &name) override { return coverages.value(name); }
+    FaceCoverage coverage(const QString &name) override
+    {
+        const QMutexLocker lock(&turn.mutex);
+        return coverages.value(name);
+    }
     // The resolved face, made bold and slanted. Looking a style's face up is no probe: neither
     // counted nor hooked.
     StyledFace styledFace(const QString &name, StyleSet style) override
     {
-        const auto hook = std::exchange(onProbe, nullptr);
-        const int probes = probeCount;
+        const QMutexLocker lock(&turn.mutex);
+        quiet() = true;
         const FaceInfo face = faceInfo(name);
-        onProbe = hook;
-        probeCount = probes;
+        quiet() = false;
         return {face.file, face.index, style.bold, style.italic};
     }
+
+    // Set while styledFace() asks faceInfo() on this thread: no probe.
+    static bool &quiet()
+    {
+        thread_local bool on = false;
+        return on;
+    }
+    // A copy takes turns of its own.
+    struct Turn
+    {
+        QRecursiveMutex mutex;
+        Turn() = default;
+        Turn(const Turn &) {}
+        Turn &operator=(const Turn &) { return *this; }
+    } turn;
 };
 
 // Printers by name, each with its fonts; a printer in `gone` cannot be selected.

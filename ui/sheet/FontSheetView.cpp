@@ -154,6 +154,8 @@ struct FontSheetView::Private
             firstScreenShown = true;
             updateScrollBars();
             q->viewport()->update();
+        } else if (firstScreenShown) {
+            updateScrollBars();   // the scroll bar grows as the rest comes in
         } else {
             scrollBarsDirty = true;
         }
@@ -797,7 +799,10 @@ void FontSheetView::resizeEvent(QResizeEvent *event)
 
 void FontSheetView::scrollContentsBy(int, int)
 {
-    d->update();
+    // Scrolled during a build too, once its first screenful is in: what comes into view is
+    // painted.
+    if (d->suspended == 0 || d->firstScreenShown)
+        viewport()->update();
     d->schedulePrefetch();
 }
 

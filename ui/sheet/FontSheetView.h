@@ -25,9 +25,10 @@ class SheetLayout;
 // until the line is measured, and the scroll bar follows. A correction above the view moves
 // the scroll position with it, so what is shown stays where it is.
 //
-// While repainting is suspended, added text, clearing, scrolling and caret moves repaint
-// nothing, with one exception: the first time the new content fills the view, that screenful
-// is shown, so that a long build shows its top early.
+// While repainting is suspended, added text, clearing and caret moves repaint nothing, with
+// one exception: the first time the new content fills the view, that screenful is shown, so
+// that a long build shows its top early, and from then on the scroll bars follow the content
+// as it grows, and scrolling paints what comes into view.
 //
 // Positions count characters, each line ending counting as one.
 class FontSheetView : public QAbstractScrollArea

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Fakes.h"
+#include "MainFM.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+#include <QTest>
+
+#include <atomic>
+
+// The window builds its sheet in the background: tests wait for the build to end.
+
+// Until the window's sheet build (and what it posted at its end) is done.
+inline bool settled(TFontsPrinterForm &w)
+{
+    const bool done = QTest::qWaitFor([&] { return !w.isBuilding(); }, 20000);
+    QCoreApplication::sendPostedEvents();
+    return done;
+}
+
+// Holds the sheet's producer in the probe of one font until released.
+class ProbeGate
+{
+public:
+    ~ProbeGate()
+    {
+        if (m_fonts)
+            m_fonts->beforeProbe = nullptr;
+        m_open.release(1);
+    }
+    void arm(FakeFontSource &fonts, const QString &name)
+    {
+        m_fonts = &fonts;
+        m_reached = false;
+        fonts.beforeProbe = [this, name](const QString &probed) {
+            if (probed == name && !m_reached.exchange(true))
+                m_open.acquire();
+        };
+    }
+    bool waitReached()
+    {
+        return QTest::qWaitFor([&] { return m_reached.load(); }, 10000);
+    }
+    void release() { m_open.release(); }
+
+private:
+    FakeFontSource *m_fonts = nullptr;
+    std::atomic<bool> m_reached = false;
+    QSemaphore m_open;
+};
