@@ -334,6 +334,12 @@ QString fileKey(const QString &file, int faceIndex)
 void FontconfigFontSource::Private::buildIndex()
 {
     indexBuilt = true;
+    struct Contest
+    {
+        QString family;             // as the faces spell it
+        QList<IndexEntry> rivals;   // the faces as regular as each other that give it
+    };
+    QHash<QString, Contest> contested;
     const FontSetPtr set = listFonts(config, {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_FILE, FC_INDEX,
         FC_FONTFORMAT, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_FOUNDRY});
     for (int i = 0; set && i < set->nfont; ++i) {
@@ -360,7 +366,17 @@ void FontconfigFontSource::Private::buildIndex()
             }
             const QString key = family.toCaseFolded();
             families[key].append(styleEntry);
+            IndexEntry named = entry;
+            named.qtFamily = registered ? family : first;
             const auto it = index.constFind(key);
+            if (it != index.constEnd() && it->distance == entry.distance
+                && std::pair(it->file, it->index) != std::pair(entry.file, entry.index)) {
+                // Two faces as regular as each other give the name: fontconfig decides below.
+                Contest &contest = contested[key];
+                if (contest.rivals.isEmpty())
+                    contest = {family, {*it}};
+                contest.rivals.append(named);
+            }
             // Equal distances: the smaller path (then face index) wins, so the choice does not
             // follow the order fontconfig lists faces in.
             if (it != index.constEnd()
@@ -368,9 +384,21 @@ void FontconfigFontSource::Private::buildIndex()
                     || (it->distance == entry.distance
                         && std::pair(it->file, it->index) <= std::pair(entry.file, entry.index))))
                 continue;
-            IndexEntry named = entry;
-            named.qtFamily = registered ? family : first;
+            if (it != index.constEnd() && it->distance > entry.distance)
+                contested.remove(key);
             index.insert(key, named);
+        }
+    }
+    // A name two faces give (one family in two files or versions, another design that claims
+    // the family's name too) is the face fontconfig matches for it, as every other program draws
+    // it; only when fontconfig gives none of them does the rule above stand.
+    for (auto it = contested.cbegin(); it != contested.cend(); ++it) {
+        const IndexEntry matched = match(it->family);
+        for (const IndexEntry &rival : it->rivals) {
+            if (rival.file == matched.file && rival.index == matched.index) {
+                index.insert(it.key(), rival);
+                break;
+            }
         }
     }
     for (IndexEntry &entry : index)

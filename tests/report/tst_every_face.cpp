@@ -9,6 +9,7 @@
 
 #include <QtTest>
 
+#include <fontconfig/fontconfig.h>
 #include <hb.h>
 
 namespace {
@@ -80,6 +81,8 @@ private slots:
     void initTestCase();
     void shownAsItself_data();
     void shownAsItself();
+    void namesResolveAsFontconfig_data();
+    void namesResolveAsFontconfig();
 };
 
 void EveryFaceTest::initTestCase()
@@ -164,6 +167,58 @@ void EveryFaceTest::shownAsItself()
     const QList<int> drawn = advances(web, line.text);
     hb_face_destroy(web);
     QCOMPARE(drawn, own);
+}
+
+// Every family name the configuration lists is drawn from the face fc-match gives for it: the
+// newer of two versions of one family, never the namesake design that claims the name too.
+void EveryFaceTest::namesResolveAsFontconfig_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");   // what fontconfig matches
+    QTest::addColumn<int>("index");
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    FcPattern *all = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *listed = FcFontList(config, all, objects);
+    QSet<QString> names;
+    for (int i = 0; listed && i < listed->nfont; ++i) {
+        FcChar8 *family = nullptr;
+        for (int k = 0; FcPatternGetString(listed->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(family)));
+    }
+    QStringList sorted(names.cbegin(), names.cend());
+    sorted.sort();
+    QVERIFY(sorted.contains(QStringLiteral("Typeshelf Versions")));
+    for (const QString &name : sorted) {
+        FcPattern *pattern = FcPatternCreate();
+        const QByteArray utf8 = name.toUtf8();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(utf8.constData()));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern *font = FcFontMatch(config, pattern, &result);
+        FcChar8 *file = nullptr;
+        int index = 0;
+        QVERIFY(font && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch);
+        FcPatternGetInteger(font, FC_INDEX, 0, &index);
+        QTest::newRow(qPrintable(name)) << name << QString::fromUtf8(reinterpret_cast<const char *>(file)) << index;
+        FcPatternDestroy(font);
+        FcPatternDestroy(pattern);
+    }
+    FcFontSetDestroy(listed);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    FcConfigDestroy(config);
+}
+
+void EveryFaceTest::namesResolveAsFontconfig()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QFETCH(int, index);
+    const FaceLocation face = m_fonts.faceLocation(name);
+    QCOMPARE(face.file, file);
+    QCOMPARE(face.index, index);
 }
 
 QTEST_GUILESS_MAIN(EveryFaceTest)
