@@ -124,7 +124,9 @@ FontSample languageSampleOf(QStringList languages, const FaceCoverage &coverage)
 
 FontSample ownScriptSample(const FaceCoverage &coverage)
 {
-    FontSample sample = languageSampleOf(coverage.languageTags(), coverage);
+    // The face's own script decides: a CJK or Arabic face that also covers English and Russian
+    // shows its CJK or Arabic sentence, never the Latin alphabet or a Russian line.
+    FontSample sample = languageSampleOf(languagesOfFaceScript(coverage.languageTags(), coverage.characters), coverage);
     if (sample.kind == FontSample::Kind::OwnScript)
         return sample;
     // fontconfig lists no language of a face that lacks a rare letter or two of it (the Looped
@@ -134,6 +136,14 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
     if (!sentence.isEmpty()) {
         sample.kind = FontSample::Kind::OwnScript;
         sample.line = sentence;
+        sample.language = name;
+        return sample;
+    }
+    // No language of its script listed, nor its whole sentence drawn: that script's letters.
+    const QString letters = faceScriptLetters(coverage.characters, &name);
+    if (!letters.isEmpty()) {
+        sample.kind = FontSample::Kind::OwnScript;
+        sample.line = letters;
         sample.language = name;
         return sample;
     }

@@ -110,6 +110,16 @@ int languageMatch(const QString &named, const QString &language);
 // Korean and both Chinese counting as one (their texts share the Han letters).
 bool writtenAlike(const QString &language, const QString &other);
 
+// Of the languages, those written in the script most of the set's letters belong to (a CJK
+// face's Chinese, Japanese and Korean, not the English and Russian it also covers); all of them
+// when the set holds no letters.
+QStringList languagesOfFaceScript(const QStringList &languages, const CharacterSet &characters);
+
+// For a face that covers no language of the script most of its letters belong to (other than
+// Latin): a line of that script's letters, of the language it is most written in, the face has;
+// else empty. languageName gets the script's name.
+QString faceScriptLetters(const CharacterSet &characters, QString *languageName = nullptr);
+
 // For a face fontconfig gives no language of its own script: a sentence of the language the
 // face's script is most written in, when most of the face's characters are letters of that
 // script and the face covers the whole sentence; else empty. languageName gets the script's name.

@@ -429,6 +429,58 @@ QString scriptSentence(const CharacterSet &characters, QString *languageName)
     return sentence;
 }
 
+namespace {
+
+// The script most of the set's letters belong to; invalid when it has no letters.
+UScriptCode mainScript(const CharacterSet &characters)
+{
+    const QHash<int, int> counts = scriptCounts(characters);
+    int bestCount = 0;
+    UScriptCode best = USCRIPT_INVALID_CODE;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        // Equal counts: the lower code, so the choice does not follow the hash's order.
+        if (it.value() > bestCount || (it.value() == bestCount && it.key() < best)) {
+            bestCount = it.value();
+            best = UScriptCode(it.key());
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QStringList languagesOfFaceScript(const QStringList &languages, const CharacterSet &characters)
+{
+    const UScriptCode script = mainScript(characters);
+    if (script == USCRIPT_INVALID_CODE)
+        return languages;
+    QStringList writing;
+    for (const QString &language : languages) {
+        if (writesWith(exemplarsOf(language).script, script))
+            writing.append(language);
+    }
+    return writing;
+}
+
+QString faceScriptLetters(const CharacterSet &characters, QString *languageName)
+{
+    const UScriptCode script = mainScript(characters);
+    if (script == USCRIPT_INVALID_CODE || script == USCRIPT_LATIN)
+        return {};
+    const QString language = scriptsLanguage(script);
+    QString name;
+    const QString line = language.isEmpty() ? QString() : ownScriptLine(language, characters, &name);
+    if (line.isEmpty() || !textHasScript(line, script))
+        return {};
+    if (languageName) {
+        const QString own = scriptName(script);
+        *languageName = !own.isEmpty() ? own
+            : !name.isEmpty()          ? name
+                                       : QString::fromLatin1(uscript_getName(script)).replace(QLatin1Char('_'), QLatin1Char(' '));
+    }
+    return line;
+}
+
 QStringList languagesWritingFaceScript(const QStringList &languages, const CharacterSet &characters,
                                        const QString &text)
 {

@@ -130,22 +130,29 @@ private slots:
         QTest::addColumn<QList<char32_t>>("codes");
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("note");   // what a text the face cannot draw gives instead
 
         const QList<char32_t> thai = codePoints(ThaiSentence);
         QList<char32_t> lacking = thai;
         lacking.removeAll(U'ฝ');
-        QTest::newRow("the sentence's characters") << thai << ThaiSentence << "Thai";
-        QTest::newRow("lacking one of them") << lacking << QString() << QString();
+        const QString thaiSample = QStringLiteral("  [Thai sample]");
+        QTest::newRow("the sentence's characters") << thai << ThaiSentence << "Thai" << thaiSample;
+        // Without the whole sentence: the Thai letters it has, not its characters in code order.
+        QTest::newRow("lacking one of them") << lacking << QString() << QString() << thaiSample;
         // Mongolian is most likely written in Cyrillic: the line is named by the face's letters.
         QTest::newRow("a script besides the language's likely one") << codePoints(MongolianSentence)
-                                                                    << MongolianSentence << "Mongolian";
+                                                                    << MongolianSentence << "Mongolian"
+                                                                    << "  [Mongolian sample]";
         // Most of the face is other scripts' letters, or signs (a symbol face that carries a
-        // script's letters among them).
+        // script's letters among them): no sentence, but Thai is still the script most of its
+        // letters belong to.
         QTest::newRow("Thai the largest of three scripts") << thai + codeRange(U'A', U'Z') + codeRange(0x410, 0x42F)
-                                                           << QString() << QString();
-        QTest::newRow("more signs than letters") << thai + codeRange(0x2190, 0x21FF) << QString() << QString();
+                                                           << QString() << QString() << thaiSample;
+        QTest::newRow("more signs than letters") << thai + codeRange(0x2190, 0x21FF) << QString() << QString()
+                                                 << thaiSample;
         // English keeps its alphabet, as for a face fontconfig says covers English.
-        QTest::newRow("Latin letters") << codeRange(U' ', U'~') << QString() << QString();
+        QTest::newRow("Latin letters") << codeRange(U' ', U'~') << QString() << QString()
+                                       << "  [the font's own characters]";
     }
 
     void scriptSentences()
@@ -153,15 +160,22 @@ private slots:
         QFETCH(QList<char32_t>, codes);
         QFETCH(QString, sentence);
         QFETCH(QString, name);
+        QFETCH(QString, note);
         const CharacterSet characters = CharacterSet::fromCodes(codes);
         QString language;
         QCOMPARE(scriptSentence(characters, &language), sentence);
         QCOMPARE(language, name);
         const FontSample sample = chooseFontSample({true, characters, {}}, sentence.isEmpty() ? Dessert : defaultSampleText(),
                                                    MissingGlyphs::OwnScript);
-        QCOMPARE(sample.kind, sentence.isEmpty() ? FontSample::Kind::OwnCharacters : FontSample::Kind::OwnScript);
+        QCOMPARE(sample.headerNote(), note);
+        const QString line = sample.lineText(Dessert);
+        QVERIFY(!line.isEmpty());
+        QVERIFY2(characters.containsAll(line), qPrintable(line));
         if (!sentence.isEmpty())
-            QCOMPARE(sample.headerNote(), QStringLiteral("  [%1 sample]").arg(name));
+            QCOMPARE(line, sentence);
+        else if (note == QLatin1String("  [Thai sample]"))
+            QVERIFY2(std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c == u' ' || (c >= u'\u0e00' && c <= u'\u0e7f'); }),
+                     qPrintable(line));
     }
 
     // The language a face names itself in, against the languages it covers.

@@ -33,12 +33,17 @@ QString unescapeHtml(QString text)
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
 }
 
-// Blanks and direction marks aside, as text extraction gives them.
+// The letters alone, as text extraction gives them back: blanks, direction marks and the
+// punctuation a right-to-left line's extraction moves to its other end left aside.
 QString squeezed(QString text)
 {
-    text.remove(QRegularExpression(QStringLiteral("[\\s\\x{200e}\\x{200f}]")));
+    text.remove(QRegularExpression(QStringLiteral("[\\s\\p{P}\\x{200e}\\x{200f}\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]")));
     return text;
 }
+
+// The fonts of the fixture, one block each.
+const QStringList kFaces{"Typeshelf Woff", "Typeshelf Woff2", "Noto Sans CJK JP", "Noto Naskh Arabic UI",
+                         "Typeshelf Versions", "Typeshelf Namesake"};
 
 // The advances HarfBuzz gives the text's glyphs in a face, in font units; glyph 0 as -1.
 QList<int> advances(hb_face_t *face, const QString &text)
@@ -94,7 +99,7 @@ void EveryFaceTest::initTestCase()
     const QString names = m_dir.filePath(QStringLiteral("names.txt"));
     QFile list(names);
     QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("Typeshelf Woff\nTypeshelf Woff2\n");
+    list.write(kFaces.join(QLatin1Char('\n')).toUtf8());
     list.close();
     const QString pdf = m_dir.filePath(QStringLiteral("faces.pdf"));
     const QString html = m_dir.filePath(QStringLiteral("faces.html"));
@@ -114,15 +119,25 @@ void EveryFaceTest::initTestCase()
 void EveryFaceTest::shownAsItself_data()
 {
     QTest::addColumn<QString>("font");
-    QTest::addColumn<QString>("file");   // the face file, under tests/data/faces or the system's fonts
-    QTest::newRow("WOFF") << "Typeshelf Woff" << "TypeshelfWoff.woff";
-    QTest::newRow("WOFF2") << "Typeshelf Woff2" << "TypeshelfWoff2.woff2";
+    QTest::addColumn<QString>("file");   // the end of the face file's path
+    QTest::addColumn<QString>("note");   // what the header adds: the mixed text is no face's whole
+    QTest::newRow("WOFF") << "Typeshelf Woff" << "/TypeshelfWoff.woff" << "  [Latin sample]";
+    QTest::newRow("WOFF2") << "Typeshelf Woff2" << "/TypeshelfWoff2.woff2" << "  [Latin sample]";
+    // Faces of another script that also carry Latin (and Russian): their own script's sentence.
+    QTest::newRow("CJK face") << "Noto Sans CJK JP" << "/NotoSansCJK-Regular.ttc" << "  [Japanese sample]";
+    QTest::newRow("Arabic face") << "Noto Naskh Arabic UI" << "/NotoNaskhArabicUI-Regular.ttf" << "  [Arabic sample]";
+    // Two versions of one family: the newer, as fontconfig gives it; the namesake design that
+    // also claims the family's name is drawn under its own name alone.
+    QTest::newRow("two versions of one family") << "Typeshelf Versions" << "/versions/2/TypeshelfVersions.ttf"
+                                               << "  [the font's own characters]";
+    QTest::newRow("namesake") << "Typeshelf Namesake" << "/TypeshelfNamesake.ttf" << "  [the font's own characters]";
 }
 
 void EveryFaceTest::shownAsItself()
 {
     QFETCH(QString, font);
     QFETCH(QString, file);
+    QFETCH(QString, note);
 
     // The sheet: the block's sample drawn from the face's own file, every glyph its own.
     const std::optional<FontBlock> block = fontBlock(font, settings(), m_fonts);
@@ -130,7 +145,8 @@ void EveryFaceTest::shownAsItself()
     QVERIFY2(!block->header.text.contains(QLatin1String("cannot be drawn")), qPrintable(block->header.text));
     QCOMPARE(block->lines.size(), 1);
     const BlockText &line = block->lines.first();
-    QCOMPARE(QFileInfo(line.drawFace.file).fileName(), file);
+    QCOMPARE(block->sample.headerNote(), note);
+    QVERIFY2(line.drawFace.file.endsWith(file), qPrintable(line.drawFace.file));
     FaceLibrary faces;
     const std::shared_ptr<FontFace> face = faces.face(line.drawFace.file, line.drawFace.index);
     QVERIFY(face);
