@@ -39,7 +39,7 @@ void paintReportPage(QPainter &painter, const ReportPage &page, PainterFonts &fo
         if (text.centred)
             x -= line.width * pixelSize / 2.0;
         drawShapedLine(painter, *face, line, QPointF(x, text.baseline * dpiY), pixelSize, text.colour,
-                       drawn.syntheticBold, drawn.syntheticItalic);
+                       drawn.syntheticBold, drawn.syntheticItalic, text.size);
     }
 }
 

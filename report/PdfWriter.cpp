@@ -608,6 +608,9 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     // with it, an office printer's finest; colour layers are drawn at that many pixels to the
     // em, bitmaps come from the strike nearest above it.
     entry->picturePixels = std::max(1, int(std::ceil(m_largestSize.value(key, text.size) / 72.0 * kPictureDpi)));
+    // A face of bitmaps only: the strike its header names, as the preview draws it.
+    if (face->isBitmapOnly())
+        entry->picturePixels = std::max(1, nearestStrike(face->strikes(), m_largestSize.value(key, text.size)));
     entry->outlinesOnly = face->format() == FontFace::Format::Other && !entry->colour;
     entry->face = std::move(face);
     entry->resource = "F" + QByteArray::number(++m_fontCount);

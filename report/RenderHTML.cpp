@@ -9,6 +9,7 @@
 #include "TextShaper.h"
 #include "WebFont.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -165,6 +166,12 @@ void number(QString &out, double value)
     out += QString::number(rounded == 0 ? 0.0 : rounded, 'g', 10);
 }
 
+// The definition of a bitmap glyph's picture: face, strike, glyph.
+QString bitmapGlyphId(int face, int strike, quint32 glyph)
+{
+    return QStringLiteral("b%1-%2-%3").arg(face).arg(strike).arg(glyph);
+}
+
 // The glyphs of the page's outline faces, defined once per page: "g<face>-<glyph>", in
 // thousandths of an em, y down.
 QString outlineDefinitions(const ReportPage &page, const ReportFaces &faces, QHash<QString, ShapedLine> &shaped)
@@ -179,8 +186,36 @@ QString outlineDefinitions(const ReportPage &page, const ReportFaces &faces, QHa
         const QString lineKey = shapedKey(drawn, text);
         if (!shaped.contains(lineKey))
             shaped.insert(lineKey, it->outlines->shape(text.text, text.leftToRightLine));
+        const FontFace &face = *it->outlines;
+        const int strike = face.isBitmapOnly() ? nearestStrike(face.strikes(), text.size) : 0;
         for (const ShapedGlyph &glyph : shaped.value(lineKey).glyphs) {
             const quint64 id = (quint64(it->number) << 32) | glyph.glyph;
+            if (strike > 0) {
+                // A face of bitmaps only (browsers draw no bitmap strikes): each glyph's picture
+                // of the strike once per page, in thousandths of an em from the pen.
+                const QString name = bitmapGlyphId(it->number, strike, glyph.glyph);
+                if (done.contains((quint64(strike) << 48) | id))
+                    continue;
+                done.insert((quint64(strike) << 48) | id);
+                const FontFace::ColourGlyph picture = face.colourGlyph(glyph.glyph, strike);
+                if (picture.image.isNull())
+                    continue;
+                QByteArray png;
+                QBuffer buffer(&png);
+                buffer.open(QIODevice::WriteOnly);
+                picture.image.save(&buffer, "PNG");
+                defs += QStringLiteral("<image id=\"%1\" x=\"").arg(name);
+                number(defs, picture.box.x() * 1000);
+                defs += QStringLiteral("\" y=\"");
+                number(defs, picture.box.y() * 1000);
+                defs += QStringLiteral("\" width=\"");
+                number(defs, picture.box.width() * 1000);
+                defs += QStringLiteral("\" height=\"");
+                number(defs, picture.box.height() * 1000);
+                defs += QStringLiteral("\" preserveAspectRatio=\"none\" style=\"image-rendering: pixelated;\" "
+                                       "href=\"data:image/png;base64,%1\"/>\n").arg(QString::fromLatin1(png.toBase64()));
+                continue;
+            }
             if (done.contains(id))
                 continue;
             done.insert(id);
@@ -227,15 +262,20 @@ QString outlineLine(const DrawnText &text, const ReportFace &face, const ShapedL
                    .arg(text.colour.name(QColor::HexRgb)).arg(1000 * kSyntheticBoldStroke);
     svg += QLatin1Char('>');
     const double scale = size / 1000;
-    const double slant = drawn.syntheticItalic ? kSyntheticSlant : 0;
+    // Bitmap pictures upright and unemboldened, as on paper.
+    const int strike = face.outlines->isBitmapOnly() ? nearestStrike(face.outlines->strikes(), size) : 0;
+    const double slant = drawn.syntheticItalic && strike == 0 ? kSyntheticSlant : 0;
     double pen = 0;
     for (const ShapedGlyph &glyph : line.glyphs) {
         const double x = (pen + glyph.xOffset) * size;
         const double y = -glyph.yOffset * size;
         pen += glyph.xAdvance;
-        if (face.outlines->outline(glyph.glyph).elementCount() < 2)
+        if (strike > 0 ? face.outlines->colourGlyph(glyph.glyph, strike).image.isNull()
+                       : face.outlines->outline(glyph.glyph).elementCount() < 2)
             continue;
-        svg += QStringLiteral("<use href=\"#g%1-%2\" transform=\"matrix(").arg(face.number).arg(glyph.glyph);
+        svg += QStringLiteral("<use href=\"#%1\" transform=\"matrix(")
+                   .arg(strike > 0 ? bitmapGlyphId(face.number, strike, glyph.glyph)
+                                   : QStringLiteral("g%1-%2").arg(face.number).arg(glyph.glyph));
         number(svg, scale);
         svg += QStringLiteral(" 0 ");
         number(svg, -slant * scale);

@@ -157,7 +157,8 @@ void number(QByteArray &out, double value)
 
 bool drawnAsOutlines(const FontFace &face)
 {
-    if (face.format() == FontFace::Format::Type1)
+    // Browsers draw no bitmap strikes: those faces' pages carry their glyphs' pictures.
+    if (face.format() == FontFace::Format::Type1 || face.isBitmapOnly())
         return true;
     if (face.format() != FontFace::Format::Other)
         return false;

@@ -2,6 +2,11 @@
 
 #include "FontChoice.h"
 #include "FontDetails.h"
+#include "TextShaper.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
 
 QList<BlockText> sampleLines(const QString &name, const FontSample &sample, const SampleSettings &settings,
                              FontSource &source, const FacetTable *facets)
@@ -28,6 +33,27 @@ QList<BlockText> sampleLines(const QString &name, const FontSample &sample, cons
     return lines;
 }
 
+namespace {
+
+// What the header adds for a face of monochrome bitmap strikes only: that it is one, and the
+// strike its samples are drawn from on every output (nearestStrike); empty for any other face.
+QString bitmapNote(const FaceCoverage &coverage, int points)
+{
+    const auto *pattern = const_cast<FcPattern *>(reinterpret_cast<const FcPattern *>(coverage.pattern));
+    FcBool scalable = FcTrue, colour = FcFalse;
+    if (!pattern || FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) != FcResultMatch || scalable
+        || (FcPatternGetBool(pattern, FC_COLOR, 0, &colour) == FcResultMatch && colour))
+        return {};
+    QList<int> strikes;
+    double pixels = 0;
+    for (int k = 0; FcPatternGetDouble(pattern, FC_PIXEL_SIZE, k, &pixels) == FcResultMatch; ++k)
+        strikes.append(int(std::lround(pixels)));
+    const int strike = nearestStrike(strikes, points);
+    return strike > 0 ? QStringLiteral("  [bitmap face, drawn at %1 px]").arg(strike) : QString();
+}
+
+} // namespace
+
 std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source,
                                    const FacetTable *facets)
 {
@@ -40,7 +66,8 @@ std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &se
         addFaceScriptLine(block.sample, coverage, settings.text);
     block.name = name;
     block.probe = source.probe(name);
-    block.header = {fontHeaderText(name, block.probe, block.sample), frameFace(), {}, {}, TextRole::Frame, false, {}};
+    block.header = {fontHeaderText(name, block.probe, block.sample) + bitmapNote(coverage, settings.size), frameFace(), {},
+                    {}, TextRole::Frame, false, {}};
     block.lines = sampleLines(name, block.sample, settings, source, facets);
     if (settings.detailsLines)
         block.details = {fontDetailsLine(readFontDetails(name, source.faceLocation(name), facets)), frameFace(), {},

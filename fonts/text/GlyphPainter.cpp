@@ -8,7 +8,7 @@
 #include <cmath>
 
 void drawShapedLine(QPainter &painter, const FontFace &face, const ShapedLine &line, QPointF origin,
-                    double pixelSize, const QColor &colour, bool syntheticBold, bool syntheticItalic)
+                    double pixelSize, const QColor &colour, bool syntheticBold, bool syntheticItalic, double points)
 {
     if (line.glyphs.isEmpty() || !(pixelSize > 0))
         return;
@@ -18,19 +18,19 @@ void drawShapedLine(QPainter &painter, const FontFace &face, const ShapedLine &l
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     double pen = 0;
-    const int devicePixels = face.hasColour()
-        ? std::max(1, int(std::lround(pixelSize * std::abs(painter.deviceTransform().m22()))))
-        : 0;
+    const int devicePixels = !face.hasColour()                    ? 0
+        : face.isBitmapOnly() && points > 0 ? nearestStrike(face.strikes(), points)
+                                            : std::max(1, int(std::lround(pixelSize * std::abs(painter.deviceTransform().m22()))));
     for (const ShapedGlyph &glyph : line.glyphs) {
-        const FontFace::ColourGlyph colour = face.hasColour() ? face.colourGlyph(glyph.glyph, devicePixels)
-                                                              : FontFace::ColourGlyph();
-        if (!colour.image.isNull()) {
-            const QRectF box = colour.box.translated(pen + glyph.xOffset, -glyph.yOffset);
+        const FontFace::ColourGlyph picture = face.hasColour() ? face.colourGlyph(glyph.glyph, devicePixels)
+                                                               : FontFace::ColourGlyph();
+        if (!picture.image.isNull()) {
+            const QRectF box = picture.box.translated(pen + glyph.xOffset, -glyph.yOffset);
             painter.save();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(origin.x() + box.x() * pixelSize, origin.y() + box.y() * pixelSize,
                                      box.width() * pixelSize, box.height() * pixelSize),
-                              colour.image);
+                              picture.mask ? picture.tinted(colour) : picture.image);
             painter.restore();
         } else if (const QPainterPath &outline = face.outline(glyph.glyph); !outline.isEmpty()) {
             path.addPath(outline.translated(pen + glyph.xOffset, -glyph.yOffset));

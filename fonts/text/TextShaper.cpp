@@ -5,6 +5,7 @@
 #include "WebFontFile.h"
 
 #include <QFile>
+#include <QPainter>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -571,8 +572,10 @@ FontFace::ColourGlyph FontFace::colourGlyph(quint32 glyph, int pixels) const
             loaded = FT_Load_Glyph(ft, glyph, FT_LOAD_COLOR) == 0;
         }
     }
-    const bool bitmap = loaded && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP
-        && ft->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
+    const auto drawable = [this](unsigned char mode) {
+        return mode == FT_PIXEL_MODE_BGRA || (m_bitmapOnly && (mode == FT_PIXEL_MODE_MONO || mode == FT_PIXEL_MODE_GRAY));
+    };
+    const bool bitmap = loaded && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP && drawable(ft->glyph->bitmap.pixel_mode);
     if (!bitmap && FT_IS_SCALABLE(ft)) {
         // Colour layers, drawn into one picture by FreeType.
         const int drawn = pixels > 0 ? pixels : 160;
@@ -592,23 +595,57 @@ FontFace::ColourGlyph FontFace::colourGlyph(quint32 glyph, int pixels) const
                     && FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) == 0));
     }
     const FT_Bitmap &bm = ft->glyph->bitmap;
-    if (loaded && ppem > 0 && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP && bm.pixel_mode == FT_PIXEL_MODE_BGRA
+    if (loaded && ppem > 0 && ft->glyph->format == FT_GLYPH_FORMAT_BITMAP && drawable(bm.pixel_mode)
         && bm.width > 0 && bm.rows > 0) {
-        // FreeType's BGRA is premultiplied, byte for byte a little-endian ARGB32 word.
+        // FreeType's BGRA is premultiplied, byte for byte a little-endian ARGB32 word; a
+        // monochrome or grey bitmap is black, its alpha the glyph's ink.
         QImage image(int(bm.width), int(bm.rows), QImage::Format_ARGB32_Premultiplied);
+        const int grays = std::max(2, int(bm.num_grays));
         for (int y = 0; y < int(bm.rows); ++y) {
             const uchar *row = bm.pitch >= 0 ? bm.buffer + y * bm.pitch : bm.buffer + (int(bm.rows) - 1 - y) * -bm.pitch;
+            auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < int(bm.width); ++x) {
-                const uchar *p = row + x * 4;
-                reinterpret_cast<QRgb *>(image.scanLine(y))[x] = qRgba(p[2], p[1], p[0], p[3]);
+                if (bm.pixel_mode == FT_PIXEL_MODE_BGRA) {
+                    const uchar *p = row + x * 4;
+                    to[x] = qRgba(p[2], p[1], p[0], p[3]);
+                } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+                    to[x] = qRgba(0, 0, 0, (row[x / 8] >> (7 - x % 8)) & 1 ? 255 : 0);
+                } else {
+                    to[x] = qRgba(0, 0, 0, row[x] * 255 / (grays - 1));
+                }
             }
         }
         out.image = image;
+        out.mask = bm.pixel_mode != FT_PIXEL_MODE_BGRA;
         out.box = QRectF(ft->glyph->bitmap_left / ppem, -ft->glyph->bitmap_top / ppem, bm.width / ppem, bm.rows / ppem);
     }
     FT_Activate_Size(previous);
     FT_Done_Size(size);
     return *m_colourGlyphs.insert(key, out);
+}
+
+QImage FontFace::ColourGlyph::tinted(const QColor &colour) const
+{
+    if (!mask || image.isNull())
+        return image;
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(colour);
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.drawImage(0, 0, image);
+    return out;
+}
+
+int nearestStrike(const QList<int> &strikes, double points)
+{
+    const double pixels = points * 96.0 / 72.0;
+    int best = 0;
+    for (const int strike : strikes) {
+        if (best == 0 || std::abs(strike - pixels) < std::abs(best - pixels)
+            || (std::abs(strike - pixels) == std::abs(best - pixels) && strike > best))
+            best = strike;
+    }
+    return best;
 }
 
 FaceLibrary::FaceLibrary(int keep, Files files)
@@ -728,20 +765,54 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
     if (FT_New_Memory_Face(m_library, bytes, FT_Long(size), index, &ftFace) != 0)
         return nullptr;
     face->m_ftFace = ftFace;
-    if (!FT_IS_SCALABLE(ftFace) && FT_IS_SFNT(ftFace) && FT_HAS_COLOR(ftFace) && ftFace->num_fixed_sizes > 0) {
-        // Colour bitmaps only (an emoji face of CBDT/CBLC): HarfBuzz shapes it and reads its
-        // metrics from its tables as for any OpenType face; FreeType draws its pictures.
-        hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(bytes), unsigned(size),
-                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        face->m_hbFace = hb_face_create(blob, unsigned(index) & 0xFFFFu);
-        hb_blob_destroy(blob);
-        if (!face->readSfntFacts())
-            return nullptr;
-        FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE);
+    if (!FT_IS_SCALABLE(ftFace) && ftFace->num_fixed_sizes > 0) {
+        for (int i = 0; i < ftFace->num_fixed_sizes; ++i)
+            face->m_strikes.append(int(std::lround(ftFace->available_sizes[i].y_ppem / 64.0)));
+        std::sort(face->m_strikes.begin(), face->m_strikes.end());
+        face->m_strikes.erase(std::unique(face->m_strikes.begin(), face->m_strikes.end()), face->m_strikes.end());
+        // Bitmaps only, every output draws its glyphs as pictures of a strike (FreeType's).
         face->m_colour = true;
-        face->m_hbFont = hb_font_create(face->m_hbFace);
-        hb_font_set_scale(face->m_hbFont, face->m_unitsPerEm, face->m_unitsPerEm);
-        face->m_positionScale = 1.0 / face->m_unitsPerEm;
+        face->m_bitmapOnly = !FT_HAS_COLOR(ftFace);
+        FT_Select_Charmap(ftFace, FT_ENCODING_UNICODE);
+        if (FT_IS_SFNT(ftFace)) {
+            // An OpenType face of bitmaps (an emoji face of CBDT/CBLC, a monochrome one of
+            // EBDT/EBLC): HarfBuzz shapes it and reads its metrics from its tables as for any
+            // OpenType face.
+            hb_blob_t *blob = hb_blob_create(reinterpret_cast<const char *>(bytes), unsigned(size),
+                                             HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+            face->m_hbFace = hb_face_create(blob, unsigned(index) & 0xFFFFu);
+            hb_blob_destroy(blob);
+            if (face->readSfntFacts()) {
+                face->m_hbFont = hb_font_create(face->m_hbFace);
+                hb_font_set_scale(face->m_hbFont, face->m_unitsPerEm, face->m_unitsPerEm);
+                face->m_positionScale = 1.0 / face->m_unitsPerEm;
+                return face;
+            }
+            hb_face_destroy(face->m_hbFace);
+            face->m_hbFace = nullptr;
+            if (!face->m_bitmapOnly)
+                return nullptr;
+        }
+        // A PCF or BDF face (or an OpenType one without the tables above): shaped at its largest
+        // strike as FreeType measures it, its em that strike's pixels.
+        if (FT_Select_Size(ftFace, ftFace->num_fixed_sizes - 1) != 0 || !ftFace->size)
+            return nullptr;
+        const FT_Size_Metrics &metrics = ftFace->size->metrics;
+        const int ppem = std::max(1, int(metrics.y_ppem));
+        face->m_unitsPerEm = ppem;
+        face->m_ascender = int(std::lround(metrics.ascender / 64.0));
+        face->m_descender = int(std::lround(metrics.descender / 64.0));
+        if (face->m_ascender == 0 && face->m_descender == 0) {
+            face->m_ascender = int(std::lround(ftFace->available_sizes[ftFace->num_fixed_sizes - 1].height * 0.8));
+            face->m_descender = face->m_ascender - ftFace->available_sizes[ftFace->num_fixed_sizes - 1].height;
+        }
+        face->m_bbox = {0, face->m_descender, int(std::lround(metrics.max_advance / 64.0)), face->m_ascender};
+        face->m_fixedPitch = FT_IS_FIXED_WIDTH(ftFace);
+        face->m_italic = ftFace->style_flags & FT_STYLE_FLAG_ITALIC;
+        face->m_glyphCount = int(ftFace->num_glyphs);
+        face->m_hbFont = hb_ft_font_create_referenced(ftFace);
+        face->m_hbFace = hb_face_reference(hb_font_get_face(face->m_hbFont));
+        face->m_positionScale = 1.0 / (64.0 * ppem);
         return face;
     }
     if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -113,8 +114,18 @@ public:
     {
         QImage image;
         QRectF box;
+        // A monochrome or grey bitmap (a face of bitmaps only): black, its alpha the glyph, to
+        // be drawn in the text's colour (tinted()).
+        bool mask = false;
+        QImage tinted(const QColor &colour) const;
     };
     ColourGlyph colourGlyph(quint32 glyph, int pixels = 0) const;
+
+    // A face of bitmap strikes only (an OpenType bitmap, PCF or BDF face): hasColour() is true
+    // for it too, so that every output draws its glyphs as pictures; strikes() are their pixels
+    // to the em, smallest first.
+    bool isBitmapOnly() const { return m_bitmapOnly; }
+    const QList<int> &strikes() const { return m_strikes; }
 
     hb_face_t *hbFace() const { return m_hbFace; }
     // FreeType's face, opened at first use for an OpenType face; nullptr when it cannot be.
@@ -148,9 +159,16 @@ private:
     std::array<int, 4> m_bbox = {0, 0, 0, 0};
     double m_italicAngle = 0;
     bool m_fixedPitch = false, m_serif = false, m_italic = false, m_cidKeyed = false, m_colour = false;
+    bool m_bitmapOnly = false;
+    QList<int> m_strikes;
     mutable QHash<quint64, ColourGlyph> m_colourGlyphs;   // glyph and pixels -> picture, bounded
     QByteArray m_postScriptName;   // null: FreeType's
 };
+
+// The strike of a bitmap face that a sample of this many points is drawn from, on every output:
+// the one nearest to the size in a screen's pixels (96 to the inch), the larger of two as near;
+// 0 when there are none.
+int nearestStrike(const QList<int> &strikes, double points);
 
 // Opens faces by file and index with one FreeType library of its own. Not shared between
 // threads: each user (a painter, a PDF writer, a worker thread) has its own.

@@ -42,7 +42,7 @@ QString squeezed(QString text)
 }
 
 // The fonts of the fixture, one block each.
-const QStringList kFaces{"Typeshelf Woff", "Typeshelf Woff2", "Noto Sans CJK JP", "Noto Naskh Arabic UI",
+const QStringList kFaces{"Typeshelf Woff", "Typeshelf Woff2", "Typeshelf Bitmap", "Noto Sans CJK JP", "Noto Naskh Arabic UI",
                          "Typeshelf Versions", "Typeshelf Namesake"};
 
 // The advances HarfBuzz gives the text's glyphs in a face, in font units; glyph 0 as -1.
@@ -72,7 +72,7 @@ class EveryFaceTest : public QObject
 
     QTemporaryDir m_dir;
     FontconfigFontSource m_fonts;
-    QString m_pdfText, m_mutoolText, m_pdfFonts, m_html;
+    QString m_pdfText, m_mutoolText, m_pdfFonts, m_pdfImages, m_html;
 
     SampleSettings settings() const
     {
@@ -111,6 +111,7 @@ void EveryFaceTest::initTestCase()
     m_pdfText = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     m_mutoolText = run(QStringLiteral("mutool"), {"draw", "-q", "-F", "txt", "-o", "-", pdf});
     m_pdfFonts = run(QStringLiteral("pdffonts"), {pdf});
+    m_pdfImages = run(QStringLiteral("pdfimages"), {"-list", pdf});
     QFile page(html);
     QVERIFY(page.open(QIODevice::ReadOnly));
     m_html = QString::fromUtf8(page.readAll());
@@ -123,6 +124,9 @@ void EveryFaceTest::shownAsItself_data()
     QTest::addColumn<QString>("note");   // what the header adds: the mixed text is no face's whole
     QTest::newRow("WOFF") << "Typeshelf Woff" << "/TypeshelfWoff.woff" << "  [Latin sample]";
     QTest::newRow("WOFF2") << "Typeshelf Woff2" << "/TypeshelfWoff2.woff2" << "  [Latin sample]";
+    // Bitmaps only: pictures of the strike nearest to 12 points on a screen (16 px) everywhere.
+    QTest::newRow("OpenType bitmap face") << "Typeshelf Bitmap" << "/TypeshelfBitmap.otb"
+                                          << "  [Latin sample]  [bitmap face, drawn at 16 px]";
     // Faces of another script that also carry Latin (and Russian): their own script's sentence.
     QTest::newRow("CJK face") << "Noto Sans CJK JP" << "/NotoSansCJK-Regular.ttc" << "  [Japanese sample]";
     QTest::newRow("Arabic face") << "Noto Naskh Arabic UI" << "/NotoNaskhArabicUI-Regular.ttf" << "  [Arabic sample]";
@@ -145,7 +149,7 @@ void EveryFaceTest::shownAsItself()
     QVERIFY2(!block->header.text.contains(QLatin1String("cannot be drawn")), qPrintable(block->header.text));
     QCOMPARE(block->lines.size(), 1);
     const BlockText &line = block->lines.first();
-    QCOMPARE(block->sample.headerNote(), note);
+    QVERIFY2(block->header.text.endsWith(note), qPrintable(block->header.text));
     QVERIFY2(line.drawFace.file.endsWith(file), qPrintable(line.drawFace.file));
     FaceLibrary faces;
     const std::shared_ptr<FontFace> face = faces.face(line.drawFace.file, line.drawFace.index);
@@ -161,10 +165,24 @@ void EveryFaceTest::shownAsItself()
         QVERIFY2(header >= 0, qPrintable(block->header.text + QLatin1String("\n") + *text));
         QVERIFY2(all.indexOf(squeezed(line.text), header) > header, qPrintable(line.text + QLatin1String("\n") + *text));
     }
+    const QString escaped = line.text.toHtmlEscaped();
+    if (face->isBitmapOnly()) {
+        // The PDF draws the strike's pictures (pdfimages lists them at 8 x 16 pixels), the text
+        // kept over them; the HTML line is those pictures, each defined on the page once.
+        QVERIFY2(m_pdfImages.contains(QRegularExpression(QStringLiteral("image +8 +16 "))), qPrintable(m_pdfImages));
+        const QRegularExpression svg(QStringLiteral("<svg class=\"o\"[^\n]*>") + QRegularExpression::escape(escaped)
+                                     + QStringLiteral("</text></svg>"));
+        const QString drawn = svg.match(m_html).captured(0);
+        QVERIFY2(!drawn.isEmpty(), qPrintable(escaped));
+        int pictures = 0;
+        for (auto it = QRegularExpression(QStringLiteral("<use href=\"#(b[0-9-]+)\"")).globalMatch(drawn); it.hasNext(); ++pictures)
+            QVERIFY(m_html.contains(QStringLiteral("<image id=\"%1\"").arg(it.next().captured(1))));
+        QVERIFY(pictures >= line.text.size() / 2);
+        return;
+    }
     QVERIFY2(m_pdfFonts.contains(QLatin1Char('+') + QString::fromLatin1(face->postScriptName())), qPrintable(m_pdfFonts));
 
     // The HTML: the line in a web font whose glyphs are the face's (the same advances).
-    const QString escaped = line.text.toHtmlEscaped();
     const QRegularExpression div(QStringLiteral("font-family: '([^']+)'[^>]*>") + QRegularExpression::escape(escaped)
                                  + QStringLiteral("</div>"));
     const QRegularExpressionMatch lineDiv = div.match(m_html);

@@ -102,9 +102,10 @@ const SheetGlyphs::Glyph &SheetGlyphs::glyph(FontFace &face, const Run &run, qui
         if (!colourGlyph.image.isNull()) {
             const QSize size(std::max(1, int(std::lround(colourGlyph.box.width() * pixels))),
                              std::max(1, int(std::lround(colourGlyph.box.height() * pixels))));
-            out.image = colourGlyph.image.size() == size
-                ? colourGlyph.image
-                : colourGlyph.image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // A face of bitmaps only: its strike's pixels in the run's colour.
+            const QImage picture = colourGlyph.mask ? colourGlyph.tinted(QColor::fromRgba(colour)) : colourGlyph.image;
+            out.image = picture.size() == size ? picture
+                                               : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             out.offset = QPoint(int(std::lround(colourGlyph.box.x() * pixels)),
                                 int(std::lround(colourGlyph.box.y() * pixels)));
             return *m_glyphs.insert(key, out);
