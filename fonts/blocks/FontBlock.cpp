@@ -1,6 +1,7 @@
 #include "FontBlock.h"
 
 #include "FontChoice.h"
+#include "FacetQuery.h"
 #include "FontDetails.h"
 #include "TextShaper.h"
 
@@ -52,6 +53,22 @@ QString bitmapNote(const FaceCoverage &coverage, int points)
     return strike > 0 ? QStringLiteral("  [bitmap face, drawn at %1 px]").arg(strike) : QString();
 }
 
+// The languages a "lang:" facet of the choice asks for, in the order written.
+QStringList chosenLanguages(const QString &where)
+{
+    QStringList languages;
+    if (where.isEmpty())
+        return languages;
+    const std::optional<FacetQuery> query = FacetQuery::parse(where);
+    if (!query)
+        return languages;
+    for (const FacetQuery::Term &term : query->terms()) {
+        if (term.key == FacetQuery::Key::Lang && !term.negated)
+            languages += term.words;
+    }
+    return languages;
+}
+
 } // namespace
 
 std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &settings, FontSource &source,
@@ -62,6 +79,13 @@ std::optional<FontBlock> fontBlock(const QString &name, const SampleSettings &se
     block.sample = chooseFontSample(coverage, settings.text, settings.missing);
     if (block.sample.kind == FontSample::Kind::Hidden)
         return std::nullopt;
+    // A language chosen among the facets is the sample's language, unless the user set a text
+    // of their own: a face that draws it shows its sentence instead of the default alphabet.
+    if (coverage.known && settings.text == defaultSampleText()) {
+        if (const FontSample chosen = chosenLanguageSample(chosenLanguages(settings.where), coverage.characters);
+            chosen.kind == FontSample::Kind::OwnScript)
+            block.sample = chosen;
+    }
     if (settings.scriptLine)
         addFaceScriptLine(block.sample, coverage, settings.text);
     block.name = name;

@@ -120,6 +120,11 @@ QStringList languagesOfFaceScript(const QStringList &languages, const CharacterS
 // else empty. languageName gets the script's name.
 QString faceScriptLetters(const CharacterSet &characters, QString *languageName = nullptr);
 
+// The sample of the first of the languages chosen (a "lang:" facet) that the face draws: the
+// language's sentence (Pango's), else its letters (ICU's exemplars), named by the language
+// ("[Greek sample]"); a sample of the text as typed when the face draws none of them.
+FontSample chosenLanguageSample(const QStringList &languages, const CharacterSet &characters);
+
 // For a face fontconfig gives no language of its own script: a sentence of the language the
 // face's script is most written in, when most of the face's characters are letters of that
 // script and the face covers the whole sentence; else empty. languageName gets the script's name.

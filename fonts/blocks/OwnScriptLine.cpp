@@ -501,6 +501,28 @@ QString languageSample(const QString &language, const CharacterSet &characters)
     return !sentence.isEmpty() && characters.containsAll(sentence) ? sentence : QString();
 }
 
+FontSample chosenLanguageSample(const QStringList &languages, const CharacterSet &characters)
+{
+    FontSample sample;
+    for (const QString &language : languages) {
+        // Pango's sentence, else the language's letters from ICU's exemplars (CLDR).
+        QString line = languageSample(language, characters);
+        if (line.isEmpty())
+            line = ownScriptLine(language, characters);
+        if (line.isEmpty())
+            continue;
+        UChar name[128] = {};
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length = uloc_getDisplayLanguage(icuLocale(language).constData(), "en", name, 128, &status);
+        sample.kind = FontSample::Kind::OwnScript;
+        sample.line = line;
+        sample.language = U_SUCCESS(status) && length > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(name), length)
+                                                          : language;
+        return sample;
+    }
+    return sample;
+}
+
 bool isScriptsOwnLanguage(const QString &language)
 {
     return exemplarsOf(language).scriptsOwn;

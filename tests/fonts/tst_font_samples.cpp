@@ -2,6 +2,7 @@
 // for fonts lacking the text's characters, own-script lines, and the header text with names
 // isolated from the line's direction.
 #include "Defaults.h"
+#include "FontBlock.h"
 #include "FontSample.h"
 #include "FontconfigFontSource.h"
 
@@ -234,6 +235,52 @@ private slots:
                                                    MissingGlyphs::OwnScript);
         QCOMPARE(sample.kind, FontSample::Kind::OwnCharacters);
         QCOMPARE(sample.line, line);
+    }
+
+    // A language chosen among the facets is the sample's language while the text is the
+    // default; a text of the user's own stands, and a face that draws none of the languages
+    // keeps its default sample.
+    void chosenLanguageIsTheSample_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("text");    // empty: the default
+        QTest::addColumn<QString>("line");    // empty: the text as given
+        QTest::addColumn<QString>("note");
+        const QString greek = QStringLiteral("Θέλει αρετή και τόλμη η ελευθερία. (Ανδρέας Κάλβος)");
+        QTest::newRow("Greek") << "DejaVu Sans" << "lang:el" << "" << greek << "  [Greek sample]";
+        QTest::newRow("Greek with another facet") << "DejaVu Sans" << "kind:sans lang:el" << "" << greek
+                                                  << "  [Greek sample]";
+        QTest::newRow("a Latin language") << "DejaVu Sans" << "lang:pl" << ""
+                                          << QStringLiteral("Pchnąć w tę łódź jeża lub ośm skrzyń fig.")
+                                          << "  [Polish sample]";
+        QTest::newRow("the first of two the face draws") << "DejaVu Sans" << "lang:el,ru" << "" << greek
+                                                         << "  [Greek sample]";
+        QTest::newRow("the user's own text") << "DejaVu Sans" << "lang:el" << "Hamburgefonts" << "" << "";
+        QTest::newRow("a language left out") << "DejaVu Sans" << "-lang:el" << "" << "" << "";
+        QTest::newRow("a face that does not draw it") << "Noto Sans Thai UI" << "lang:el" << "" << "" << "  [Thai sample]";
+    }
+
+    void chosenLanguageIsTheSample()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, where);
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        QFETCH(QString, note);
+        SampleSettings settings;
+        settings.styleChoice = 1;
+        settings.where = where;
+        if (!text.isEmpty())
+            settings.text = text;
+        const std::optional<FontBlock> block = fontBlock(font, settings, m_fonts);
+        QVERIFY(block);
+        QCOMPARE(block->sample.headerNote(), note);
+        QCOMPARE(block->lines.size(), 1);
+        if (!line.isEmpty())
+            QCOMPARE(block->lines.first().text, line);
+        else if (note.isEmpty())
+            QCOMPARE(block->lines.first().text, settings.text);
     }
 
     void headers_data()

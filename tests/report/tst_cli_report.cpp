@@ -51,6 +51,7 @@ private slots:
     void wrongUsage();
     void matchNarrowsTheReport();
     void matchingNothingWritesNothing();
+    void chosenLanguageInEverySample();
     void damagedFontDrawnAndSaid();
     void damagedFacesInBoundedMemory_data();
     void damagedFacesInBoundedMemory();
@@ -145,6 +146,33 @@ void CliReportTest::matchNarrowsTheReport()
     QVERIFY(extracted.contains(QStringLiteral("-- DejaVu Sans Mono --")) || extracted.contains(QStringLiteral("-- DejaVu Sans Mono -- (TrueType)")));
     QVERIFY(!extracted.contains(QStringLiteral("Liberation")));
     QVERIFY(!extracted.contains(QStringLiteral("-- Default --")));
+}
+
+// A language chosen with --where is the language of every sample: each face listed draws it,
+// and each block's line is its sentence, marked in the header.
+void CliReportTest::chosenLanguageInEverySample()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("greek.pdf"));
+    const Result result = run({"--pdf", pdf, "--style", "regular", "--where", "lang:el"});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString greek = QStringLiteral("Θέλει αρετή και τόλμη η ελευθερία. (Ανδρέας Κάλβος)");
+    int blocks = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(QLatin1String("-- ")))
+            continue;
+        ++blocks;
+        QVERIFY2(lines.at(i).endsWith(QLatin1String("  [Greek sample]")), qPrintable(lines.at(i)));
+        QVERIFY(i + 1 < lines.size());
+        QCOMPARE(lines.at(i + 1), greek);
+    }
+    QVERIFY(blocks >= 3);   // DejaVu Sans, Liberation Sans, Nimbus Roman...
 }
 
 // A report of no fonts is refused rather than written empty.
