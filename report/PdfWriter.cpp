@@ -2,9 +2,11 @@
 // it writes (pages, fonts of three kinds, ToUnicode maps, outline, cross-reference table) belong
 // together: no library offers writing page content and font dictionaries from shaped glyphs, so
 // this file holds only that; HarfBuzz shapes, subsets and reads the faces' facts (FaceLibrary),
-// libdeflate compresses, FontPrograms.h prepares the font files.
+// libdeflate compresses, FontPrograms.h prepares the font files, and PdfWriterLinePlan.h plans
+// which glyph of a line stands for which characters before this file writes its operators.
 #include "PdfWriter.h"
 
+#include "PdfWriterLinePlan.h"
 #include "FontFilePath.h"
 #include "FontPrograms.h"
 #include "FontconfigFontSource.h"
@@ -67,13 +69,6 @@ QByteArray num(double value)
     QByteArray text;
     appendNum(text, value);
     return text;
-}
-
-void appendInt(QByteArray &out, qint64 value)
-{
-    char buffer[24];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end - buffer);
 }
 
 // The low `digits` hex digits of code, in capitals.
@@ -361,59 +356,6 @@ QByteArray toUnicodeCMap(const std::map<quint32, QString> &texts, int digits)
     return cmap;
 }
 
-// Which direction most letters of a page have (poppler gives every line of a page in that
-// direction): left to right, right to left, or both about as often.
-enum class PageDirection { LeftToRight, RightToLeft, Both };
-
-PageDirection pageDirection(const ReportPage &page)
-{
-    qsizetype letters = 0, balance = 0;
-    for (const DrawnText &text : page.texts) {
-        for (const QChar c : text.text) {
-            if (c.isSurrogate())
-                continue;
-            const QChar::Direction direction = c.direction();
-            if (direction == QChar::DirL) {
-                ++letters;
-                ++balance;
-            } else if (direction == QChar::DirR || direction == QChar::DirAL) {
-                ++letters;
-                --balance;
-            }
-        }
-    }
-    // As many of each (none at all included) is left to right to poppler; the count of its own
-    // tables may differ from ours by a little.
-    const qsizetype margin = letters / 20;
-    return letters == 0 || balance > margin ? PageDirection::LeftToRight
-        : balance < -margin ? PageDirection::RightToLeft
-                            : PageDirection::Both;
-}
-
-// The mark of a line's own direction (U+200E, U+200F) for the end of its text, where it stands
-// on a page of the other direction and its last character is not of its own (a full stop, a
-// bracket, a character beyond U+FFFF); null elsewhere. poppler takes the neutral characters at
-// the end of such a line to its start; a mark of the line's own direction keeps them at the end.
-QChar closingMark(const QString &text, bool rightToLeft, PageDirection page)
-{
-    if (page == (rightToLeft ? PageDirection::RightToLeft : PageDirection::LeftToRight))
-        return {};
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1).isSpace())
-        --end;
-    if (end == 0)
-        return {};
-    const QChar last = text.at(end - 1);
-    if (!last.isSurrogate()) {
-        const QChar::Direction direction = last.direction();
-        // Digits end a left-to-right line as well as letters do: poppler keeps them in place.
-        if (rightToLeft ? direction == QChar::DirR || direction == QChar::DirAL
-                        : direction == QChar::DirL || direction == QChar::DirEN || direction == QChar::DirAN)
-            return {};
-    }
-    return QChar(rightToLeft ? 0x200F : 0x200E);
-}
-
 // One face of the report being written: the glyphs drawn with it so far, with their widths and
 // characters, until its font objects are written.
 struct Embedded
@@ -485,17 +427,14 @@ struct Embedded
         QChar mark;               // the direction mark its text ends with, if any
         PageDirection page = PageDirection::LeftToRight;   // of the page it was made for
         QByteArray glyphArray;    // "[...] TJ" and what goes with it
+        QList<qsizetype> modeAt;  // where it holds four bytes for the line's own text mode
+        QList<QPair<qsizetype, quint32>> cidAt;   // a CID-keyed face: where a code's four digits go
         // Glyphs drawn as their outlines instead of text: those standing for no characters of
         // their own (further glyphs of a cluster, the missing glyph), which a reader would
         // otherwise give back as some character. Positions in ems from the line's start.
-        struct Outline
-        {
-            quint32 glyph = 0;
-            double x = 0, y = 0;
-        };
+        using Outline = LineOutline;
         QList<Outline> outlines;
         QList<Outline> painted;   // a colour face: every glyph, drawn as picture or outline
-        bool carriers = false;    // the glyph array holds "\x03" for the line's text mode
         bool companion = false;   // draws with the face's companion font
     } line;
 };
@@ -525,13 +464,14 @@ public:
 private:
     QString faceKey(const StyledFace &face) const { return QString::number(face.index) + QLatin1Char(':') + face.file; }
     Embedded *embedded(const DrawnText &text, StyledFace &drawn, int page);
-    bool writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
-                   QMap<QByteArray, int> &images, QSet<int> &waiting);
+    struct PendingPage;
+    bool writeText(PendingPage &page, const DrawnText &text, int pageIndex);
     const Embedded::Picture &picture(Embedded &face, quint32 glyph);
     void colourText(Embedded &face, const ShapedLine &line, const QString &text, const QList<GlyphText> &texts,
                     const QList<double> &pens);
     void shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine,
                    const QByteArray &features = {});
+    void writeGlyphArray(Embedded &face, const QList<LinePiece> &pieces, double size);
     PageDirection m_pageDirection = PageDirection::LeftToRight;   // of the page being written
     struct PendingPage
     {
@@ -540,8 +480,16 @@ private:
         QMap<QByteArray, int> resources;
         QMap<QByteArray, int> images;   // /I<n> -> image XObject
         QSet<int> waiting;   // serials of the faces whose codes are not known yet
+        // Where the content holds four hex digits for a CID not known yet: face serial, glyph.
+        struct CidSlot
+        {
+            qsizetype at;
+            int serial;
+            quint32 glyph;
+        };
+        QList<CidSlot> cids;
     };
-    bool writePage(const PendingPage &page);
+    bool writePage(PendingPage &page);
     bool writeReadyPages(bool all);
     bool embed(Embedded &face);
     bool embedCid(Embedded &face);
@@ -620,11 +568,13 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     return m_open.emplace(key, std::move(entry)).first->second.get();
 }
 
-bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMap<QByteArray, int> &resources,
-                       QMap<QByteArray, int> &images, QSet<int> &waiting)
+bool Writer::writeText(PendingPage &page, const DrawnText &text, int pageIndex)
 {
+    QByteArray &content = page.content;
+    QMap<QByteArray, int> &resources = page.resources;
+    QMap<QByteArray, int> &images = page.images;
     StyledFace drawn = faceToDraw(text);
-    Embedded *face = embedded(text, drawn, page);
+    Embedded *face = embedded(text, drawn, pageIndex);
     if (!face)
         return false;
     Embedded::Line &line = face->line;
@@ -637,7 +587,7 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
     if (line.companion)
         resources.insert(face->companion.resource, face->companion.object);
     if (face->cidKeyed)
-        waiting.insert(face->serial);
+        page.waiting.insert(face->serial);
     const double size = text.size;
     const double pageHeight = m_document.paperHeight * 72.0;
     double x = text.x * 72.0;
@@ -689,14 +639,13 @@ bool Writer::writeText(QByteArray &content, const DrawnText &text, int page, QMa
         appendTextString(ops, line.mark.isNull() ? text.text : text.text + line.mark);
         ops += ">> BDC\n";
     }
-    if (line.carriers) {
-        QByteArray glyphArray = line.glyphArray;
-        ops += glyphArray.replace('\x03', face->colour ? QByteArrayView("3 Tr")
-                                          : bold        ? QByteArrayView("2 Tr")
-                                                        : QByteArrayView("0 Tr"));
-    } else {
-        ops += line.glyphArray;
-    }
+    const qsizetype start = ops.size();
+    ops += line.glyphArray;
+    const char *mode = face->colour ? "3 Tr" : bold ? "2 Tr" : "0 Tr";
+    for (const qsizetype at : line.modeAt)
+        std::copy_n(mode, 4, ops.begin() + start + at);
+    for (const auto &[at, code] : line.cidAt)
+        page.cids.append({start + at, face->serial, code});
     if (actualText)
         ops += "EMC\n";
     ops += "ET\n";
@@ -780,8 +729,8 @@ const QByteArray &Writer::outlineOps(Embedded &face, quint32 glyph)
     return *face.outlines.insert(glyph, ops);
 }
 
-// Shapes a line with the face, takes note of its glyphs (codes, widths, characters) and writes
-// its glyph array into face.line.
+// Shapes a line with the face, plans its pieces (PdfWriterLinePlan.h) and writes them as its
+// glyph array into face.line, taking note of the face's codes, widths and characters.
 void Writer::shapeLine(Embedded &face, const QString &text, double size, bool leftToRightLine,
                        const QByteArray &features)
 {
@@ -797,205 +746,48 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size, bool le
     out.page = m_pageDirection;
     out.mark = closingMark(text, line.rightToLeft, m_pageDirection);
     out.glyphArray.clear();
+    out.modeAt.clear();
+    out.cidAt.clear();
     if (out.empty)
         return;
     out.outlines.clear();
     out.painted.clear();
-    out.carriers = false;
     out.companion = false;
-    const QList<GlyphText> texts = glyphTexts(text, line);
-    // Pen positions in visual order; glyphs are written in typed order (a right-to-left run from
-    // its right end), as readers that do not reorder runs take them.
-    QList<double> pens(line.glyphs.size());
-    double pen = 0;
-    for (qsizetype i = 0; i < line.glyphs.size(); ++i) {
-        pens[i] = pen;
-        pen += line.glyphs.at(i).xAdvance;
-    }
-    QList<qsizetype> order;
-    order.reserve(line.glyphs.size());
-    for (qsizetype first = 0; first < line.glyphs.size();) {
-        qsizetype end = first;
-        while (end < line.glyphs.size() && line.glyphs.at(end).rightToLeft == line.glyphs.at(first).rightToLeft)
-            ++end;
-        for (qsizetype k = first; k < end; ++k)
-            order.append(line.glyphs.at(first).rightToLeft ? end - 1 - (k - first) : k);
-        first = end;
-    }
     if (face.colour) {
-        colourText(face, line, text, texts, pens);
+        colourText(face, line, text, glyphTexts(text, line), penPositions(line));
         return;
     }
-    // A left-to-right cluster of several glyphs (a split vowel, a consonant with its marks)
-    // is read back from one glyph, the others drawn as outlines: readers that find a glyph
-    // standing for nothing give it some character, and one that finds a gap between glyphs (an
-    // advance not drawn as text) a space. Where only one glyph of the cluster advances, it
-    // carries the cluster's characters; where several do, all are drawn as outlines and the
-    // widest glyph carries the characters as invisible text stretched over the cluster.
-    QList<QString> characters(line.glyphs.size());
-    QHash<qsizetype, double> carriers;   // first glyph of a cluster -> carrier's stretch
-    QList<qsizetype> carrierGlyph(line.glyphs.size(), -1);
-    for (qsizetype i = 0; i < line.glyphs.size(); ++i)
-        characters[i] = text.mid(texts.at(i).from, texts.at(i).length);
-    for (qsizetype first = 0; first < line.glyphs.size();) {
-        qsizetype end = first + 1;
-        while (end < line.glyphs.size() && line.glyphs.at(end).cluster == line.glyphs.at(first).cluster
-               && line.glyphs.at(end).rightToLeft == line.glyphs.at(first).rightToLeft)
-            ++end;
-        if (end - first > 1 && !line.glyphs.at(first).rightToLeft) {
-            QString clusterText;
-            qsizetype widest = first, advancing = 0;
-            for (qsizetype k = first; k < end; ++k) {
-                clusterText += characters[k];
-                characters[k].clear();
-                if (line.glyphs.at(k).xAdvance > 1e-6)
-                    ++advancing;
-                if (line.glyphs.at(k).xAdvance > line.glyphs.at(widest).xAdvance)
-                    widest = k;
-            }
-            const double own = face.face->advance(line.glyphs.at(widest).glyph);
-            const double span = pens[end - 1] + line.glyphs.at(end - 1).xAdvance - pens[first];
-            if (advancing <= 1) {
-                characters[widest] = clusterText;
-            } else if (own > 1e-6 && span > 1e-6) {
-                characters[first] = clusterText;   // read at the cluster's start...
-                carrierGlyph[first] = widest;      // ...from the widest glyph, stretched
-                carriers.insert(first, span / own);
-            }
-        }
-        first = end;
-    }
-    const bool oneByte = face.type1 || face.colour;   // simple fonts: a byte a code
+    const bool oneByte = face.type1;   // a simple font: a byte a code
+    const bool trueType = !oneByte && face.face->format() == FontFace::Format::TrueType;
+    const bool freeCodes = trueType || face.type1;
+    const FontFace &font = *face.face;
+    const LinePlan plan = planLine(line, text, {[&font](quint32 glyph) { return font.advance(glyph); }, freeCodes,
+                                                !freeCodes},
+                                   out.rightToLeft, out.mark);
+    out.outlines = plan.outlines;
+    writeGlyphArray(face, plan.pieces, size);
+}
+
+// The planned pieces of face.line as its glyph array: each piece's code (given here where the
+// glyph id cannot serve), the moves between them, and the switches of text mode, rise and
+// stretch.
+void Writer::writeGlyphArray(Embedded &face, const QList<LinePiece> &pieces, double size)
+{
+    Embedded::Line &out = face.line;
+    const bool oneByte = face.type1;
     const int digits = oneByte ? 2 : 4;
     const bool trueType = !oneByte && face.face->format() == FontFace::Format::TrueType;
-    // Faces whose codes are given freely (a TrueType face's above its glyph count, a Type 1
-    // face's in order of use), each with a width of its own.
-    const bool freeCodes = trueType || face.type1;
+    const bool companions = !trueType && !face.type1;
     if (trueType && face.nextCode == 0)
         face.nextCode = quint32(std::max(1, face.face->glyphCount()));
-    // What the line's glyph array holds, in typed order: glyphs as text, each standing for its
-    // characters, visible or invisible (3 Tr).
-    struct Piece
-    {
-        quint32 glyph = 0;
-        QString characters;
-        double target = 0;          // the pen's place, ems from the line's start
-        double yOffset = 0;
-        bool keepRise = false;      // stands on the rise of the piece before it
-        int width = -1;             // the code's advance in 1/1000 em; -1: the glyph's own
-        bool invisible = false;
-        double stretch = 0;         // > 0: invisible, stretched to this many times its width
-        bool companion = false;     // invisible codes of the companion font...
-        double room = 0;            // ...over this many ems
-    };
-    // Faces whose own codes cannot carry every character have a companion font's codes.
-    const bool companions = !freeCodes && !face.colour;
-    const auto companionPiece = [](const QString &text, double from, double room) {
-        Piece piece;
-        piece.characters = text;
-        piece.target = from;
-        piece.keepRise = piece.invisible = piece.companion = true;
-        piece.room = room;
-        return piece;
-    };
-    QList<Piece> pieces;
-    pieces.reserve(line.glyphs.size() + 2);
-    // An invisible code of a glyph, as wide as the glyph's own advance and stretched (Tz) to the
-    // room it fills: mupdf places a character by its glyph's own advance, whatever the font's
-    // widths say, and starts a new line where a character reaches back over the last one.
-    const auto invisiblePiece = [&](quint32 glyph, const QString &text, double from, double room) {
-        const double own = face.face->advance(glyph);
-        return Piece{glyph, text, from, 0, true, -1, true, own > 1e-6 ? std::max(room, 1e-4) / own : 0};
-    };
-    // A line read back from its glyphs (no ActualText) ends in the mark of its own direction
-    // where its last character is not of that direction: an invisible code of next to no width
-    // at its end as it stands, written first so that no reader joins it to the glyphs.
-    if (out.rightToLeft && !out.mark.isNull() && (freeCodes || companions)) {
-        const double end = line.rightToLeft ? -0.01 : line.width + 0.01;
-        pieces.append(freeCodes ? invisiblePiece(0, out.mark, end, 0) : companionPiece(out.mark, end, 0));
-    }
-    for (const qsizetype i : order) {
-        const ShapedGlyph &drawnGlyph = line.glyphs.at(i);
-        const QString &glyphCharacters = characters.at(i);
-        const double stretch = carriers.value(i, 0.0);
-        const bool asText = !glyphCharacters.isEmpty();
-        if (!asText || stretch > 0)
-            out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
-        if (!asText)
-            continue;
-        // A code standing for several characters is read as garbage by Ghostscript, and
-        // poppler gives those of a right-to-left glyph (a letter and its marks) in the wrong
-        // order: where codes are free, each character of a glyph gets a code of its own.
-        const QList<uint> units = glyphCharacters.size() > 1 && (freeCodes || (companions && !drawnGlyph.rightToLeft))
-            ? glyphCharacters.toUcs4() : QList<uint>();
-        const qsizetype count = units.size();
-        const auto unitText = [&](qsizetype c) {
-            const char32_t unit = units.at(c);
-            return QString::fromUcs4(&unit, 1);
-        };
-        // The characters of a glyph drawn visibly after the first: each this wide, at its end.
-        constexpr double kFollower = 0.005;   // ems
-        const double own = face.face->advance(drawnGlyph.glyph);
-        if (stretch > 0) {
-            // A stretched carrier stands at the cluster's start on the baseline.
-            const ShapedGlyph &carrier = line.glyphs.at(carrierGlyph.at(i));
-            if (count > 1) {   // its characters share the cluster's room
-                const double span = stretch * face.face->advance(carrier.glyph);
-                for (qsizetype c = 0; c < count; ++c) {
-                    const double from = pens[i] + span * double(c) / double(count);
-                    pieces.append(companions ? companionPiece(unitText(c), from, span / double(count))
-                                             : invisiblePiece(carrier.glyph, unitText(c), from, span / double(count)));
-                }
-            } else {
-                pieces.append({carrier.glyph, glyphCharacters, pens[i], 0, true, -1, true, stretch});
-            }
-        } else if (count > 1 && drawnGlyph.rightToLeft) {
-            // The glyph carries the first character and invisible codes just left of it (where a
-            // right-to-left run goes on) the others; drawn as its outline where it is raised.
-            const double start = pens[i] + drawnGlyph.xOffset;
-            const bool raised = std::abs(drawnGlyph.yOffset) > 1e-6;
-            if (raised)
-                out.outlines.append({drawnGlyph.glyph, start, drawnGlyph.yOffset});
-            pieces.append({drawnGlyph.glyph, unitText(0), start, raised ? 0 : drawnGlyph.yOffset, false, -1, raised, 0});
-            for (qsizetype c = 1; c < count; ++c)
-                pieces.append(invisiblePiece(drawnGlyph.glyph, unitText(c), start - kFollower * double(c), kFollower));
-        } else if (count > 1 && own > kFollower * double(count)) {
-            // The glyph carries the first character, a little narrower (a face with a companion
-            // font: as wide as it is), and invisible codes the others in the room left at its end.
-            const double start = pens[i] + drawnGlyph.xOffset;
-            const double first = own - kFollower * double(count - 1);
-            pieces.append({drawnGlyph.glyph, unitText(0), start, drawnGlyph.yOffset, false,
-                           companions ? -1 : int(std::lround(first * 1000)), false, 0});
-            for (qsizetype c = 1; c < count; ++c) {
-                const double from = start + first + kFollower * double(c - 1);
-                pieces.append(companions ? companionPiece(unitText(c), from, kFollower)
-                                         : invisiblePiece(drawnGlyph.glyph, unitText(c), from, kFollower));
-            }
-        } else if (count > 1) {
-            // Next to no advance of its own (a mark of several characters): drawn as its outline.
-            out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
-            for (qsizetype c = 0; c < count; ++c) {
-                const double from = pens[i] + own * double(c) / double(count);
-                pieces.append(companions ? companionPiece(unitText(c), from, own / double(count))
-                                         : invisiblePiece(drawnGlyph.glyph, unitText(c), from, own / double(count)));
-            }
-        } else if (out.rightToLeft && (std::abs(drawnGlyph.yOffset) > 1e-6 || drawnGlyph.xAdvance < 1e-6)) {
-            // A glyph raised or lowered in a line read back from its glyphs (a mark, a letter
-            // of a cursive join): poppler and pdf.js take text off the baseline for a line of
-            // its own. It is drawn as its outline, its text invisible on the baseline; a mark's
-            // just left of its letter, where poppler, reading a right-to-left run from the
-            // right, finds it after the letter.
-            out.outlines.append({drawnGlyph.glyph, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset});
-            const bool mark = drawnGlyph.xAdvance < 1e-6 && drawnGlyph.rightToLeft;
-            pieces.append(invisiblePiece(drawnGlyph.glyph, glyphCharacters,
-                                         mark ? pens[i] - 0.01 : pens[i] + drawnGlyph.xOffset,
-                                         mark ? 0 : face.face->advance(drawnGlyph.glyph)));
-        } else {
-            pieces.append({drawnGlyph.glyph, glyphCharacters, pens[i] + drawnGlyph.xOffset, drawnGlyph.yOffset,
-                           false, -1, false, 0});
-        }
-    }
+    using Piece = LinePiece;
     QByteArray &ops = out.glyphArray;
+    // The line's own text mode, known only where the line is drawn (plain, synthetic bold, colour):
+    // four bytes written in place there.
+    const auto ownMode = [&] {
+        out.modeAt.append(ops.size());
+        ops += "0 Tr";
+    };
     ops += '[';
     double at = 0, rise = 0;
     bool hidden = false;   // invisible text mode set
@@ -1026,10 +818,12 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size, bool le
         }
         ops += "] TJ /" + face.resource + ' ';
         appendNum(ops, size);
-        ops += hidden ? " Tf 100 Tz [" : " Tf 100 Tz \x03 [";
+        ops += " Tf 100 Tz ";
+        if (!hidden)
+            ownMode();
+        ops += " [";
         at = from + each * double(codes.size());
         out.companion = true;
-        out.carriers = out.carriers || !hidden;
     };
     for (const Piece &piece : pieces) {
         if (piece.companion) {
@@ -1083,12 +877,13 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size, bool le
             appendNum(ops, shift);
             ops += ' ';
         }
-        // Invisible text; "\x03" stands for the line's own mode.
         if (piece.invisible && !hidden) {
             ops += "] TJ 3 Tr [";
-            hidden = out.carriers = true;
+            hidden = true;
         } else if (!piece.invisible && hidden) {
-            ops += "] TJ \x03 [";
+            ops += "] TJ ";
+            ownMode();
+            ops += " [";
             hidden = false;
         }
         if (piece.stretch > 0) {
@@ -1096,12 +891,10 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size, bool le
             appendNum(ops, piece.stretch * 100.0);
             ops += " Tz [";
         }
-        if (face.cidKeyed) {   // a mark the page's writing replaces by the glyph's CID
-            ops += '\x01';
-            appendInt(ops, face.serial);
-            ops += ':';
-            appendInt(ops, code);
-            ops += "\x02 ";
+        if (face.cidKeyed) {   // four digits the page's writing makes the glyph's CID
+            ops += '<';
+            out.cidAt.append({ops.size(), code});
+            ops += "0000> ";
         } else {
             ops += '<';
             appendHex(ops, code, digits);
@@ -1114,12 +907,16 @@ void Writer::shapeLine(Embedded &face, const QString &text, double size, bool le
             at = piece.target + width / 1000.0;
         }
     }
-    if (hidden)
-        ops += "] TJ \x03 [";
+    if (hidden) {
+        ops += "] TJ ";
+        ownMode();
+        ops += " [";
+    }
     ops += "] TJ\n";
     if (rise != 0)
         ops += "0 Ts\n";
 }
+
 
 // A colour face's line: every glyph visible as its picture, or its outline where it has none,
 // and the text invisible over it, each character a code of its own spread evenly over its
@@ -1717,19 +1514,13 @@ bool Writer::embedType1(Embedded &face)
                              + ref(descriptorObject) + " /ToUnicode " + ref(toUnicodeObject) + " >>");
 }
 
-bool Writer::writePage(const PendingPage &page)
+bool Writer::writePage(PendingPage &page)
 {
-    QByteArray content = page.content;
-    // Codes of CID-keyed faces: "\x01serial:glyph\x02" becomes the glyph's CID.
-    for (qsizetype at = content.indexOf('\x01'); at >= 0; at = content.indexOf('\x01', at)) {
-        const qsizetype colon = content.indexOf(':', at), end = content.indexOf('\x02', at);
-        if (colon < 0 || end < colon)
-            return m_file.fail(QStringLiteral("a page could not be completed"));
-        const int serial = content.mid(at + 1, colon - at - 1).toInt();
-        const quint32 glyph = content.mid(colon + 1, end - colon - 1).toUInt();
-        const QByteArray code = '<' + hexCode(m_cids.value(serial).value(glyph), 4) + '>';
-        content.replace(at, end - at + 1, code);
-        at += code.size();
+    QByteArray &content = page.content;
+    // Codes of CID-keyed faces, known now that their subsets are made.
+    for (const PendingPage::CidSlot &slot : page.cids) {
+        const QByteArray code = hexCode(m_cids.value(slot.serial).value(slot.glyph), 4);
+        std::copy_n(code.constData(), 4, content.begin() + slot.at);
     }
     const int contentObject = m_file.reserve();
     QByteArray fonts;
@@ -1750,7 +1541,7 @@ bool Writer::writePage(const PendingPage &page)
 bool Writer::writeReadyPages(bool all)
 {
     while (!m_pending.isEmpty()) {
-        const PendingPage &page = m_pending.first();
+        PendingPage &page = m_pending.first();
         const bool ready = all || std::all_of(page.waiting.cbegin(), page.waiting.cend(),
                                               [this](int serial) { return m_cids.contains(serial); });
         if (!ready)
@@ -1792,7 +1583,7 @@ bool Writer::write()
         page.index = i;
         m_pageDirection = pageDirection(m_document.pages.at(i));
         for (const DrawnText &text : m_document.pages.at(i).texts) {
-            if (!writeText(page.content, text, i, page.resources, page.images, page.waiting))
+            if (!writeText(page, text, i))
                 return false;
         }
         m_pending.append(std::move(page));
