@@ -13,6 +13,7 @@
 #include "ReportDocument.h"
 #include "SyntheticStyle.h"
 #include "TextShaper.h"
+#include "WriterWorkers.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,6 +33,10 @@
 #include <libdeflate.h>
 
 #include <charconv>
+#include <deque>
+#include <functional>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <map>
 #include <set>
@@ -178,18 +183,38 @@ private:
     libdeflate_compressor *m_compressor;
 };
 
+// Where a face's font objects go: the file itself, or a chunk of memory made on a worker thread
+// and put into the file later.
+class ObjectSink
+{
+public:
+    virtual ~ObjectSink() = default;
+    virtual int reserve() = 0;   // a new object number, from any thread
+    virtual bool object(int number, const QByteArray &body) = 0;
+    // A stream, deflated unless told otherwise; `dictionary` holds further entries.
+    virtual bool stream(int number, const QByteArray &data, const QByteArray &dictionary = {}, bool compress = true) = 0;
+    virtual bool fail(const QString &reason) = 0;
+};
+
+class PdfChunk;
+
 // The objects of the file as they are written: offsets for the cross-reference table, and every
-// write checked against the device.
-class PdfFile
+// write checked against the device. Object numbers are given from any thread; the writing is
+// the writing thread's.
+class PdfFile : public ObjectSink
 {
 public:
     explicit PdfFile(QIODevice &device) : m_device(device) {}
 
-    int reserve()
+    int reserve() override
     {
+        const std::lock_guard lock(m_numbers);
         m_offsets.push_back(-1);
         return int(m_offsets.size());
     }
+
+    // A chunk's objects, at the file's end.
+    bool append(const PdfChunk &chunk);
 
     bool put(const QByteArray &bytes)
     {
@@ -206,14 +231,14 @@ public:
         return true;
     }
 
-    bool object(int number, const QByteArray &body)
+    bool object(int number, const QByteArray &body) override
     {
-        m_offsets[size_t(number - 1)] = m_position;
+        placed(number, m_position);
         return put(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
     }
 
     // A stream, deflated unless told otherwise; `dictionary` holds further entries.
-    bool stream(int number, const QByteArray &data, const QByteArray &dictionary = {}, bool compress = true)
+    bool stream(int number, const QByteArray &data, const QByteArray &dictionary = {}, bool compress = true) override
     {
         QByteArray head = QByteArray::number(number) + " 0 obj\n<<" + dictionary;
         if (compress) {
@@ -223,7 +248,7 @@ public:
         }
         const QByteArray &body = compress ? m_deflated : data;
         head += " /Length " + QByteArray::number(body.size()) + ">>\nstream\n";
-        m_offsets[size_t(number - 1)] = m_position;
+        placed(number, m_position);
         return put(head) && put(body) && put("\nendstream\nendobj\n");
     }
 
@@ -238,7 +263,7 @@ public:
         const QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Type /XObject /Subtype /Image /Width "
             + QByteArray::number(width) + " /Height " + QByteArray::number(height) + " /BitsPerComponent 8"
             + dictionary + " /Filter /FlateDecode /Length " + QByteArray::number(m_deflated.size()) + ">>\nstream\n";
-        m_offsets[size_t(number - 1)] = m_position;
+        placed(number, m_position);
         return put(head) && put(m_deflated) && put("\nendstream\nendobj\n");
     }
 
@@ -257,7 +282,7 @@ public:
         return put(table);
     }
 
-    bool fail(const QString &reason)
+    bool fail(const QString &reason) override
     {
         if (m_error.isEmpty())
             m_error = reason;
@@ -266,14 +291,83 @@ public:
     const QString &error() const { return m_error; }
 
 private:
+    void placed(int number, qint64 position)
+    {
+        const std::lock_guard lock(m_numbers);
+        m_offsets[size_t(number - 1)] = position;
+    }
+
     QIODevice &m_device;
     Deflater m_deflater;
     Deflater m_imageDeflater{9};
     QByteArray m_deflated;
+    std::mutex m_numbers;   // guards m_offsets, grown by reserve() on any thread
     std::vector<qint64> m_offsets;
     qint64 m_position = 0;
     QString m_error;
 };
+
+// Font objects made on a worker: their bytes one after another, each object's place among them,
+// compressed with the thread's own compressor.
+class PdfChunk : public ObjectSink
+{
+public:
+    explicit PdfChunk(PdfFile &file) : m_file(file) {}
+
+    int reserve() override { return m_file.reserve(); }
+
+    bool object(int number, const QByteArray &body) override
+    {
+        m_objects.emplace_back(number, m_bytes.size());
+        m_bytes += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+        return true;
+    }
+
+    bool stream(int number, const QByteArray &data, const QByteArray &dictionary = {}, bool compress = true) override
+    {
+        thread_local Deflater deflater;
+        thread_local QByteArray deflated;
+        QByteArray head = QByteArray::number(number) + " 0 obj\n<<" + dictionary;
+        if (compress) {
+            if (!deflater.deflate(data, deflated))
+                return fail(QStringLiteral("the page data could not be compressed"));
+            head += " /Filter /FlateDecode";
+        }
+        const QByteArray &body = compress ? deflated : data;
+        head += " /Length " + QByteArray::number(body.size()) + ">>\nstream\n";
+        m_objects.emplace_back(number, m_bytes.size());
+        m_bytes += head;
+        m_bytes += body;
+        m_bytes += "\nendstream\nendobj\n";
+        return true;
+    }
+
+    bool fail(const QString &reason) override
+    {
+        if (m_error.isEmpty())
+            m_error = reason;
+        return false;
+    }
+
+    const QByteArray &bytes() const { return m_bytes; }
+    const std::vector<std::pair<int, qsizetype>> &objects() const { return m_objects; }
+    const QString &error() const { return m_error; }
+
+private:
+    PdfFile &m_file;
+    QByteArray m_bytes;
+    std::vector<std::pair<int, qsizetype>> m_objects;   // number, where it starts in m_bytes
+    QString m_error;
+};
+
+bool PdfFile::append(const PdfChunk &chunk)
+{
+    if (!chunk.error().isEmpty())
+        return fail(chunk.error());
+    for (const auto &[number, at] : chunk.objects())
+        placed(number, m_position + at);
+    return put(chunk.bytes());
+}
 
 // What every subset leaves out: the tables a PDF viewer never reads (layout, kerning, colour,
 // bitmaps and variations), and of the names all but family, style and PostScript name (the
@@ -298,6 +392,34 @@ hb_subset_input_t *newSubsetInput()
                                      HB_OT_NAME_ID_POSTSCRIPT_NAME})
         hb_set_add(names, id);
     return input;
+}
+
+// What each thread embedding faces keeps for them: a FreeType library that loads each font
+// program back before it is written, and one subset input for every face but named instances.
+struct EmbedTools
+{
+    FT_Library freeType = nullptr;
+    hb_subset_input_t *subsetInput = newSubsetInput();
+    EmbedTools()
+    {
+        if (FT_Init_FreeType(&freeType) != 0)
+            freeType = nullptr;
+    }
+    ~EmbedTools()
+    {
+        if (subsetInput)
+            hb_subset_input_destroy(subsetInput);
+        if (freeType)
+            FT_Done_FreeType(freeType);
+    }
+    EmbedTools(const EmbedTools &) = delete;
+    EmbedTools &operator=(const EmbedTools &) = delete;
+};
+
+EmbedTools &tools()
+{
+    thread_local EmbedTools own;
+    return own;
 }
 
 // Pins every axis of a variable font at the coordinates of one of its named instances.
@@ -402,6 +524,10 @@ struct Embedded
     quint32 nextCode = 0;
     std::map<quint32, QByteArray> names;  // Type 1: code -> glyph name
     QHash<quint32, QByteArray> outlines;  // glyph -> its outline as path operators, 1000 units an em
+    // What embedding it found: a CID-keyed face's glyph id -> CID of the written program, and
+    // whether it was drawn from its outlines for want of its own program.
+    QHash<quint32, quint32> cids;
+    int asOutlines = 0;
     // Invisible one-character codes for characters a face's own codes cannot carry (a CFF face's
     // codes are its glyph ids, each standing for one text): a Type 3 font of empty glyphs, each
     // code one em wide, stretched (Tz) to the room it fills.
@@ -447,13 +573,7 @@ public:
     {
     }
 
-    ~Writer()
-    {
-        if (m_subsetInput)
-            hb_subset_input_destroy(m_subsetInput);
-        if (m_freeType)
-            FT_Done_FreeType(m_freeType);
-    }
+    ~Writer() = default;
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
@@ -491,26 +611,26 @@ private:
     };
     bool writePage(PendingPage &page);
     bool writeReadyPages(bool all);
-    bool embed(Embedded &face);
-    bool embedCid(Embedded &face);
-    bool embedType1(Embedded &face);
-    bool embedOutlines(Embedded &face);
-    bool embedType3(Embedded &face);
-    bool embedColourText(Embedded &face);
-    bool embedCompanion(Embedded &face);
+    // A face's font objects, written to the sink: on a worker thread, touching nothing but the
+    // face and the sink (and the thread's own tools()).
+    static bool embed(Embedded &face, ObjectSink &out);
+    static bool embedCid(Embedded &face, ObjectSink &out);
+    static bool embedType1(Embedded &face, ObjectSink &out);
+    static bool embedOutlines(Embedded &face, ObjectSink &out);
+    static bool embedType3(Embedded &face, ObjectSink &out);
+    static bool embedColourText(Embedded &face, ObjectSink &out);
+    static bool embedCompanion(Embedded &face, ObjectSink &out);
     quint32 companionCode(Embedded &face, const QString &character);
-    bool type1Draws(const QByteArray &program, const Embedded &face);
-    bool programDraws(const QByteArray &program, int index, const Embedded &face,
+    static bool type1Draws(const QByteArray &program, const Embedded &face);
+    static bool programDraws(const QByteArray &program, int index, const Embedded &face,
                       const QList<QPair<quint32, quint32>> &glyphs);
-    QByteArray descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const;
-    const QByteArray &outlineOps(Embedded &face, quint32 glyph);
+    static QByteArray descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry);
+    static const QByteArray &outlineOps(Embedded &face, quint32 glyph);
 
     const ReportDocument &m_document;
     PdfFile m_file;
     const PdfInfo &m_info;
     FaceLibrary m_library;
-    FT_Library m_freeType = nullptr;   // loads each font program back before it is written
-    hb_subset_input_t *m_subsetInput = newSubsetInput();
     QHash<QString, int> m_lastPage;                        // face key -> last page drawing with it
     QHash<QString, double> m_largestSize;                  // face key -> largest size drawn with it
     QHash<QString, QString> m_substitutes;                 // unusable face key -> face drawn instead
@@ -522,7 +642,71 @@ private:
     std::vector<int> m_pageObjects;
     QList<PendingPage> m_pending;                    // pages waiting for CID-keyed faces, in order
     QHash<int, QHash<quint32, quint32>> m_cids;      // serial -> glyph id -> CID of the written subset
+
+    // Faces whose last page is written are embedded (subset, checked, compressed), and finished
+    // pages compressed, on the pool's threads while the next pages are written; their objects go
+    // into the file in the order they were handed over, each as soon as it and those before it
+    // are done.
+    struct EmbedJob
+    {
+        EmbedJob(std::unique_ptr<Embedded> f, PdfFile &file) : face(std::move(f)), chunk(file) {}
+        std::unique_ptr<Embedded> face;   // null for a page
+        PdfChunk chunk;
+        bool ok = false;
+        bool done = false;
+    };
+    void close(std::unique_ptr<Embedded> face);
+    void hand(std::unique_ptr<Embedded> face, std::function<bool(EmbedJob &)> make);
+    bool putClosed(size_t inFlight);
+    std::mutex m_jobsMutex;
+    std::condition_variable m_jobDone;
+    std::deque<std::shared_ptr<EmbedJob>> m_jobs;
+    WriterPool m_pool;   // last: its threads end before anything they use
 };
+
+void Writer::close(std::unique_ptr<Embedded> face)
+{
+    hand(std::move(face), [](EmbedJob &job) { return embed(*job.face, job.chunk); });
+}
+
+void Writer::hand(std::unique_ptr<Embedded> face, std::function<bool(EmbedJob &)> make)
+{
+    auto job = std::make_shared<EmbedJob>(std::move(face), m_file);
+    m_jobs.push_back(job);
+    m_pool.run([this, job, make = std::move(make)] {
+        const bool ok = make(*job);
+        const std::lock_guard lock(m_jobsMutex);
+        job->ok = ok;
+        job->done = true;
+        m_jobDone.notify_all();
+    });
+}
+
+// Puts the closed faces that are done into the file, oldest first, waiting for the oldest while
+// more than `inFlight` are being made; each face is freed here, on the writing thread.
+bool Writer::putClosed(size_t inFlight)
+{
+    while (!m_jobs.empty()) {
+        const std::shared_ptr<EmbedJob> job = m_jobs.front();
+        {
+            std::unique_lock lock(m_jobsMutex);
+            if (!job->done && m_jobs.size() <= inFlight)
+                break;
+            m_jobDone.wait(lock, [&] { return job->done; });
+        }
+        m_jobs.pop_front();
+        if (!m_file.append(job->chunk))
+            return false;
+        if (!job->ok)
+            return m_file.fail(QStringLiteral("a font could not be written"));
+        if (!job->face)
+            continue;
+        m_facesAsOutlines += job->face->asOutlines;
+        if (job->face->cidKeyed)
+            m_cids[job->face->serial] = std::move(job->face->cids);
+    }
+    return true;
+}
 
 Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
 {
@@ -1056,7 +1240,7 @@ const Embedded::Picture &Writer::picture(Embedded &face, quint32 glyph)
     return *face.pictures.insert(glyph, shown);
 }
 
-QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry) const
+QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry)
 {
     const FontFace &f = *face.face;
     const double unit = 1000.0 / f.unitsPerEm();
@@ -1073,17 +1257,6 @@ QByteArray Writer::descriptor(const Embedded &face, const QByteArray &name, cons
         + num(f.boundingBox()[2] * unit) + ' ' + num(f.boundingBox()[3] * unit) + "] /ItalicAngle " + num(italicAngle) + " /Ascent "
         + num(f.ascent() * 1000) + " /Descent " + num(-f.descent() * 1000) + " /CapHeight "
         + num(f.capHeight() * 1000) + " /StemV 80 " + fileEntry + " >>";
-}
-
-bool Writer::embed(Embedded &face)
-{
-    if (face.colour)
-        return embedColourText(face);
-    if (face.companion.object && !embedCompanion(face))
-        return false;
-    if (face.outlinesOnly)
-        return embedOutlines(face);
-    return face.type1 ? embedType1(face) : embedCid(face);
 }
 
 // The code of a character in the face's companion font; 0 when its 255 codes are given.
@@ -1104,15 +1277,26 @@ quint32 Writer::companionCode(Embedded &face, const QString &character)
     return code;
 }
 
+bool Writer::embed(Embedded &face, ObjectSink &out)
+{
+    if (face.colour)
+        return embedColourText(face, out);
+    if (face.companion.object && !embedCompanion(face, out))
+        return false;
+    if (face.outlinesOnly)
+        return embedOutlines(face, out);
+    return face.type1 ? embedType1(face, out) : embedCid(face, out);
+}
+
 // A face's companion font: empty glyphs one em wide, one a character. Code 0, never drawn, is
 // an "m" 0.6 em wide, and the box the face's extent: poppler takes a Type 3 font's size from
 // them.
-bool Writer::embedCompanion(Embedded &face)
+bool Writer::embedCompanion(Embedded &face, ObjectSink &out)
 {
     const Embedded::Companion &companion = face.companion;
-    const int toUnicodeObject = m_file.reserve();
-    const int mProc = m_file.reserve();
-    const int proc = m_file.reserve();
+    const int toUnicodeObject = out.reserve();
+    const int mProc = out.reserve();
+    const int proc = out.reserve();
     const quint32 last = quint32(companion.codes.size());
     QByteArray widths = "[600", differences = "[0 /m";
     for (quint32 code = 1; code <= last; ++code) {
@@ -1120,9 +1304,9 @@ bool Writer::embedCompanion(Embedded &face)
         differences += " /e";
     }
     const QByteArray box = "[0 " + num(-face.face->descent() * 1000) + " 1000 " + num(face.face->ascent() * 1000) + ']';
-    return m_file.stream(mProc, "600 0 d0\n", {}, false) && m_file.stream(proc, "1000 0 d0\n", {}, false)
-        && m_file.stream(toUnicodeObject, toUnicodeCMap(companion.texts, 2))
-        && m_file.object(companion.object,
+    return out.stream(mProc, "600 0 d0\n", {}, false) && out.stream(proc, "1000 0 d0\n", {}, false)
+        && out.stream(toUnicodeObject, toUnicodeCMap(companion.texts, 2))
+        && out.object(companion.object,
                          "<< /Type /Font /Subtype /Type3 /FontBBox " + box + " /FontMatrix [0.001 0 0 0.001 0 0]"
                              + " /CharProcs << /m " + ref(mProc) + " /e " + ref(proc)
                              + " >> /Encoding << /Type /Encoding /Differences " + differences + "] >> /FirstChar 0 /LastChar "
@@ -1135,12 +1319,11 @@ bool Writer::embedCompanion(Embedded &face)
 bool Writer::programDraws(const QByteArray &program, int index, const Embedded &face,
                           const QList<QPair<quint32, quint32>> &glyphs)
 {
-    if (!m_freeType && FT_Init_FreeType(&m_freeType) != 0) {
-        m_freeType = nullptr;
+    const FT_Library freeType = tools().freeType;
+    if (!freeType)
         return true;   // nothing to check with: as HarfBuzz made it
-    }
     FT_Face ft = nullptr;
-    if (FT_New_Memory_Face(m_freeType, reinterpret_cast<const FT_Byte *>(program.constData()), FT_Long(program.size()),
+    if (FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte *>(program.constData()), FT_Long(program.size()),
                            index, &ft) != 0)
         return false;
     bool ok = true;
@@ -1159,12 +1342,11 @@ bool Writer::programDraws(const QByteArray &program, int index, const Embedded &
 // Whether FreeType reads a Type 1 program and finds every glyph drawn in it by its name.
 bool Writer::type1Draws(const QByteArray &program, const Embedded &face)
 {
-    if (!m_freeType && FT_Init_FreeType(&m_freeType) != 0) {
-        m_freeType = nullptr;
+    const FT_Library freeType = tools().freeType;
+    if (!freeType)
         return true;
-    }
     FT_Face ft = nullptr;
-    if (FT_New_Memory_Face(m_freeType, reinterpret_cast<const FT_Byte *>(program.constData()), FT_Long(program.size()),
+    if (FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte *>(program.constData()), FT_Long(program.size()),
                            0, &ft) != 0)
         return false;
     bool ok = true;
@@ -1187,14 +1369,14 @@ bool Writer::type1Draws(const QByteArray &program, const Embedded &face)
 
 // A Type 1 face whose program cannot be embedded: a Type 3 font of its glyphs' outlines under
 // the same one-byte codes.
-bool Writer::embedType3(Embedded &face)
+bool Writer::embedType3(Embedded &face, ObjectSink &out)
 {
     const FontFace &f = *face.face;
-    ++m_facesAsOutlines;
-    const int toUnicodeObject = m_file.reserve();
+    ++face.asOutlines;
+    const int toUnicodeObject = out.reserve();
     std::map<quint32, int> procs;   // code -> its glyph's procedure
     for (const auto &[code, name] : face.names)
-        procs.emplace(code, m_file.reserve());
+        procs.emplace(code, out.reserve());
     const quint32 last = face.names.empty() ? 1 : face.names.rbegin()->first;
     QByteArray widths = "[";
     QByteArray differences = "[1";
@@ -1219,11 +1401,11 @@ bool Writer::embedType3(Embedded &face)
         }
         const QByteArray body = QByteArray::number(face.widths.count(code) ? face.widths.at(code) : 0) + " 0 " + box
             + "d1\n" + outlineOps(face, glyph) + "f\n";
-        if (!m_file.stream(object, body))
+        if (!out.stream(object, body))
             return false;
     }
-    return m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
-        && m_file.object(face.fontObject,
+    return out.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
+        && out.object(face.fontObject,
                          "<< /Type /Font /Subtype /Type3 /FontBBox [" + box + "] /FontMatrix [0.001 0 0 0.001 0 0]"
                              + " /CharProcs <<" + charProcs + " >> /Encoding << /Type /Encoding /Differences "
                              + differences + " >> /FirstChar 1 /LastChar " + QByteArray::number(last) + " /Widths "
@@ -1232,15 +1414,15 @@ bool Writer::embedType3(Embedded &face)
 
 // A colour face's text: a Type 3 font of empty glyphs, one a code, each as wide as the glyph it
 // stands for, so its invisible text lies over the pictures and reads back as typed.
-bool Writer::embedColourText(Embedded &face)
+bool Writer::embedColourText(Embedded &face, ObjectSink &out)
 {
-    const int toUnicodeObject = m_file.reserve();
+    const int toUnicodeObject = out.reserve();
     const quint32 last = face.widths.empty() ? 1 : face.widths.rbegin()->first;
     // Code 0, never drawn, is an "m" 0.6 em wide: poppler takes a Type 3 font's size from its
     // "m" (else from its first glyph, as wide as 0.5 em), and would make an emoji face's text
     // lines two and a half times as tall as they are and order them wrongly.
-    const int mProc = m_file.reserve();
-    if (!m_file.stream(mProc, "600 0 d0\n", {}, false))
+    const int mProc = out.reserve();
+    if (!out.stream(mProc, "600 0 d0\n", {}, false))
         return false;
     QByteArray widths = "[600 ";
     QByteArray differences = "[0 /m";
@@ -1250,9 +1432,9 @@ bool Writer::embedColourText(Embedded &face)
         const int advance = width == face.widths.end() ? 0 : width->second;
         widths += QByteArray::number(advance) + ' ';
         differences += " /g" + QByteArray::number(code);
-        const int proc = m_file.reserve();
+        const int proc = out.reserve();
         charProcs += " /g" + QByteArray::number(code) + ' ' + ref(proc);
-        if (!m_file.stream(proc, QByteArray::number(advance) + " 0 d0\n", {}, false))
+        if (!out.stream(proc, QByteArray::number(advance) + " 0 d0\n", {}, false))
             return false;
     }
     widths += ']';
@@ -1262,8 +1444,8 @@ bool Writer::embedColourText(Embedded &face)
         + QByteArray::number(face.widths.empty() ? 1000 : std::max_element(face.widths.cbegin(), face.widths.cend(),
                                                                            [](const auto &a, const auto &b) { return a.second < b.second; })->second)
         + ' ' + num(face.face->ascent() * 1000) + ']';
-    return m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
-        && m_file.object(face.fontObject,
+    return out.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
+        && out.object(face.fontObject,
                          "<< /Type /Font /Subtype /Type3 /FontBBox " + box + " /FontMatrix [0.001 0 0 0.001 0 0]"
                          " /CharProcs <<" + charProcs + " >> /Encoding << /Type /Encoding /Differences "
                              + differences + " >> /FirstChar 0 /LastChar " + QByteArray::number(last) + " /Widths "
@@ -1273,14 +1455,14 @@ bool Writer::embedColourText(Embedded &face)
 // A face's glyphs in a font program of their own outlines, read by FreeType from the face: for a
 // face whose own program cannot be subset, or fails the check. Codes stay as drawn (a CID-keyed
 // face's glyph ids become its CIDs).
-bool Writer::embedOutlines(Embedded &face)
+bool Writer::embedOutlines(Embedded &face, ObjectSink &out)
 {
     const FontFace &f = *face.face;
     std::map<quint32, OutlineGlyph> outlines;
     std::map<quint32, int> widths = face.widths;
     std::map<quint32, QString> texts = face.texts;
     if (face.cidKeyed) {
-        QHash<quint32, quint32> &cids = m_cids[face.serial];
+        QHash<quint32, quint32> &cids = face.cids;
         cids.clear();
         for (const quint32 glyph : face.glyphs)
             cids.insert(glyph, glyph);
@@ -1291,29 +1473,29 @@ bool Writer::embedOutlines(Embedded &face)
     }
     const QByteArray name = subsetTag(face.serial, face.fontObject) + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
     const QByteArray program = outlineFont(name, outlines);
-    ++m_facesAsOutlines;
-    const int programObject = m_file.reserve();
-    const int descriptorObject = m_file.reserve();
-    const int cidObject = m_file.reserve();
-    const int toUnicodeObject = m_file.reserve();
+    ++face.asOutlines;
+    const int programObject = out.reserve();
+    const int descriptorObject = out.reserve();
+    const int cidObject = out.reserve();
+    const int toUnicodeObject = out.reserve();
     QByteArray widthArray = "[";
     for (const auto &[code, width] : widths)
         widthArray += QByteArray::number(code) + " [" + QByteArray::number(width) + "] ";
     widthArray += ']';
-    return m_file.stream(programObject, program, " /Subtype /CIDFontType0C")
-        && m_file.object(descriptorObject, descriptor(face, name, "/FontFile3 " + ref(programObject)))
-        && m_file.object(cidObject,
+    return out.stream(programObject, program, " /Subtype /CIDFontType0C")
+        && out.object(descriptorObject, descriptor(face, name, "/FontFile3 " + ref(programObject)))
+        && out.object(cidObject,
                          "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + name
                              + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                              + " /FontDescriptor " + ref(descriptorObject) + " /DW 1000 /W " + widthArray + " >>")
-        && m_file.stream(toUnicodeObject, toUnicodeCMap(texts, 4))
-        && m_file.object(face.fontObject,
+        && out.stream(toUnicodeObject, toUnicodeCMap(texts, 4))
+        && out.object(face.fontObject,
                          "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
                              + " /Encoding /Identity-H /DescendantFonts [" + ref(cidObject) + "] /ToUnicode "
                              + ref(toUnicodeObject) + " >>");
 }
 
-bool Writer::embedCid(Embedded &face)
+bool Writer::embedCid(Embedded &face, ObjectSink &out)
 {
     const FontFace &f = *face.face;
     const bool cff = f.format() == FontFace::Format::Cff;
@@ -1324,7 +1506,7 @@ bool Writer::embedCid(Embedded &face)
     const bool retainIds = cff && !face.cidKeyed;
     const auto makePlan = [&](bool pin) -> hb_subset_plan_t * {
         // One input serves every face but named instances (whose axes it pins).
-        hb_subset_input_t *input = pin ? newSubsetInput() : m_subsetInput;
+        hb_subset_input_t *input = pin ? newSubsetInput() : tools().subsetInput;
         if (!input)
             return nullptr;
         hb_set_t *glyphs = hb_subset_input_glyph_set(input);
@@ -1373,7 +1555,7 @@ bool Writer::embedCid(Embedded &face)
     if (!subset) {
         if (plan)
             hb_subset_plan_destroy(plan);
-        return embedOutlines(face);
+        return embedOutlines(face, out);
     }
     QByteArray map;   // CID -> glyph of the subset, two bytes each
     if (!cff) {
@@ -1414,11 +1596,11 @@ bool Writer::embedCid(Embedded &face)
     if (program.isEmpty() || (face.cidKeyed && !identityCharset(program)) || !programDraws(program, 0, face, drawn)) {
         hb_face_destroy(subset);
         hb_subset_plan_destroy(plan);
-        return embedOutlines(face);
+        return embedOutlines(face, out);
     }
     if (face.cidKeyed) {
         const hb_map_t *oldToNew = hb_subset_plan_old_to_new_glyph_mapping(plan);
-        QHash<quint32, quint32> &cids = m_cids[face.serial];
+        QHash<quint32, quint32> &cids = face.cids;
         widths.clear();
         texts.clear();
         for (const quint32 glyph : face.glyphs) {
@@ -1435,11 +1617,11 @@ bool Writer::embedCid(Embedded &face)
 
     const QByteArray name = subsetTag(face.serial, face.fontObject) + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
 
-    const int programObject = m_file.reserve();
-    const int descriptorObject = m_file.reserve();
-    const int cidObject = m_file.reserve();
-    const int toUnicodeObject = m_file.reserve();
-    const int mapObject = cff ? 0 : m_file.reserve();
+    const int programObject = out.reserve();
+    const int descriptorObject = out.reserve();
+    const int cidObject = out.reserve();
+    const int toUnicodeObject = out.reserve();
+    const int mapObject = cff ? 0 : out.reserve();
     QByteArray widthArray = "[";
     for (auto it = widths.cbegin(); it != widths.cend();) {
         quint32 first = it->first;
@@ -1449,27 +1631,27 @@ bool Writer::embedCid(Embedded &face)
         widthArray += "] ";
     }
     widthArray += ']';
-    const bool ok = m_file.stream(programObject, program,
+    const bool ok = out.stream(programObject, program,
                                   cff ? QByteArray(" /Subtype /OpenType")
                                       : " /Length1 " + QByteArray::number(program.size()))
-        && m_file.object(descriptorObject,
+        && out.object(descriptorObject,
                          descriptor(face, name, (cff ? "/FontFile3 " : "/FontFile2 ") + ref(programObject)))
-        && m_file.object(cidObject,
+        && out.object(cidObject,
                          "<< /Type /Font /Subtype /" + QByteArray(cff ? "CIDFontType0" : "CIDFontType2")
                              + " /BaseFont /" + name
                              + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                              + " /FontDescriptor " + ref(descriptorObject) + " /DW 1000 /W " + widthArray
                              + (cff ? QByteArray() : " /CIDToGIDMap " + ref(mapObject)) + " >>")
-        && m_file.stream(toUnicodeObject, toUnicodeCMap(texts, 4))
-        && (cff || m_file.stream(mapObject, map))
-        && m_file.object(face.fontObject,
+        && out.stream(toUnicodeObject, toUnicodeCMap(texts, 4))
+        && (cff || out.stream(mapObject, map))
+        && out.object(face.fontObject,
                          "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
                              + " /Encoding /Identity-H /DescendantFonts [" + ref(cidObject) + "] /ToUnicode "
                              + ref(toUnicodeObject) + " >>");
     return ok;
 }
 
-bool Writer::embedType1(Embedded &face)
+bool Writer::embedType1(Embedded &face, ObjectSink &out)
 {
     const FontFace &f = *face.face;
     // The file by its own bytes, and only a regular file.
@@ -1480,17 +1662,17 @@ bool Writer::embedType1(Embedded &face)
         ::close(fd->fd);
     Type1Parts parts;
     if (!opened || !splitType1(file.readAll(), parts))
-        return embedType3(face);
+        return embedType3(face, out);
     QSet<QByteArray> used;
     for (const auto &[code, glyphName] : face.names)
         used.insert(glyphName);
     const QByteArray tag = subsetType1(parts, used) ? subsetTag(face.serial, face.fontObject) : QByteArray();
     if (!type1Draws(parts.data, face))
-        return embedType3(face);
+        return embedType3(face, out);
     const QByteArray name = tag + pdfName(f.postScriptName(), "Font" + QByteArray::number(face.fontObject));
-    const int programObject = m_file.reserve();
-    const int descriptorObject = m_file.reserve();
-    const int toUnicodeObject = m_file.reserve();
+    const int programObject = out.reserve();
+    const int descriptorObject = out.reserve();
+    const int toUnicodeObject = out.reserve();
     const quint32 last = face.names.empty() ? 1 : face.names.rbegin()->first;
     QByteArray widths = "[";
     QByteArray differences = "[1";
@@ -1502,12 +1684,12 @@ bool Writer::embedType1(Embedded &face)
     }
     widths += ']';
     differences += ']';
-    return m_file.stream(programObject, parts.data,
+    return out.stream(programObject, parts.data,
                          " /Length1 " + QByteArray::number(parts.clear) + " /Length2 "
                              + QByteArray::number(parts.encrypted) + " /Length3 " + QByteArray::number(parts.trailer))
-        && m_file.object(descriptorObject, descriptor(face, name, "/FontFile " + ref(programObject)))
-        && m_file.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
-        && m_file.object(face.fontObject,
+        && out.object(descriptorObject, descriptor(face, name, "/FontFile " + ref(programObject)))
+        && out.stream(toUnicodeObject, toUnicodeCMap(face.texts, 2))
+        && out.object(face.fontObject,
                          "<< /Type /Font /Subtype /Type1 /BaseFont /" + name + " /FirstChar 1 /LastChar "
                              + QByteArray::number(last) + " /Widths " + widths
                              + " /Encoding << /Type /Encoding /Differences " + differences + " >> /FontDescriptor "
@@ -1531,10 +1713,13 @@ bool Writer::writePage(PendingPage &page)
         for (auto it = page.images.cbegin(); it != page.images.cend(); ++it)
             fonts += " /" + it.key() + ' ' + ref(it.value());
     }
-    return m_file.stream(contentObject, content)
-        && m_file.object(m_pageObjects[size_t(page.index)],
-                         "<< /Type /Page /Parent " + ref(m_pagesObject) + " /MediaBox " + m_mediaBox
-                             + " /Resources << /Font <<" + fonts + " >> >> /Contents " + ref(contentObject) + " >>");
+    const QByteArray dictionary = "<< /Type /Page /Parent " + ref(m_pagesObject) + " /MediaBox " + m_mediaBox
+        + " /Resources << /Font <<" + fonts + " >> >> /Contents " + ref(contentObject) + " >>";
+    hand(nullptr, [content = std::move(content), contentObject, pageObject = m_pageObjects[size_t(page.index)],
+                   dictionary](EmbedJob &job) {
+        return job.chunk.stream(contentObject, content) && job.chunk.object(pageObject, dictionary);
+    });
+    return true;
 }
 
 // Writes the pages whose faces' codes are all known, in order; `all`: every page left.
@@ -1587,27 +1772,24 @@ bool Writer::write()
                 return false;
         }
         m_pending.append(std::move(page));
-        // Faces no later page draws with are written now and closed.
+        // Faces no later page draws with are embedded now and closed.
         for (auto it = m_open.begin(); it != m_open.end();) {
             if (it->second->lastPage <= i) {
-                if (!embed(*it->second))
-                    return false;
+                close(std::move(it->second));
                 it = m_open.erase(it);
             } else {
                 ++it;
             }
         }
-        if (!writeReadyPages(false))
+        if (!putClosed(size_t(2 * writerWorkers())) || !writeReadyPages(false))
             return false;
         if (m_info.pageWritten && !m_info.pageWritten(i + 1, pageCount))
             return m_file.fail(QStringLiteral("cancelled"));
     }
-    for (auto &[key, face] : m_open) {   // none are left unless a page count changed meanwhile
-        if (!embed(*face))
-            return false;
-    }
+    for (auto &[key, face] : m_open)   // none are left unless a page count changed meanwhile
+        close(std::move(face));
     m_open.clear();
-    if (!writeReadyPages(true))
+    if (!putClosed(0) || !writeReadyPages(true) || !putClosed(0))
         return false;
 
     QByteArray kids;

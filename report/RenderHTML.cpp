@@ -8,6 +8,7 @@
 #include "SyntheticStyle.h"
 #include "TextShaper.h"
 #include "WebFont.h"
+#include "WriterWorkers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,7 +17,12 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -455,32 +461,83 @@ Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &pat
     if (Outcome opened = files.open(); !opened)
         return fail(opened);
 
-    // Every face as a web font of the report's folder, or as outlines for the pages. Each font
-    // is written as soon as it is made: none waits in memory for the others.
-    FaceLibrary library(4);   // before the faces: it outlives those they keep open
+    // Every face as a web font of the report's folder, or as outlines for the pages, made on the
+    // writer's threads (each with faces of its own) and written in the order of first use as
+    // each is done: none waits in memory for more than the few being made beside it.
+    // Faces kept open for their outlines belong to their worker's library, which outlives them.
+    std::vector<std::unique_ptr<FaceLibrary>> libraries;
     ReportFaces faces = collectFaces(document);
+    QList<ReportFace *> order;
+    for (ReportFace &face : faces)
+        order.append(&face);
+    std::sort(order.begin(), order.end(), [](const ReportFace *a, const ReportFace *b) { return a->number < b->number; });
+    const int workers = std::clamp(writerWorkers(), 1, int(std::max<qsizetype>(1, order.size())));
+    for (int w = 0; w < workers; ++w)
+        libraries.push_back(std::make_unique<FaceLibrary>(4));
+    struct Made
+    {
+        bool done = false;
+        std::shared_ptr<FontFace> outlines;
+        WebFont web;
+    };
+    std::vector<Made> made(size_t(order.size()));
+    std::mutex mutex;
+    std::condition_variable finished;
     QSet<QString> taken;
-    for (ReportFace &face : faces) {
-        std::shared_ptr<FontFace> opened = library.open(face.file, face.index);
-        const std::set<char32_t> characters = std::exchange(face.characters, {});
-        if (!opened)
-            continue;   // named as before: the browser finds it by family where it is installed
-        if (drawnAsOutlines(*opened)) {
-            face.outlines = std::move(opened);
-            continue;
+    {
+        std::atomic<qsizetype> next{0};
+        const auto work = [&](FaceLibrary &library) {
+            for (qsizetype i = next++; i < order.size(); i = next++) {
+                ReportFace &face = *order.at(i);
+                Made result;
+                std::shared_ptr<FontFace> opened = library.open(face.file, face.index);
+                const std::set<char32_t> characters = std::exchange(face.characters, {});
+                if (opened && drawnAsOutlines(*opened))
+                    result.outlines = std::move(opened);
+                else if (opened)
+                    result.web = makeWebFont(*opened, characters);
+                result.done = true;
+                const std::lock_guard lock(mutex);
+                made[size_t(i)] = std::move(result);
+                finished.notify_all();
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int w = 1; w < workers; ++w)
+            threads.emplace_back(work, std::ref(*libraries[size_t(w)]));
+        if (workers <= 1)
+            work(*libraries.front());
+        Outcome outcome;
+        for (qsizetype i = 0; i < order.size() && outcome; ++i) {
+            Made result;
+            {
+                std::unique_lock lock(mutex);
+                finished.wait(lock, [&] { return made[size_t(i)].done; });
+                result = std::move(made[size_t(i)]);
+            }
+            ReportFace &face = *order.at(i);
+            if (result.outlines) {
+                face.outlines = std::move(result.outlines);
+                continue;
+            }
+            if (result.web.data.isEmpty())
+                continue;   // named as before: the browser finds it by family where it is installed
+            face.webName = QStringLiteral("typeshelf-face-%1").arg(face.number);
+            face.fileName = webFontName(face, result.web.suffix, taken);
+            face.format = result.web.format;
+            face.variation = result.web.variation;
+            int index = 0;
+            if (Outcome added = files.add(QDir(folder).filePath(face.fileName), &index); !added)
+                outcome = added;
+            else if (Outcome written = files.write(index, result.web.data); !written)
+                outcome = written;
         }
-        const WebFont web = makeWebFont(*opened, characters);
-        if (web.data.isEmpty())
-            continue;
-        face.webName = QStringLiteral("typeshelf-face-%1").arg(face.number);
-        face.fileName = webFontName(face, web.suffix, taken);
-        face.format = web.format;
-        face.variation = web.variation;
-        int index = 0;
-        if (Outcome added = files.add(QDir(folder).filePath(face.fileName), &index); !added)
-            return fail(added);
-        if (Outcome written = files.write(index, web.data); !written)
-            return fail(written);
+        if (!outcome)
+            next = order.size();   // the workers stop at their next face
+        for (std::thread &thread : threads)
+            thread.join();
+        if (!outcome)
+            return fail(outcome);
     }
 
     for (int i = 0; i < count; ++i) {

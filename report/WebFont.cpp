@@ -12,7 +12,6 @@
 #include <woff2/encode.h>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -72,68 +71,70 @@ QByteArray subsetBytes(hb_face_t *face, hb_subset_input_t *input)
 }
 
 // The WOFF2 library reports each compression on the standard error, where the command line's
-// messages go: that descriptor points at /dev/null while it runs (one at a time).
+// messages go: that descriptor points at /dev/null while any compression runs. The first of the
+// compressions running at once turns it away, the last one back.
 class QuietStandardError
 {
 public:
-    QuietStandardError() : m_lock(mutex())
+    QuietStandardError()
     {
+        const std::lock_guard lock(state().mutex);
+        if (state().users++ > 0)
+            return;
         const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (null < 0)
             return;
         std::fflush(stderr);
-        m_saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (m_saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
-            ::close(m_saved);
-            m_saved = -1;
+        int &saved = state().saved;
+        saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
+            ::close(saved);
+            saved = -1;
         }
         ::close(null);
     }
     ~QuietStandardError()
     {
-        if (m_saved < 0)
+        const std::lock_guard lock(state().mutex);
+        int &saved = state().saved;
+        if (--state().users > 0 || saved < 0)
             return;
         std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
     }
     QuietStandardError(const QuietStandardError &) = delete;
     QuietStandardError &operator=(const QuietStandardError &) = delete;
 
 private:
-    static std::mutex &mutex()
+    struct State
     {
-        static std::mutex m;
-        return m;
+        std::mutex mutex;
+        int users = 0;
+        int saved = -1;
+    };
+    static State &state()
+    {
+        static State s;
+        return s;
     }
-    std::lock_guard<std::mutex> m_lock;
-    int m_saved = -1;
 };
-
-// Brotli's encoder takes a fresh match table of 32 MB for every font it compresses (quality 9,
-// the 4 MB window WOFF2 asks for). Above malloc's limits that table is mapped anew and handed
-// back to the system each time, so every font paid for faulting 32 MB of zeroed pages: nine
-// tenths of a report's HTML time went to the kernel. Keeping blocks of that size in the heap,
-// and not trimming them off its top, lets each compression reuse the last one's pages.
-void keepCompressionTablesMapped()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        constexpr int kTableRoom = 48 * 1024 * 1024;   // the table and the encoder's other blocks
-        mallopt(M_MMAP_THRESHOLD, kTableRoom);
-        mallopt(M_TRIM_THRESHOLD, kTableRoom);
-    });
-}
 
 QByteArray compressed(const QByteArray &font)
 {
-    keepCompressionTablesMapped();
     const QuietStandardError quiet;
     const auto *bytes = reinterpret_cast<const uint8_t *>(font.constData());
     size_t length = woff2::MaxWOFF2CompressedSize(bytes, size_t(font.size()));
-    QByteArray out(qsizetype(length), Qt::Uninitialized);
+    // Zeroed: the encoder leaves the padding after its last table unwritten.
+    QByteArray out(qsizetype(length), '\0');
     woff2::WOFF2Params params;
-    params.brotli_quality = 9;   // near the smallest at a fraction of quality 11's time
+    // Brotli's quality for the best bytes per second. Subsets of 400 fonts of a report (a line of
+    // Latin text each, 1.98 MB): quality 1 gives 1.480 MB in 130 µs a font, 5 gives 1.390 MB in
+    // 266 µs, 6 to 8 no fewer bytes for up to 420 µs, 9 1.368 MB in 563 µs (with its 32 MB match
+    // table kept mapped between fonts; 7 ms without), 10 and 11 1.30 MB in 6.8 and 10.7 ms.
+    // From 5 on, each further byte saved costs ten times as long as those before it.
+    params.brotli_quality = 5;
     if (!woff2::ConvertTTFToWOFF2(bytes, size_t(font.size()), reinterpret_cast<uint8_t *>(out.data()),
                                   &length, params)) {
         // Some glyph tables defeat the glyf transform; compressed as stored they still load.

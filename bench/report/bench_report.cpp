@@ -35,6 +35,7 @@
 // writing together (goal: 10,000 fonts in at most 7 times the time of 1,500).
 // TYPESHELF_BENCH_NO_YARDSTICK=1 leaves the cairo/pango yardstick out (it needs gigabytes and
 // minutes at 10,000 fonts).
+#include "WriterWorkers.h"
 #include "BaseReport.h"
 #include "ReportGeneration.h"
 #include "Catalogue.h"
@@ -56,6 +57,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -270,11 +272,15 @@ int measureOne(int wanted)
     dir.setAutoRemove(!qEnvironmentVariableIsSet("TYPESHELF_BENCH_KEEP"));
     if (!dir.autoRemove())
         std::fprintf(stderr, "outputs kept in %s\n", qPrintable(dir.path()));
+    // Generation and writing use every core: their fields are wall time, their CPU time beside
+    // them; the floor is one core's work.
     CpuTimer timer;
+    QElapsedTimer wall;
     timer.start();
+    wall.start();
     GenerationMonitor monitor;
     const Result<ReportDocument> document = generateReport(system, reportPaper(system, std::nullopt), monitor);
-    const qint64 genMs = timer.elapsed();
+    const qint64 genMs = wall.elapsed(), genCpuMs = timer.elapsed();
     int missingGlyphLines = 0;
     if (document) {
         for (const ReportPage &page : document->pages) {
@@ -294,12 +300,13 @@ int measureOne(int wanted)
         return 1;
 
     timer.restart();
+    wall.restart();
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
     if (const Outcome written = report.renderPDF.render(*document, pdfPath); !written) {
         std::fprintf(stderr, "%s\n", qPrintable(written.failure().message()));
         return 1;
     }
-    const qint64 pdfMs = timer.elapsed();
+    const qint64 pdfMs = wall.elapsed(), pdfCpuMs = timer.elapsed();
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE")) {
         // Which memory the PDF writer holds: anonymous (Qt's font engines, the writer's
         // objects) or file pages (font files that FreeType maps).
@@ -311,11 +318,12 @@ int measureOne(int wanted)
     }
 
     timer.restart();
+    wall.restart();
     if (const Outcome written = report.renderHTML.render(*document, dir.filePath(QStringLiteral("report.html"))); !written) {
         std::fprintf(stderr, "%s\n", qPrintable(written.failure().message()));
         return 1;
     }
-    const qint64 htmlMs = timer.elapsed();
+    const qint64 htmlMs = wall.elapsed(), htmlCpuMs = timer.elapsed();
 
     // Our peak, before the yardstick adds cairo's fonts to the process.
     struct rusage usage;
@@ -352,7 +360,12 @@ int measureOne(int wanted)
         << " ui_run_ms=" << uiRunMs << " faces_drawn_as_paths=" << facesAsPaths
         << " faces_not_drawn=" << document->fontsNotDrawn.size() << " extraction_mismatch_lines="
         << (mismatches < 0 ? QString() : QString::number(mismatches)) << " extraction_mismatch_lines_gs="
-        << (mismatchesGs < 0 ? QString() : QString::number(mismatchesGs)) << '\n';
+        << (mismatchesGs < 0 ? QString() : QString::number(mismatchesGs)) << " gen_cpu_ms=" << genCpuMs
+        << " pdf_cpu_ms=" << pdfCpuMs << " html_cpu_ms=" << htmlCpuMs << " workers=" << writerWorkers()
+        << " pdf_floor_ratio=" << QString::number(double(genMs + pdfMs) / double(std::max<qint64>(1, floorMs)), 'f', 2)
+        << " pdf_floor_ratio_goal=1.5 html_pdf_ratio="
+        << QString::number(double(htmlMs) / double(std::max<qint64>(1, pdfMs)), 'f', 2) << " html_pdf_ratio_goal=1"
+        << " peak_rss_mb_goal=100\n";
     return 0;
 }
 
@@ -370,7 +383,7 @@ QHash<QString, QString> fields(const QString &line)
 
 // How the last count's times compare with the first's: each time field's quotient, the fonts'
 // quotient beside them (what a time growing in proportion would give), and the report to PDF
-// (generation and writing) against its goal of 7.
+// (generation and writing) against its goal of 6.7.
 QString ratioLine(const QHash<QString, QString> &first, const QHash<QString, QString> &last)
 {
     const auto quotient = [](double a, double b) {
@@ -386,7 +399,7 @@ QString ratioLine(const QHash<QString, QString> &first, const QHash<QString, QSt
         out += QStringLiteral(" %1=%2").arg(QLatin1String(field), quotient(number(last, field), number(first, field)));
     const double reportLast = number(last, "gen_ms") + number(last, "pdf_ms");
     const double reportFirst = number(first, "gen_ms") + number(first, "pdf_ms");
-    out += QStringLiteral(" report_pdf=%1 report_pdf_goal=7").arg(quotient(reportLast, reportFirst));
+    out += QStringLiteral(" report_pdf=%1 report_pdf_goal=6.7").arg(quotient(reportLast, reportFirst));
     return out;
 }
 

@@ -131,14 +131,25 @@ private:
     std::vector<Buffer> m_free;
 };
 
+// FreeType's faces of one library are made and freed one at a time (its documented rule for a
+// library shared by threads): a report's writer closes faces on its workers while it opens the
+// next ones.
+static std::mutex &freeTypeFaces()
+{
+    static std::mutex m;
+    return m;
+}
+
 FontFace::~FontFace()
 {
     if (m_hbFont)
         hb_font_destroy(m_hbFont);
     if (m_hbFace)
         hb_face_destroy(m_hbFace);
-    if (m_ftFace)
+    if (m_ftFace) {
+        const std::lock_guard lock(freeTypeFaces());
         FT_Done_Face(m_ftFace);
+    }
     // The font file goes last, after everything reading it.
     if (m_bytes && m_capacity > 0)
         m_buffers->give(const_cast<uchar *>(m_bytes), m_capacity);
@@ -162,6 +173,7 @@ FT_FaceRec_ *FontFace::ftFace() const
     if (!m_ftFace && m_library) {
         // Opened at first use: shaping, subsetting and the facts of an OpenType face need none.
         FT_Face ft = nullptr;
+        const std::lock_guard lock(freeTypeFaces());
         if (FT_New_Memory_Face(m_library, m_bytes, FT_Long(m_size), m_index, &ft) == 0) {
             FT_Select_Charmap(ft, FT_ENCODING_UNICODE);
             m_ftFace = ft;
@@ -762,8 +774,11 @@ std::unique_ptr<FontFace> FaceLibrary::open(const QString &file, int index)
     }
     face->m_library = nullptr;
     FT_Face ftFace = nullptr;
-    if (FT_New_Memory_Face(m_library, bytes, FT_Long(size), index, &ftFace) != 0)
-        return nullptr;
+    {
+        const std::lock_guard lock(freeTypeFaces());
+        if (FT_New_Memory_Face(m_library, bytes, FT_Long(size), index, &ftFace) != 0)
+            return nullptr;
+    }
     face->m_ftFace = ftFace;
     if (!FT_IS_SCALABLE(ftFace) && ftFace->num_fixed_sizes > 0) {
         for (int i = 0; i < ftFace->num_fixed_sizes; ++i)

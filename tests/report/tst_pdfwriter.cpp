@@ -10,6 +10,7 @@
 #include "Renderers.h"
 #include "ReportSystem.h"
 #include "TextShaper.h"
+#include "WriterWorkers.h"
 
 #include <QtTest>
 #include <QXmlStreamReader>
@@ -257,6 +258,7 @@ private slots:
     void outlinesAtEveryScale_data();
     void outlinesAtEveryScale();
     void outlineEntryPerFont();
+    void sameOutputWhateverTheWorkers();
     void failingDeviceGivesItsReason();
 };
 
@@ -1209,6 +1211,61 @@ void PdfWriterTest::outlineEntryPerFont()
     const QString info = runTool(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+System Fonts Report\\n"))), qPrintable(info));
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Typeshelf \\d+\\.\\d+"))), qPrintable(info));
+}
+
+// Fonts are made on worker threads while pages are written: with one worker or several, the
+// PDF holds the same text, the same fonts (their subset tags and object numbers aside) and the
+// same pages, and the HTML report the same files, byte for byte.
+void PdfWriterTest::sameOutputWhateverTheWorkers()
+{
+    Report report;
+    const QStringList names{"DejaVu Sans", "Liberation Sans", "Liberation Serif", "Nimbus Roman", "Nimbus Sans",
+                            "DejaVu Sans Mono", "OpenSymbol", "D050000L", "Standard Symbols PS", "Default"};
+    const ReportDocument document = report.generate(names, 28);
+    QVERIFY(document.pages.size() >= 3);
+    QTemporaryDir dir;
+    struct Output
+    {
+        QString text, fonts, pages;
+        QMap<QString, QByteArray> html;   // file -> bytes
+    };
+    const auto write = [&](int workers) {
+        setWriterWorkers(workers);
+        Output out;
+        const QString pdf = dir.filePath(QStringLiteral("w%1.pdf").arg(workers));
+        const QString html = dir.filePath(QStringLiteral("w%1/report.html").arg(workers));
+        QDir(dir.path()).mkdir(QStringLiteral("w%1").arg(workers));
+        if (!report.pdf.render(document, pdf) || !report.html.render(document, html))
+            return out;
+        out.text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        // Name without its tag, type, encoding and the three flags.
+        for (const QString &line : runTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n')).mid(2)) {
+            QStringList columns = line.simplified().split(QLatin1Char(' '));
+            if (columns.size() < 4)
+                continue;
+            columns[0] = columns[0].section(QLatin1Char('+'), -1);
+            out.fonts += columns.mid(0, columns.size() - 2).join(QLatin1Char(' ')) + QLatin1Char('\n');
+        }
+        out.pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runTool(QStringLiteral("pdfinfo"), {pdf})).captured(1);
+        QDirIterator files(dir.filePath(QStringLiteral("w%1").arg(workers)), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                out.html.insert(QDir(dir.filePath(QStringLiteral("w%1").arg(workers))).relativeFilePath(file.fileName()), file.readAll());
+        }
+        return out;
+    };
+    const Output one = write(1), several = write(6);
+    setWriterWorkers(0);
+    QVERIFY(!one.text.isEmpty() && !one.fonts.isEmpty());
+    QCOMPARE(one.pages, QString::number(document.pages.size()));
+    QCOMPARE(several.text, one.text);
+    QCOMPARE(several.fonts, one.fonts);
+    QCOMPARE(several.pages, one.pages);
+    QVERIFY(one.html.size() > document.pages.size());   // the pages and their web fonts
+    QCOMPARE(several.html.keys(), one.html.keys());
+    for (auto it = one.html.cbegin(); it != one.html.cend(); ++it)
+        QVERIFY2(several.html.value(it.key()) == it.value(), qPrintable(it.key()));
 }
 
 void PdfWriterTest::failingDeviceGivesItsReason()
