@@ -568,8 +568,8 @@ struct Embedded
 class Writer
 {
 public:
-    Writer(const ReportDocument &document, QIODevice &device, const PdfInfo &info)
-        : m_document(document), m_file(device), m_info(info), m_library(1)
+    Writer(double paperWidth, double paperHeight, QIODevice &device, const PdfInfo &info)
+        : m_paperWidth(paperWidth), m_paperHeight(paperHeight), m_file(device), m_info(info), m_library(1)
     {
     }
 
@@ -577,7 +577,10 @@ public:
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    bool write();
+    bool begin();
+    void lookAhead(const QList<ReportPage> &pages);
+    bool addPage(const ReportPage &page, int pageCount);
+    bool finish(const QList<ReportBookmark> &bookmarks);
     const QString &error() const { return m_file.error(); }
     int facesDrawnAsOutlines() const { return m_facesAsOutlines; }
 
@@ -627,7 +630,7 @@ private:
     static QByteArray descriptor(const Embedded &face, const QByteArray &name, const QByteArray &fileEntry);
     static const QByteArray &outlineOps(Embedded &face, quint32 glyph);
 
-    const ReportDocument &m_document;
+    double m_paperWidth, m_paperHeight;   // inches
     PdfFile m_file;
     const PdfInfo &m_info;
     FaceLibrary m_library;
@@ -637,7 +640,8 @@ private:
     std::map<QString, std::unique_ptr<Embedded>> m_open;   // face key -> face being written
     int m_fontCount = 0;
     int m_facesAsOutlines = 0;   // faces whose own program could not be embedded
-    int m_pagesObject = 0;
+    int m_catalog = 0, m_pagesObject = 0, m_infoObject = 0;
+    bool m_lookahead = false;   // the whole document known: faces closed with their last page
     QByteArray m_mediaBox;
     std::vector<int> m_pageObjects;
     QList<PendingPage> m_pending;                    // pages waiting for CID-keyed faces, in order
@@ -713,8 +717,10 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     QString key = faceKey(drawn);
     if (const auto sub = m_substitutes.constFind(key); sub != m_substitutes.constEnd())
         key = *sub;
-    if (auto it = m_open.find(key); it != m_open.end())
+    if (auto it = m_open.find(key); it != m_open.end()) {
+        it->second->lastPage = std::max(it->second->lastPage, page);
         return it->second.get();
+    }
     std::unique_ptr<FontFace> face = m_library.open(drawn.file, drawn.index);
     if (!face) {
         // A face FreeType cannot draw (a bitmap font): the generic sans-serif face instead.
@@ -723,8 +729,10 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
         m_substitutes.insert(key, subKey);
         m_lastPage[subKey] = std::max(m_lastPage.value(subKey), m_lastPage.value(key, page));
         drawn = substitute;
-        if (auto it = m_open.find(subKey); it != m_open.end())
+        if (auto it = m_open.find(subKey); it != m_open.end()) {
+            it->second->lastPage = std::max(it->second->lastPage, page);
             return it->second.get();
+        }
         face = m_library.open(substitute.file, substitute.index);
         key = subKey;
         if (!face || face->format() == FontFace::Format::Other) {
@@ -773,7 +781,7 @@ bool Writer::writeText(PendingPage &page, const DrawnText &text, int pageIndex)
     if (face->cidKeyed)
         page.waiting.insert(face->serial);
     const double size = text.size;
-    const double pageHeight = m_document.paperHeight * 72.0;
+    const double pageHeight = m_paperHeight * 72.0;
     double x = text.x * 72.0;
     if (text.centred)
         x -= line.width * size / 2.0;
@@ -1740,72 +1748,86 @@ bool Writer::writeReadyPages(bool all)
     return true;
 }
 
-bool Writer::write()
+// The document's head: the objects every page refers to.
+bool Writer::begin()
 {
-    const int pageCount = int(m_document.pages.size());
-    for (int i = 0; i < pageCount; ++i) {
-        for (const DrawnText &text : m_document.pages.at(i).texts) {
+    if (!m_file.put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"))
+        return false;
+    m_catalog = m_file.reserve();
+    m_pagesObject = m_file.reserve();
+    m_infoObject = m_file.reserve();
+    m_mediaBox = "[0 0 " + num(m_paperWidth * 72.0) + ' ' + num(m_paperHeight * 72.0) + ']';
+    return true;
+}
+
+// Faces the pages ahead draw with, for a writer that is given the whole document: each face is
+// then closed with its last page, and its pictures made for the largest size it is drawn at.
+void Writer::lookAhead(const QList<ReportPage> &pages)
+{
+    m_lookahead = true;
+    for (int i = 0; i < int(pages.size()); ++i) {
+        for (const DrawnText &text : pages.at(i).texts) {
             const QString key = faceKey(faceToDraw(text));
             m_lastPage.insert(key, i);
             m_largestSize[key] = std::max(m_largestSize.value(key), text.size);
         }
     }
-    if (!m_file.put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n"))
-        return false;
-    const int catalog = m_file.reserve();
-    const int pagesObject = m_file.reserve();
-    const int infoObject = m_file.reserve();
-    const int outlines = m_document.bookmarks.isEmpty() ? 0 : m_file.reserve();
-    std::vector<int> pageObjects;
-    for (int i = 0; i < pageCount; ++i)
-        pageObjects.push_back(m_file.reserve());
+}
 
-    m_pagesObject = pagesObject;
-    m_pageObjects = pageObjects;
-    m_mediaBox = "[0 0 " + num(m_document.paperWidth * 72.0) + ' ' + num(m_document.paperHeight * 72.0) + ']';
-    for (int i = 0; i < pageCount; ++i) {
-        PendingPage page;
-        page.index = i;
-        m_pageDirection = pageDirection(m_document.pages.at(i));
-        for (const DrawnText &text : m_document.pages.at(i).texts) {
-            if (!writeText(page, text, i))
-                return false;
-        }
-        m_pending.append(std::move(page));
-        // Faces no later page draws with are embedded now and closed.
-        for (auto it = m_open.begin(); it != m_open.end();) {
-            if (it->second->lastPage <= i) {
-                close(std::move(it->second));
-                it = m_open.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        if (!putClosed(size_t(2 * writerWorkers())) || !writeReadyPages(false))
+// One finished page; pageCount: how many the report has, 0 when not known yet.
+bool Writer::addPage(const ReportPage &source, int pageCount)
+{
+    const int i = int(m_pageObjects.size());
+    m_pageObjects.push_back(m_file.reserve());
+    PendingPage page;
+    page.index = i;
+    m_pageDirection = pageDirection(source);
+    for (const DrawnText &text : source.texts) {
+        if (!writeText(page, text, i))
             return false;
-        if (m_info.pageWritten && !m_info.pageWritten(i + 1, pageCount))
-            return m_file.fail(QStringLiteral("cancelled"));
     }
-    for (auto &[key, face] : m_open)   // none are left unless a page count changed meanwhile
+    m_pending.append(std::move(page));
+    // Faces no later page draws with are embedded now and closed: known ahead for a whole
+    // document, else a face is closed once a page has not drawn with it.
+    for (auto it = m_open.begin(); it != m_open.end();) {
+        if (m_lookahead ? it->second->lastPage <= i : it->second->lastPage < i) {
+            close(std::move(it->second));
+            it = m_open.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!putClosed(size_t(2 * writerWorkers())) || !writeReadyPages(false))
+        return false;
+    if (m_info.pageWritten && !m_info.pageWritten(i + 1, pageCount))
+        return m_file.fail(QStringLiteral("cancelled"));
+    return true;
+}
+
+// The faces still open, the page tree, the outline and the file's end.
+bool Writer::finish(const QList<ReportBookmark> &bookmarks)
+{
+    for (auto &[key, face] : m_open)
         close(std::move(face));
     m_open.clear();
     if (!putClosed(0) || !writeReadyPages(true) || !putClosed(0))
         return false;
-
+    const int pageCount = int(m_pageObjects.size());
     QByteArray kids;
-    for (const int page : pageObjects)
+    for (const int page : m_pageObjects)
         kids += ref(page) + ' ';
-    if (!m_file.object(pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>"))
+    if (!m_file.object(m_pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>"))
         return false;
 
+    const int outlines = bookmarks.isEmpty() || pageCount == 0 ? 0 : m_file.reserve();
     if (outlines) {
-        const int count = int(m_document.bookmarks.size());
+        const int count = int(bookmarks.size());
         std::vector<int> items;
         for (int i = 0; i < count; ++i)
             items.push_back(m_file.reserve());
         // Entries of level 1 hang under the entry of level 0 before them (a font's sections),
         // shown closed; the top level is a list of the fonts.
-        const auto levelOf = [&](int i) { return i == 0 ? 0 : m_document.bookmarks.at(i).level; };
+        const auto levelOf = [&](int i) { return i == 0 ? 0 : bookmarks.at(i).level; };
         std::vector<int> parents(size_t(count), -1);
         std::vector<int> tops;
         for (int i = 0; i < count; ++i) {
@@ -1815,12 +1837,12 @@ bool Writer::write()
                 parents[size_t(i)] = tops.back();
         }
         for (int i = 0; i < count; ++i) {
-            const ReportBookmark &mark = m_document.bookmarks.at(i);
-            const int page = std::clamp(mark.pageIndex, 0, pageCount - 1);
+            const ReportBookmark &mark = bookmarks.at(i);
+            const int page = std::clamp(mark.pageIndex, 0, int(m_pageObjects.size()) - 1);
             const int parent = parents[size_t(i)];
             QByteArray item = "<< /Title " + textString(mark.title) + " /Parent "
                 + ref(parent < 0 ? outlines : items[size_t(parent)]) + " /Dest ["
-                + ref(pageObjects[size_t(page)]) + " /XYZ 0 " + num((m_document.paperHeight - mark.top) * 72.0)
+                + ref(m_pageObjects[size_t(page)]) + " /XYZ 0 " + num((m_paperHeight - mark.top) * 72.0)
                 + " null]";
             // Siblings: the nearest entries of the same parent before and after.
             int previous = i - 1, next = i + 1;
@@ -1855,22 +1877,64 @@ bool Writer::write()
             return false;
     }
     const QByteArray date = "(D:" + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z)";
-    return m_file.object(catalog, "<< /Type /Catalog /Pages " + ref(pagesObject)
-                                      + (outlines ? " /Outlines " + ref(outlines) : QByteArray()) + " >>")
-        && m_file.object(infoObject, "<< /Title " + textString(m_info.title) + " /Creator " + textString(m_info.creator)
-                                         + " /Producer " + textString(m_info.creator) + " /CreationDate " + date + " >>")
-        && m_file.finish(catalog, infoObject);
+    return m_file.object(m_catalog, "<< /Type /Catalog /Pages " + ref(m_pagesObject)
+                                        + (outlines ? " /Outlines " + ref(outlines) : QByteArray()) + " >>")
+        && m_file.object(m_infoObject, "<< /Title " + textString(m_info.title) + " /Creator " + textString(m_info.creator)
+                                           + " /Producer " + textString(m_info.creator) + " /CreationDate " + date + " >>")
+        && m_file.finish(m_catalog, m_infoObject);
 }
 
 } // namespace
 
 Outcome writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info)
 {
-    Writer writer(document, device, info);
-    const bool ok = writer.write();
+    Writer writer(document.paperWidth, document.paperHeight, device, info);
+    writer.lookAhead(document.pages);
+    const int count = int(document.pages.size());
+    bool ok = writer.begin();
+    for (int i = 0; ok && i < count; ++i)
+        ok = writer.addPage(document.pages.at(i), count);
+    ok = ok && writer.finish(document.bookmarks);
     if (info.facesDrawnAsOutlines)
         *info.facesDrawnAsOutlines = writer.facesDrawnAsOutlines();
     if (!ok)
         return Failure(writer.error(), FailureKind::CannotWrite);
+    return {};
+}
+
+struct PdfPageStream::Private
+{
+    Private(double width, double height, QIODevice &device, const PdfInfo &info)
+        : info(info), writer(width, height, device, this->info)
+    {
+    }
+    PdfInfo info;
+    Writer writer;
+    bool ok = true;
+};
+
+PdfPageStream::PdfPageStream(double paperWidth, double paperHeight, QIODevice &device, const PdfInfo &info)
+    : d(std::make_unique<Private>(paperWidth, paperHeight, device, info))
+{
+    d->ok = d->writer.begin();
+}
+
+PdfPageStream::~PdfPageStream() = default;
+
+Outcome PdfPageStream::addPage(const ReportPage &page)
+{
+    d->ok = d->ok && d->writer.addPage(page, 0);
+    if (!d->ok)
+        return Failure(d->writer.error(), FailureKind::CannotWrite);
+    return {};
+}
+
+Outcome PdfPageStream::finish(const QList<ReportBookmark> &bookmarks)
+{
+    d->ok = d->ok && d->writer.finish(bookmarks);
+    if (d->info.facesDrawnAsOutlines)
+        *d->info.facesDrawnAsOutlines = d->writer.facesDrawnAsOutlines();
+    if (!d->ok)
+        return Failure(d->writer.error(), FailureKind::CannotWrite);
     return {};
 }

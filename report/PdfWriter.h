@@ -4,10 +4,15 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <memory>
 
 class QIODevice;
+struct ReportBookmark;
 struct ReportDocument;
+struct ReportPage;
 
 // What the PDF says about itself, and a way to follow and stop the writing.
 struct PdfInfo
@@ -44,3 +49,26 @@ struct PdfInfo
 // Every write is checked: a failure's text is the reason alone (the device's, "cancelled", ...),
 // for the caller to name its file with.
 Outcome writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info);
+
+// The same writer fed one finished page at a time, for a producer that hands its pages over as
+// they are done instead of holding the whole report: each page is written (its content
+// compressed on the writer's threads) before the next one comes, and a face is embedded and
+// closed once a page no longer draws with it (a face drawn again later is embedded again), its
+// colour pictures made for the size it is first drawn at. pageWritten hears (pages written, 0).
+class PdfPageStream
+{
+public:
+    PdfPageStream(double paperWidth, double paperHeight, QIODevice &device, const PdfInfo &info);
+    ~PdfPageStream();
+    PdfPageStream(const PdfPageStream &) = delete;
+    PdfPageStream &operator=(const PdfPageStream &) = delete;
+
+    Outcome addPage(const ReportPage &page);
+    // The faces still open, the page tree, the outline (bookmarks name pages by index) and the
+    // file's end. Nothing may be added after it.
+    Outcome finish(const QList<ReportBookmark> &bookmarks);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -259,6 +259,7 @@ private slots:
     void outlinesAtEveryScale();
     void outlineEntryPerFont();
     void sameOutputWhateverTheWorkers();
+    void pagesStreamedOneByOne();
     void failingDeviceGivesItsReason();
 };
 
@@ -1266,6 +1267,62 @@ void PdfWriterTest::sameOutputWhateverTheWorkers()
     QCOMPARE(several.html.keys(), one.html.keys());
     for (auto it = one.html.cbegin(); it != one.html.cend(); ++it)
         QVERIFY2(several.html.value(it.key()) == it.value(), qPrintable(it.key()));
+}
+
+// A producer hands the writer its pages one by one: the file holds what the whole document
+// written at once holds (text, faces, pages, outline).
+void PdfWriterTest::pagesStreamedOneByOne()
+{
+    Report report;
+    const QStringList names{"DejaVu Sans", "Liberation Sans", "Nimbus Roman", "Nimbus Sans", "OpenSymbol", "Default"};
+    const ReportDocument document = report.generate(names, 28);
+    QVERIFY(document.pages.size() >= 3);
+    QTemporaryDir dir;
+    const QString whole = dir.filePath(QStringLiteral("whole.pdf")), streamed = dir.filePath(QStringLiteral("streamed.pdf"));
+    QVERIFY(writePdf(document, whole));
+    {
+        QFile file(streamed);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QList<int> heard;
+        PdfInfo info{document.title, QStringLiteral("Typeshelf test"), [&heard](int written, int) {
+                         heard.append(written);
+                         return true;
+                     }};
+        PdfPageStream stream(document.paperWidth, document.paperHeight, file, info);
+        for (const ReportPage &page : document.pages)
+            QVERIFY(stream.addPage(page));
+        QVERIFY(stream.finish(document.bookmarks));
+        QCOMPARE(heard.size(), document.pages.size());
+        QCOMPARE(heard.last(), int(document.pages.size()));
+    }
+    const auto fonts = [](const QString &path) {
+        QStringList out;
+        for (const QString &line : runTool(QStringLiteral("pdffonts"), {path}).split(QLatin1Char('\n')).mid(2)) {
+            QStringList columns = line.simplified().split(QLatin1Char(' '));
+            if (columns.size() >= 4) {
+                columns[0] = columns[0].section(QLatin1Char('+'), -1);
+                out.append(columns.mid(0, columns.size() - 2).join(QLatin1Char(' ')));
+            }
+        }
+        out.sort();
+        return out;
+    };
+    QCOMPARE(runTool(QStringLiteral("pdftotext"), {streamed, QStringLiteral("-")}),
+             runTool(QStringLiteral("pdftotext"), {whole, QStringLiteral("-")}));
+    // The same faces; one drawn again after pages without it (DejaVu Sans for "Default" at the
+    // end) is embedded again, as the writer cannot know a page ahead that it comes back.
+    QStringList once = fonts(streamed);
+    once.removeDuplicates();
+    QCOMPARE(once, fonts(whole));
+    QCOMPARE(QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runTool(QStringLiteral("pdfinfo"), {streamed})).captured(1),
+             QString::number(document.pages.size()));
+    QPDF qpdf;
+    qpdf.processFile(QFile::encodeName(streamed).constData());
+    QCOMPARE(qsizetype(QPDFOutlineDocumentHelper(qpdf).getTopLevelOutlines().size()), qsizetype(names.size()));
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), streamed});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
 }
 
 void PdfWriterTest::failingDeviceGivesItsReason()
