@@ -7,6 +7,7 @@
 #include "FontFilter.h"
 #include "FontBlock.h"
 
+#include <algorithm>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -193,10 +194,13 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
             canvas.DrawLeftAligned(text, canvas.MarginLeft() + labelWidth, canvas.MarginLeft());
             continue;
         }
-        // A right-to-left line starts at the right margin, where it is read from.
+        // A right-to-left line starts at the right margin, where it is read from; one wider than
+        // the band starts at the left margin instead, inside the page, and runs off its right
+        // edge as a long left-to-right line does.
+        const double start = std::max(canvas.MarginLeft() + canvas.TextWidth(text) + labelWidth, right);
         if (!label.isEmpty())
-            canvas.DrawLabel(label, right - labelWidth);
-        canvas.DrawRightAligned(text, right - labelWidth);
+            canvas.DrawLabel(label, start - labelWidth);
+        canvas.DrawRightAligned(text, start - labelWidth);
     }
     canvas.UseFaceFile({});
     canvas.UseBold(false);

@@ -161,6 +161,15 @@ bool drawnAsOutlines(const FontFace &face)
     // Browsers draw no bitmap strikes: those faces' pages carry their glyphs' pictures.
     if (face.format() == FontFace::Format::Type1 || face.isBitmapOnly())
         return true;
+    // A face shaped by Graphite rules (a Silf table: Awami Nastaliq, Dai Banna SIL) is shaped
+    // by few browsers; its lines are drawn from the outlines as shaped for the PDF.
+    if (hb_face_t *hb = face.hbFace()) {
+        hb_blob_t *silf = hb_face_reference_table(hb, HB_TAG('S', 'i', 'l', 'f'));
+        const bool graphite = hb_blob_get_length(silf) > 0;
+        hb_blob_destroy(silf);
+        if (graphite)
+            return true;
+    }
     if (face.format() != FontFace::Format::Other)
         return false;
     const FT_Face ft = face.ftFace();

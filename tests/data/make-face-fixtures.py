@@ -16,6 +16,8 @@
         "Typeshelf Versions" (in a second language), as Noto Rashi Hebrew's files give
         "Noto Serif Hebrew"; of version 1.000, so that fontconfig gives version 2.000 of
         Typeshelf Versions for that name
+    TypeshelfGraphite.ttf
+        "Typeshelf Graphite": outlines with a Graphite table (Silf), as Awami Nastaliq has
 
     tests/data/make-face-fixtures.py [FOLDER]       (tests/data/faces/ when not given)
 
@@ -30,6 +32,7 @@ from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
 from fontTools.misc import xmlReader
+from fontTools.ttLib.tables.DefaultTable import DefaultTable
 
 DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 ASCII = range(0x20, 0x7F)
@@ -140,7 +143,7 @@ def bitmap_face(folder):
     font.save(os.path.join(folder, "TypeshelfBitmap.otb"))
 
 
-def outline_face(path, family, version, stroke, extra_family=None):
+def outline_face(path, family, version, stroke, extra_family=None, graphite=False):
     def box(pen, x0, y0, x1, y1):
         pen.moveTo((x0, y0))
         pen.lineTo((x0, y1))
@@ -173,6 +176,11 @@ def outline_face(path, family, version, stroke, extra_family=None):
     builder.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200, ulCodePageRange1=1)
     builder.setupPost()
     builder.font["head"].fontRevision = float(version)
+    if graphite:
+        # A Graphite table's header alone: what marks a face whose shaping browsers may lack.
+        silf = DefaultTable("Silf")
+        silf.data = bytes.fromhex("00030000") + bytes(4) + bytes.fromhex("0000")
+        builder.font["Silf"] = silf
     os.makedirs(os.path.dirname(path), exist_ok=True)
     builder.save(path)
 
@@ -185,6 +193,7 @@ def main():
         outline_face(os.path.join(folder, "versions", str(version), "TypeshelfVersions.ttf"), "Typeshelf Versions",
                      version, version)
     outline_face(os.path.join(folder, "TypeshelfNamesake.ttf"), "Typeshelf Namesake", 1, 3, "Typeshelf Versions")
+    outline_face(os.path.join(folder, "TypeshelfGraphite.ttf"), "Typeshelf Graphite", 1, 4, graphite=True)
     return 0
 
 

@@ -43,7 +43,7 @@ QString squeezed(QString text)
 
 // The fonts of the fixture, one block each.
 const QStringList kFaces{"Typeshelf Woff", "Typeshelf Woff2", "Typeshelf Bitmap", "Noto Sans CJK JP", "Noto Naskh Arabic UI",
-                         "Typeshelf Versions", "Typeshelf Namesake"};
+                         "Typeshelf Versions", "Typeshelf Namesake", "Typeshelf Graphite"};
 
 // The advances HarfBuzz gives the text's glyphs in a face, in font units; glyph 0 as -1.
 QList<int> advances(hb_face_t *face, const QString &text)
@@ -86,6 +86,8 @@ private slots:
     void initTestCase();
     void shownAsItself_data();
     void shownAsItself();
+    void lineStartsInsideThePage_data();
+    void lineStartsInsideThePage();
     void namesResolveAsFontconfig_data();
     void namesResolveAsFontconfig();
 };
@@ -135,6 +137,8 @@ void EveryFaceTest::shownAsItself_data()
     QTest::newRow("two versions of one family") << "Typeshelf Versions" << "/versions/2/TypeshelfVersions.ttf"
                                                << "  [the font's own characters]";
     QTest::newRow("namesake") << "Typeshelf Namesake" << "/TypeshelfNamesake.ttf" << "  [the font's own characters]";
+    // Shaped by Graphite rules, which few browsers follow: the HTML line is its outlines.
+    QTest::newRow("Graphite face") << "Typeshelf Graphite" << "/TypeshelfGraphite.ttf" << "  [the font's own characters]";
 }
 
 void EveryFaceTest::shownAsItself()
@@ -166,17 +170,22 @@ void EveryFaceTest::shownAsItself()
         QVERIFY2(all.indexOf(squeezed(line.text), header) > header, qPrintable(line.text + QLatin1String("\n") + *text));
     }
     const QString escaped = line.text.toHtmlEscaped();
-    if (face->isBitmapOnly()) {
-        // The PDF draws the strike's pictures (pdfimages lists them at 8 x 16 pixels), the text
-        // kept over them; the HTML line is those pictures, each defined on the page once.
-        QVERIFY2(m_pdfImages.contains(QRegularExpression(QStringLiteral("image +8 +16 "))), qPrintable(m_pdfImages));
+    const bool graphite = QTest::currentDataTag() == QLatin1String("Graphite face");
+    if (face->isBitmapOnly() || graphite) {
+        // The PDF draws a bitmap face's strike as pictures (pdfimages lists them at 8 x 16
+        // pixels), the text kept over them; the HTML line is those pictures, or a Graphite face's
+        // outlines, each defined on the page once, the text over them.
+        if (graphite)
+            QVERIFY2(m_pdfFonts.contains(QLatin1Char('+') + QString::fromLatin1(face->postScriptName())), qPrintable(m_pdfFonts));
+        else
+            QVERIFY2(m_pdfImages.contains(QRegularExpression(QStringLiteral("image +8 +16 "))), qPrintable(m_pdfImages));
         const QRegularExpression svg(QStringLiteral("<svg class=\"o\"[^\n]*>") + QRegularExpression::escape(escaped)
                                      + QStringLiteral("</text></svg>"));
         const QString drawn = svg.match(m_html).captured(0);
         QVERIFY2(!drawn.isEmpty(), qPrintable(escaped));
         int pictures = 0;
-        for (auto it = QRegularExpression(QStringLiteral("<use href=\"#(b[0-9-]+)\"")).globalMatch(drawn); it.hasNext(); ++pictures)
-            QVERIFY(m_html.contains(QStringLiteral("<image id=\"%1\"").arg(it.next().captured(1))));
+        for (auto it = QRegularExpression(QStringLiteral("<use href=\"#([bg][0-9-]+)\"")).globalMatch(drawn); it.hasNext(); ++pictures)
+            QVERIFY(m_html.contains(QString::fromLatin1(graphite ? "<path id=\"%1\"" : "<image id=\"%1\"").arg(it.next().captured(1))));
         QVERIFY(pictures >= line.text.size() / 2);
         return;
     }
@@ -201,6 +210,51 @@ void EveryFaceTest::shownAsItself()
     const QList<int> drawn = advances(web, line.text);
     hb_face_destroy(web);
     QCOMPARE(drawn, own);
+}
+
+// A line's box starts inside the page on paper and in the HTML: a right-to-left line starts at
+// the right margin, and one wider than the band at the left margin (not before the paper's left
+// edge), as a long left-to-right line does.
+void EveryFaceTest::lineStartsInsideThePage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("left");   // inches, where the line box starts
+    const QString word = QStringLiteral("العربية");
+    QTest::newRow("right-to-left, narrower than the band") << word << -1.0;
+    QTest::newRow("right-to-left, wider than the band") << QStringList(40, word).join(QLatin1Char(' ')) << 0.5;
+    QTest::newRow("left-to-right, wider than the band") << QString(300, QLatin1Char('x')) << 0.5;
+}
+
+void EveryFaceTest::lineStartsInsideThePage()
+{
+    QFETCH(QString, text);
+    QFETCH(double, left);
+    const QString pdf = m_dir.filePath(QStringLiteral("wide.pdf")), html = m_dir.filePath(QStringLiteral("wide.html"));
+    QProcess cli;
+    cli.start(QStringLiteral(TYPESHELF_CLI), {"report", "--match", "naskh", "--style", "regular", "--missing", "text",
+                                               "--text", text, "--pdf", pdf, "--html", html});
+    QVERIFY(cli.waitForFinished(120000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString escaped = text.toHtmlEscaped();
+    const QRegularExpressionMatch div = QRegularExpression(QStringLiteral("left: (-?[0-9.]+)in;[^>]*>")
+                                                           + QRegularExpression::escape(escaped)).match(QString::fromUtf8(page.readAll()));
+    QVERIFY(div.hasMatch());
+    const double x = div.captured(1).toDouble();
+    if (left < 0)
+        QVERIFY2(x > 5 && x < 10.5, qPrintable(div.captured(1)));   // ends at the right margin
+    else
+        QCOMPARE(x, left);
+    // pdftotext's boxes of the line's words, in points: none before the paper's left edge.
+    const QString boxes = run(QStringLiteral("pdftotext"), {"-bbox", pdf, QStringLiteral("-")});
+    double leftmost = 1e9;
+    for (auto it = QRegularExpression(QStringLiteral("<word xMin=\"(-?[0-9.]+)\" yMin=\"([0-9.]+)\"")).globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch word = it.next();
+        if (word.captured(2).toDouble() > 70 && word.captured(2).toDouble() < 100)   // the sample line's band
+            leftmost = std::min(leftmost, word.captured(1).toDouble());
+    }
+    QVERIFY2(leftmost >= (left < 0 ? 360 : 35.9), qPrintable(QString::number(leftmost)));
 }
 
 // Every family name the configuration lists is drawn from the face fc-match gives for it: the
