@@ -4,7 +4,7 @@ set -euo pipefail
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 # The synthetic font sets the benchmarks at scale use, made (or found) before any timing starts.
-for n in 1500 5000 10000; do
+for n in 1500 5000 10000 20000; do
   "$here/fonts/make-font-set.py" "$n" >/dev/null
 done
 for b in fonts cli sheet report preview; do

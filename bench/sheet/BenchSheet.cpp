@@ -1,9 +1,13 @@
 // Sample sheet build, scrolling and find in the real main window, offscreen, on synthetic font
-// sets of 1,500, 5,000 and 10,000 fonts (bench/fonts/make-font-set.py). One line per set:
+// sets of 1,500, 5,000, 10,000 and 20,000 fonts (bench/fonts/make-font-set.py). One line per set:
 //   fonts=N window_ms=W window_cpu_ms=U first_paint_ms=A build_ms=B scroll_ms=C scroll_worst_ms=D
 //   page_ms=E filter_ms=F filter_worst_ms=G facet_ms=J facet_worst_ms=K facet_index_ms=L
 //   bare_tables_ms=M facet_cached_ms=O peak_rss_mb=H peak_rss_no_facets_mb=P missing_glyph_lines=I
+//   ui_block_ms_max=Q idle_ms=R
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
+// ui_block_ms_max: the longest the window's event loop was kept from a timer due every
+// millisecond during the whole first build (its start on the GUI thread included; goal 16);
+// idle_ms: from the child process's start until that build has ended, the whole sheet built;
 // build: until the build has returned; scroll: median and worst of 20 random jumps in the
 // finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
 // idle time; filter: median and worst time from a keystroke in the find field (typing "sans
@@ -26,7 +30,7 @@
 // gives no facets (today's sheet without them). The facet cache of a run lives in a temporary
 // folder (XDG_CACHE_HOME), so the user's own cache is not touched.
 //
-//   typeshelf-bench-sheet                 1,500, 5,000 and 10,000 synthetic fonts
+//   typeshelf-bench-sheet                 1,500, 5,000, 10,000 and 20,000 synthetic fonts
 //   typeshelf-bench-sheet N...            these counts of synthetic fonts
 //   typeshelf-bench-sheet --system        the machine's own fonts
 //   typeshelf-bench-sheet --window [N...] only fonts= window_ms= window_cpu_ms= per set
@@ -54,6 +58,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fontconfig/fontconfig.h>
@@ -93,7 +98,35 @@ public:
     }
 };
 
-// The window, with the start and end of each build noted.
+qint64 monotonicNs();
+
+// The longest gap between the ticks of a timer due every millisecond, while on: how long the
+// GUI thread was busy in one go.
+class Heartbeat : public QObject
+{
+public:
+    Heartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (on && m_last >= 0)
+                worstMs = std::max(worstMs, (now - m_last) / 1e6 - 1.0);
+            m_last = now;
+        });
+        m_clock.start();
+        m_timer.start(1);
+    }
+    bool on = false;
+    double worstMs = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+};
+
+// The window, with the start and end of the first build noted.
 class TimedForm : public TFontsPrinterForm
 {
 public:
@@ -102,14 +135,20 @@ public:
     qint64 started = -1;
     qint64 finished = -1;
     qint64 firstPaint = -1;
+    double idleMs = -1;
+    Heartbeat heartbeat;
 
     void setBusyCursor(bool busy) override
     {
         if (busy && started < 0) {
             clock.start();
             started = 0;
+            heartbeat.on = true;
         } else if (!busy && started >= 0 && finished < 0) {
             finished = clock.elapsed();
+            heartbeat.on = false;
+            const qint64 start = qEnvironmentVariable("TYPESHELF_BENCH_STARTED_NS").toLongLong();
+            idleMs = start > 0 ? (monotonicNs() - start) / 1e6 : 0;
         }
         TFontsPrinterForm::setBusyCursor(busy);
     }
@@ -540,10 +579,11 @@ int runOne(int argc, char **argv)
     std::printf("fonts=%d window_ms=%.0f window_cpu_ms=%.0f first_paint_ms=%lld build_ms=%lld scroll_ms=%.1f "
                 "scroll_worst_ms=%.1f page_ms=%.1f filter_ms=%.1f filter_worst_ms=%.1f facet_ms=%.1f "
                 "facet_worst_ms=%.1f facet_index_ms=%.0f bare_tables_ms=%.0f facet_cached_ms=%.0f peak_rss_mb=%.0f "
-                "missing_glyph_lines=%d%s\n",
+                "missing_glyph_lines=%d ui_block_ms_max=%.1f idle_ms=%.0f%s\n",
                 form.ScreenFontList->count(), window.wallMs, window.cpu, form.firstPaint, form.finished, median(jumps),
                 worst(jumps), median(pages), median(filters), worst(filters), median(facets), worst(facets), indexMs,
-                bareMs, cachedMs, usage.ru_maxrss / 1024.0, missingGlyphLines, qPrintable(marks));
+                bareMs, cachedMs, usage.ru_maxrss / 1024.0, missingGlyphLines, form.heartbeat.worstMs, form.idleMs,
+                qPrintable(marks));
     std::fflush(stdout);
     return 0;
 }
@@ -622,7 +662,7 @@ int main(int argc, char **argv)
             counts << std::atoi(argv[i]);
     }
     if (counts.isEmpty())
-        counts = {1500, 5000, 10000};
+        counts = {1500, 5000, 10000, 20000};
     int status = 0;
     for (int count : counts) {
         const QString conf = fontSet(count);
