@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
 #include <numeric>
 
 QString trimBlanks(const QString &text)
@@ -875,11 +876,25 @@ void TFontsPrinterForm::startFacetIndex()
         return;
     // Read on a thread of its own: the sheet never waits for it. The result comes back through
     // the event loop; the window waits for the thread only when it is destroyed.
-    auto result = std::make_shared<std::shared_ptr<FacetTable>>();
+    // The table passes between the threads under a lock of its own, not only through Qt's
+    // signal (which the thread checker cannot follow).
+    struct Handover
+    {
+        std::mutex mutex;
+        std::shared_ptr<FacetTable> table;
+    };
+    auto result = std::make_shared<Handover>();
     FontSource *fonts = &m_fonts;
-    m_facetThread = QThread::create([fonts, result] { *result = fonts->buildFacets(); });
+    m_facetThread = QThread::create([fonts, result] {
+        std::shared_ptr<FacetTable> table = fonts->buildFacets();
+        const std::lock_guard lock(result->mutex);
+        result->table = std::move(table);
+    });
     connect(m_facetThread, &QThread::finished, this, [this, result] {
-        m_facetTable = *result;
+        {
+            const std::lock_guard lock(result->mutex);
+            m_facetTable = result->table;
+        }
         m_detailsShown.clear();   // the details know more with the facets
         FacetButton->setEnabled(m_facetTable != nullptr);
         FacetButton->setToolTip(m_facetTable

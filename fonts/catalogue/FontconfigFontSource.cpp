@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QSet>
 
 #include <fontconfig/fontconfig.h>
@@ -27,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <tuple>
 
 namespace {
@@ -264,13 +264,13 @@ FT_Library threadLibrary()
 class Unlocked
 {
 public:
-    explicit Unlocked(QMutex &mutex) : m_mutex(mutex) { m_mutex.unlock(); }
+    explicit Unlocked(std::mutex &mutex) : m_mutex(mutex) { m_mutex.unlock(); }
     ~Unlocked() { m_mutex.lock(); }
     Unlocked(const Unlocked &) = delete;
     Unlocked &operator=(const Unlocked &) = delete;
 
 private:
-    QMutex &m_mutex;
+    std::mutex &m_mutex;
 };
 
 } // namespace
@@ -279,7 +279,7 @@ struct FontconfigFontSource::Private
 {
     FcConfig *config = nullptr;
     // Guards everything below; every public call holds it, except while a file is read.
-    QMutex mutex;
+    std::mutex mutex;
     bool indexBuilt = false;
     QHash<QString, IndexEntry> index;          // case-folded family name -> face
     QHash<QString, FaceInfo> byName;           // case-folded (cut) name -> result
@@ -672,7 +672,7 @@ FaceInfo FontconfigFontSource::Private::resolve(const QString &name)
 
 FaceLocation FontconfigFontSource::faceLocation(const QString &name)
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     return faceLocationLocked(name);
 }
 
@@ -695,7 +695,7 @@ FaceLocation FontconfigFontSource::faceLocationLocked(const QString &name)
 
 QStringList FontconfigFontSource::typographicFamilies()
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     if (!d->familiesBuilt)
         d->buildFamilies();
     return d->typographicNames;
@@ -703,7 +703,7 @@ QStringList FontconfigFontSource::typographicFamilies()
 
 QList<FamilyFace> FontconfigFontSource::familyFaces(const QString &family)
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     if (!d->familiesBuilt)
         d->buildFamilies();
     return d->typographicFaces.value(family.toCaseFolded());
@@ -717,7 +717,7 @@ std::shared_ptr<FacetTable> FontconfigFontSource::buildFacets()
 FaceCoverage FontconfigFontSource::coverage(const QString &name)
 {
     // The index tells the face; its metrics are not needed here, so no font file is read.
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     const FaceLocation face = faceLocationLocked(name);
     const QString key = QString::number(face.index) + QLatin1Char(':') + face.file;
     const auto cached = d->coverageByFace.constFind(key);
@@ -826,7 +826,7 @@ StyledFace FontconfigFontSource::styledFace(const QString &name, StyleSet style)
 {
     const QString cacheKey = QString(QChar(style.bold ? u'b' : u'-')) + QChar(style.italic ? u'i' : u'-')
         + name.toCaseFolded();
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     const auto it = d->styled.constFind(cacheKey);
     if (it != d->styled.constEnd())
         return *it;
@@ -858,7 +858,7 @@ QString FontconfigFontSource::effectiveName(const QString &name)
 
 FaceInfo FontconfigFontSource::faceInfo(const QString &name)
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     return faceInfoLocked(name);
 }
 
@@ -881,7 +881,7 @@ FaceInfo FontconfigFontSource::faceInfoLocked(const QString &name)
 // their own families.
 QString FontconfigFontSource::qtFamilyFor(const QString &name)
 {
-    QMutexLocker lock(&d->mutex);
+    const std::lock_guard lock(d->mutex);
     const QString key = effectiveName(name).toCaseFolded();
     if (const auto it = d->byName.constFind(key); it != d->byName.constEnd())
         return it->qtFamily;

@@ -35,7 +35,7 @@ struct BlockProducer::Build
     std::atomic<bool> dropped{false};
     // A chunk failed: the chunks after it stop (those before it are still handed over).
     std::atomic<size_t> failedChunk{std::numeric_limits<size_t>::max()};
-    QMutex mutex;
+    std::mutex mutex;
     std::vector<Chunk> chunks;           // made at the start, never resized
     size_t next = 0;                     // the chunk take() reads
     bool notified = false;
@@ -136,7 +136,7 @@ void BlockProducer::work(const std::shared_ptr<Build> &build, size_t k)
         }
         bool notify = false;
         {
-            QMutexLocker lock(&build->mutex);
+            const std::lock_guard lock(build->mutex);
             if (failure) {
                 chunk.failure = failure;
                 size_t failed = build->failedChunk;
@@ -157,7 +157,7 @@ void BlockProducer::work(const std::shared_ptr<Build> &build, size_t k)
         if (failure)
             return;
     }
-    QMutexLocker lock(&build->mutex);
+    const std::lock_guard lock(build->mutex);
     if (!chunk.done) {
         // Dropped, or stopped by an earlier chunk's failure.
         chunk.done = true;
@@ -170,7 +170,7 @@ BlockProducer::Taken BlockProducer::take(quint64 number, int max)
     if (!m_build || m_build->request.build != number)
         return taken;
     Build &build = *m_build;
-    QMutexLocker lock(&build.mutex);
+    const std::lock_guard lock(build.mutex);
     build.notified = false;
     while (build.next < build.chunks.size() && int(taken.blocks.size()) < max) {
         Build::Chunk &chunk = build.chunks[build.next];

@@ -4,13 +4,13 @@
 #include "SampleSettings.h"
 
 #include <QList>
-#include <QMutex>
 #include <QStringList>
 #include <QThreadPool>
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,17 +23,17 @@ class SharedSettings
 public:
     void set(const SampleSettings &settings)
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_settings = settings;
     }
     SampleSettings get() const
     {
-        QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         return m_settings;
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     SampleSettings m_settings;
 };
 

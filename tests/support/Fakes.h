@@ -5,10 +5,10 @@
 #include "PrinterSource.h"
 
 #include <QHash>
-#include <QRecursiveMutex>
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 #include <utility>
 
 // A font source of fixed families; faces as given, else a non-TrueType ANSI face. Its calls
@@ -41,7 +41,7 @@ public:
     {
         if (beforeProbe && !quiet())
             beforeProbe(name);
-        const QMutexLocker lock(&turn.mutex);
+        const std::lock_guard lock(turn.mutex);
         if (!quiet()) {
             ++probeCount;
             if (onProbe)
@@ -54,14 +54,14 @@ public:
     }
     FaceCoverage coverage(const QString &name) override
     {
-        const QMutexLocker lock(&turn.mutex);
+        const std::lock_guard lock(turn.mutex);
         return coverages.value(name);
     }
     // The resolved face, made bold and slanted. Looking a style's face up is no probe: neither
     // counted nor hooked.
     StyledFace styledFace(const QString &name, StyleSet style) override
     {
-        const QMutexLocker lock(&turn.mutex);
+        const std::lock_guard lock(turn.mutex);
         quiet() = true;
         const FaceInfo face = faceInfo(name);
         quiet() = false;
@@ -77,7 +77,7 @@ public:
     // A copy takes turns of its own.
     struct Turn
     {
-        QRecursiveMutex mutex;
+        std::recursive_mutex mutex;
         Turn() = default;
         Turn(const Turn &) {}
         Turn &operator=(const Turn &) { return *this; }
