@@ -97,6 +97,7 @@ struct ReportFace
     QString file;
     int index = 0;
     std::set<char32_t> characters;
+    bool features = false;          // some text is drawn with layout features of its own choice
     int number = 0;                 // from 1, in the order of first use
     QString webName;                // its @font-face name; empty when it has no web font
     QString fileName;               // the web font's file in the report's folder
@@ -144,6 +145,7 @@ ReportFaces collectFaces(const ReportDocument &document)
             }
             for (const char32_t c : text.text.toUcs4())
                 face.characters.insert(c);
+            face.features = face.features || !text.features.isEmpty();
         }
     }
     return faces;
@@ -495,7 +497,7 @@ Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &pat
                 if (opened && drawnAsOutlines(*opened))
                     result.outlines = std::move(opened);
                 else if (opened)
-                    result.web = makeWebFont(*opened, characters);
+                    result.web = makeWebFont(*opened, characters, face.features);
                 result.done = true;
                 const std::lock_guard lock(mutex);
                 made[size_t(i)] = std::move(result);

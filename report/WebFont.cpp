@@ -23,11 +23,16 @@ namespace {
 
 // The subset's input: the characters, and glyph 0 which every font needs. Hinting goes: the
 // pages are read at any zoom, where unhinted outlines are what browsers draw on most systems.
-hb_subset_input_t *subsetInput(const std::set<char32_t> &characters)
+hb_subset_input_t *subsetInput(const std::set<char32_t> &characters, bool allFeatures)
 {
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
     if (!input)
         return nullptr;
+    if (allFeatures) {
+        hb_set_t *features = hb_subset_input_set(input, HB_SUBSET_SETS_LAYOUT_FEATURE_TAG);
+        hb_set_clear(features);
+        hb_set_invert(features);
+    }
     hb_set_t *unicodes = hb_subset_input_unicode_set(input);
     for (const char32_t c : characters)
         hb_set_add(unicodes, c);
@@ -176,7 +181,7 @@ bool drawnAsOutlines(const FontFace &face)
     return ft && !FT_IS_SFNT(ft) && FT_IS_SCALABLE(ft);
 }
 
-WebFont makeWebFont(const FontFace &face, const std::set<char32_t> &characters)
+WebFont makeWebFont(const FontFace &face, const std::set<char32_t> &characters, bool allFeatures)
 {
     WebFont font;
     hb_face_t *hbFace = face.hbFace();
@@ -187,7 +192,7 @@ WebFont makeWebFont(const FontFace &face, const std::set<char32_t> &characters)
         if (!ft || !FT_IS_SFNT(ft))
             return font;
     }
-    hb_subset_input_t *input = subsetInput(characters);
+    hb_subset_input_t *input = subsetInput(characters, allFeatures);
     if (!input)
         return font;
     QByteArray subset;
@@ -195,7 +200,7 @@ WebFont makeWebFont(const FontFace &face, const std::set<char32_t> &characters)
     const Axes axes = instance >= 0 ? instanceAxes(hbFace, instance) : Axes();
     if (!axes.infos.empty() && face.format() == FontFace::Format::TrueType) {
         // A named instance fixed at its coordinates: its glyphs are written as that instance.
-        hb_subset_input_t *pinned = subsetInput(characters);
+        hb_subset_input_t *pinned = subsetInput(characters, allFeatures);
         bool ok = pinned != nullptr;
         for (size_t i = 0; ok && i < axes.infos.size(); ++i)
             ok = hb_subset_input_pin_axis_location(pinned, hbFace, axes.infos[i].tag, axes.coords[i]);

@@ -23,7 +23,9 @@ struct WebFont
 // OpenType faces (TrueType, CFF, and outline formats HarfBuzz subsets such as colour bitmaps)
 // only; each face of a collection is made a font of its own, a named instance is fixed at its
 // coordinates where the subsetter can.
-WebFont makeWebFont(const FontFace &face, const std::set<char32_t> &characters);
+// allFeatures: the subset keeps every layout feature (a proof's pages turn features on that the
+// subsetter would otherwise leave out, such as smcp), not only those browsers apply by default.
+WebFont makeWebFont(const FontFace &face, const std::set<char32_t> &characters, bool allFeatures = false);
 
 // Whether a face reaches browsers only as drawn outlines (Type 1 and other non-OpenType outline
 // formats, which browsers refuse).

@@ -7,6 +7,8 @@
 #include <hb.h>
 #include <unicode/uchar.h>
 
+#include <woff2/decode.h>
+
 #include <set>
 
 namespace {
@@ -110,6 +112,7 @@ private slots:
     void initTestCase();
     void proofPages_data();
     void proofPages();
+    void htmlKeepsFeatures();
 
 private:
     QTemporaryDir m_dir;
@@ -210,6 +213,54 @@ void ProofReportTest::proofPages()
     QVERIFY2(outline.contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(outline));
     for (const char *section : {"Details", "Waterfall", "Features", "Coverage", "Characters"})
         QVERIFY2(outline.contains(QStringLiteral("|\t\t\"%1\"").arg(QLatin1String(section))), qPrintable(outline));
+}
+
+// The HTML proof sets each feature sample's features, and its web font keeps the features they
+// turn on (a subset keeps only the browsers' default ones otherwise), the glyphs they reach too.
+void ProofReportTest::htmlKeepsFeatures()
+{
+    const QString html = m_dir.filePath(QStringLiteral("proof.html"));
+    QProcess cli;
+    cli.start(QStringLiteral(TYPESHELF_CLI), {"report", "--layout", "proof", "--html", html, "--match", "Typeshelf Proof",
+                                              "--text", "HOT TOO"});
+    QVERIFY(cli.waitForFinished(120000));
+    QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+    QString pages;
+    for (const QFileInfo &page : QDir(html + QStringLiteral("_files")).entryInfoList({"*.html"}) + QFileInfoList{QFileInfo(html)}) {
+        QFile file(page.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        pages += QString::fromUtf8(file.readAll());
+    }
+    QVERIFY(pages.contains(QStringLiteral("font-feature-settings: &quot;ss01&quot; 1;")));
+    QVERIFY(pages.contains(QStringLiteral("font-feature-settings: &quot;ss01&quot; 0;")));
+    QFile woff(html + QStringLiteral("_files/TypeshelfProof-VF.woff2"));
+    QVERIFY(woff.open(QIODevice::ReadOnly));
+    const QByteArray compressed = woff.readAll();
+    const auto *data = reinterpret_cast<const uint8_t *>(compressed.constData());
+    QByteArray font(qsizetype(woff2::ComputeWOFF2FinalSize(data, size_t(compressed.size()))), '\0');
+    QVERIFY(woff2::ConvertWOFF2ToTTF(reinterpret_cast<uint8_t *>(font.data()), size_t(font.size()), data,
+                                     size_t(compressed.size())));
+    hb_blob_t *blob = hb_blob_create(font.constData(), unsigned(font.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t *face = hb_face_create(blob, 0);
+    hb_font_t *hbFont = hb_font_create(face);
+    // "O" shaped with ss01 on and off: the subset still turns it into another glyph.
+    const auto shapedO = [&](const char *feature) {
+        hb_buffer_t *buffer = hb_buffer_create();
+        hb_buffer_add_utf8(buffer, "O", -1, 0, -1);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_feature_t f;
+        hb_feature_from_string(feature, -1, &f);
+        hb_shape(hbFont, buffer, &f, 1);
+        const hb_codepoint_t glyph = hb_buffer_get_length(buffer) == 1 ? hb_buffer_get_glyph_infos(buffer, nullptr)[0].codepoint : 0;
+        hb_buffer_destroy(buffer);
+        return glyph;
+    };
+    const hb_codepoint_t plain = shapedO("ss01=0"), barred = shapedO("ss01=1");
+    hb_font_destroy(hbFont);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    QVERIFY(plain != 0 && barred != 0);
+    QVERIFY(barred != plain);
 }
 
 QTEST_GUILESS_MAIN(ProofReportTest)
