@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 for n in 1500 5000 10000 20000; do
   "$here/fonts/make-font-set.py" "$n" >/dev/null
 done
-for b in fonts cli sheet report preview; do
+for b in fonts cli sheet report preview proof; do
   dir=$b
   [[ $b == cli ]] && dir=fonts   # the command line's queries live beside the list benchmark
   exe="$build/bench/$dir/typeshelf-bench-$b"
