@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstdio>
@@ -18,8 +19,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -442,7 +447,7 @@ Outcome OutputFile::commit()
         return failed(m_error);
     }
     int error = finishFile(*d->device, d->fd, d->target);
-    if (error == 0 && ::rename(encoded(d->temp).constData(), encoded(d->target.real).constData()) != 0)
+    if (error == 0 && renameForMoves(encoded(d->temp).constData(), encoded(d->target.real).constData()) != 0)
         error = errno;
     if (error != 0) {
         m_error = cannotWrite(m_path, systemReason(error));
@@ -687,4 +692,223 @@ void OutputFileSet::discard()
         d->removeFolders();
         d.reset();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct OutputReportFolder::Private
+{
+    OutputFile firstPage;
+    QString parent;      // the folder both are in
+    QString folder;      // the report's folder, its real path
+    QString temp;        // the new folder, beside it until commit
+    int tempFd = -1;     // opened before any file is written: syncfs() reports their errors
+    int handle = -1;
+    bool pageWritten = false;
+
+    explicit Private(const QString &page) : firstPage(page) {}
+
+    // Removes a folder of plain files (a temporary one, or the old report's folder after the
+    // exchange); whatever is not a plain file keeps it, under its temporary name, which the
+    // next output into the folder beside it removes once its writer is gone.
+    static void removeFlatFolder(const QString &path)
+    {
+        QDir dir(path);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            ::unlink(encoded(dir.filePath(name)).constData());
+        ::rmdir(encoded(path).constData());
+    }
+
+    void removeTemp()
+    {
+        if (tempFd >= 0) {
+            ::close(tempFd);
+            tempFd = -1;
+        }
+        if (!temp.isEmpty())
+            removeFlatFolder(temp);
+        temp.clear();
+        TempRegistry::release(handle);
+        handle = -1;
+    }
+};
+
+OutputReportFolder::OutputReportFolder(const QString &firstPage, const QString &folder)
+    : m_firstPage(firstPage), m_folder(folder)
+{
+}
+
+OutputReportFolder::~OutputReportFolder()
+{
+    discard();
+}
+
+void OutputReportFolder::discard()
+{
+    if (d) {
+        d->firstPage.discard();
+        d->removeTemp();
+        d.reset();
+    }
+}
+
+Outcome OutputReportFolder::open()
+{
+    discard();
+    m_error.clear();
+    d = std::make_unique<Private>(m_firstPage);
+    // The page first: it checks its path and removes what dead writers left beside it.
+    if (Outcome opened = d->firstPage.open(); !opened) {
+        d.reset();
+        return opened;
+    }
+    const QFileInfo folderInfo(m_folder);
+    d->parent = folderInfo.absolutePath();
+    d->folder = folderInfo.absoluteFilePath();
+    struct stat status = {};
+    if (::lstat(encoded(d->folder).constData(), &status) == 0 && !S_ISDIR(status.st_mode)) {
+        m_error = cannotWrite(m_folder, QStringLiteral("it is not a folder"));
+        discard();
+        return failed(m_error);
+    }
+    QByteArray pattern = encoded(QDir(d->parent).filePath(tempPrefix() + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(pattern.data())) {
+        m_error = cannotWrite(m_folder, systemReason(errno));
+        discard();
+        return failed(m_error);
+    }
+    d->temp = QFile::decodeName(pattern);
+    d->handle = TempRegistry::add(pattern, true);
+    d->tempFd = ::open(pattern.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder reached by others gets the usual bits, not mkdtemp's private ones.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(pattern.constData(), 0777 & ~mask);
+    return {};
+}
+
+Outcome OutputReportFolder::writeFirstPage(const QByteArray &bytes)
+{
+    if (!d)
+        return failed(m_error.isEmpty() ? cannotWrite(m_firstPage, QStringLiteral("the file was not opened")) : m_error);
+    d->firstPage.device()->write(bytes);
+    d->pageWritten = true;
+    return {};
+}
+
+Outcome OutputReportFolder::write(const QString &fileName, const QByteArray &bytes)
+{
+    const QString path = QDir(m_folder).filePath(fileName);
+    if (!d || d->tempFd < 0)
+        return failed(m_error.isEmpty() ? cannotWrite(path, QStringLiteral("the folder was not opened")) : m_error);
+    const QByteArray name = encoded(fileName);
+    const int fd = ::openat(d->tempFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    int error = fd < 0 ? errno : 0;
+    for (qsizetype done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            error = n < 0 ? errno : ENOSPC;
+        else
+            done += n;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        m_error = cannotWrite(path, systemReason(error));
+        discard();
+        return failed(m_error);
+    }
+    return {};
+}
+
+Outcome OutputReportFolder::commit()
+{
+    if (!d || d->tempFd < 0 || !d->pageWritten)
+        return failed(m_error.isEmpty() ? cannotWrite(m_firstPage, QStringLiteral("the report was not written")) : m_error);
+    const auto fail = [this](const QString &path, int error) {
+        m_error = cannotWrite(path, systemReason(error));
+        discard();
+        return failed(m_error);
+    };
+    // Every file of the new folder on disk before it takes the old one's place.
+    if (::syncfs(d->tempFd) != 0)
+        return fail(m_folder, errno);
+
+    // One writer at a time swaps a report in: the folder and the first page go together.
+    const int parentFd = ::open(encoded(d->parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return fail(m_folder, errno);
+    const auto unlock = qScopeGuard([parentFd] { ::close(parentFd); });   // closing releases the lock
+    constexpr auto kLockWait = std::chrono::seconds(10);
+    const auto giveUp = std::chrono::steady_clock::now() + kLockWait;
+    while (::flock(parentFd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return fail(m_folder, errno);
+        if (std::chrono::steady_clock::now() > giveUp) {
+            m_error = Messages::cannotWrite(m_firstPage, QStringLiteral("another report is being written to \"%1\"").arg(m_folder));
+            discard();
+            return failed(m_error);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+
+    QByteArray temp = encoded(d->temp);
+    const QByteArray folder = encoded(d->folder);
+    // Exchanged with the old folder in one step, or moved to a free name; a folder another
+    // writer put in between the two tries is exchanged in turn.
+    bool exchanged = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, folder.constData(), RENAME_EXCHANGE) == 0) {
+            exchanged = true;
+            break;
+        }
+        if (errno == EINVAL) {
+            // A file system without the exchange: the old folder steps aside under a
+            // temporary name of ours, then the new one moves in.
+            QByteArray aside = encoded(QDir(d->parent).filePath(randomName()));
+            if (::rename(folder.constData(), aside.constData()) == 0) {
+                if (::rename(temp.constData(), folder.constData()) != 0) {
+                    const int error = errno;
+                    ::rename(aside.constData(), folder.constData());
+                    return fail(m_folder, error);
+                }
+                temp = aside;
+                exchanged = true;
+                break;
+            }
+        }
+        if (errno != ENOENT)
+            return fail(m_folder, errno);
+        if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, folder.constData(), RENAME_NOREPLACE) == 0)
+            break;
+        if (errno != EEXIST)
+            return fail(m_folder, errno);
+    }
+    TempRegistry::release(d->handle);
+    d->handle = -1;
+    ::close(d->tempFd);
+    d->tempFd = -1;
+    // The temporary name holds the old folder now (or nothing).
+    const QString old = exchanged ? QFile::decodeName(temp) : QString();
+    d->temp.clear();
+
+    if (Outcome placed = d->firstPage.commit(); !placed) {
+        // The old report back as it was: its folder returns, the new one goes.
+        const QByteArray failed = encoded(QDir(d->parent).filePath(randomName()));
+        if (::rename(folder.constData(), failed.constData()) == 0 && exchanged)
+            ::rename(temp.constData(), folder.constData());
+        Private::removeFlatFolder(QFile::decodeName(failed));
+        m_error = placed.failure().message();
+        d.reset();
+        return placed;
+    }
+    syncFolder(d->parent);
+    if (!old.isEmpty()) {
+        // Still a temporary name of ours: the next output here removes it should we die now.
+        Private::removeFlatFolder(old);
+    }
+    d.reset();
+    return {};
 }

@@ -79,7 +79,8 @@ public:
     Outcome commit();
     void discard();
 
-    // Tests only: the rename used to move files into place, to make one move fail.
+    // Tests only: the rename used to move files into place (OutputFile's too), to make one
+    // move fail.
     using RenameFunction = int (*)(const char *from, const char *to);
     static void setRenameForTest(RenameFunction rename);
 
@@ -89,6 +90,39 @@ private:
     struct Private;
     QStringList m_paths;
     QString m_error;   // the first failure's text
+    std::unique_ptr<Private> d;
+};
+
+// A report written as a first page (a file) and a folder of its own (the other pages, its web
+// fonts), replaced together so that no two reports ever mix in them. The folder is written
+// whole in a temporary folder beside it; commit() puts it in place with one rename (exchanged
+// with the old folder, which is removed only then) and then the first page, both while it
+// holds a lock on the folder they are in: of two writers of one report the last to commit
+// stands, whole. A writer that finds the lock held longer than a few seconds fails with
+// "another report is being written to …". Files of the folder are named by their file name
+// alone; nothing else of the old folder stays. Same path rules as OutputFile for the first
+// page; the folder's name must be free or a folder.
+class OutputReportFolder
+{
+public:
+    OutputReportFolder(const QString &firstPage, const QString &folder);
+    ~OutputReportFolder();   // not committed: discarded
+    OutputReportFolder(const OutputReportFolder &) = delete;
+    OutputReportFolder &operator=(const OutputReportFolder &) = delete;
+
+    Outcome open();
+    // The whole first page.
+    Outcome writeFirstPage(const QByteArray &bytes);
+    // The whole content of one file of the folder (a plain file name, no folder part).
+    Outcome write(const QString &fileName, const QByteArray &bytes);
+    Outcome commit();
+    void discard();
+
+private:
+    struct Private;
+    QString m_firstPage;
+    QString m_folder;
+    QString m_error;
     std::unique_ptr<Private> d;
 };
 

@@ -416,11 +416,8 @@ QString TRvRenderHTML::pageFileName(const QString &path, int pageNumber)
 {
     if (pageNumber <= 1)
         return path;
-    const QString suffix = QFileInfo(path).suffix();
-    QString name = QStringLiteral("page%1").arg(pageNumber);
-    if (!suffix.isEmpty())
-        name += QLatin1Char('.') + suffix;
-    return QDir(filesFolder(path)).filePath(name);
+    // Always .html: whatever the first page's name, a browser and a file manager know these.
+    return QDir(filesFolder(path)).filePath(QStringLiteral("page%1.html").arg(pageNumber));
 }
 
 Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &path)
@@ -432,36 +429,13 @@ Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &pat
         return cannotWrite(path, Messages::reportHasNoPages());
     if (Outcome usable = checkOutputPath(path); !usable)
         return usable;
-    // The report's folder: made when missing (and removed again should the writing fail);
-    // anything else of that name is not the report's own and stays untouched.
+    // The report's folder is written whole beside the old one and takes its place with the
+    // first page: no page of an older report stays, and two writers never mix.
     const QString folder = filesFolder(path);
-    const QFileInfo folderInfo(folder);
-    bool madeFolder = false;
-    if (folderInfo.exists() && !folderInfo.isDir())
-        return cannotWrite(folder, QStringLiteral("it is not a folder"));
-    if (!folderInfo.exists()) {
-        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir() || !QDir().mkdir(folder)) {
-            return cannotWrite(path, QFileInfo(QFileInfo(path).absolutePath()).isDir()
-                                         ? QStringLiteral("the folder \"%1\" cannot be made").arg(folder)
-                                         : qt_error_string(ENOENT));
-        }
-        madeFolder = true;
-    }
-    const auto fail = [&](const Outcome &failed) {
-        if (madeFolder)
-            QDir().rmdir(folder);   // only when empty: a failed set leaves nothing in it
-        return failed;
-    };
-
-    // Every file goes into a temporary folder beside its target; only when all were written are
-    // they moved into place, and a failed move puts the old files back.
     const int count = int(document.pages.size());
-    QStringList pagePaths;
-    for (int i = 0; i < count; ++i)
-        pagePaths.append(pageFileName(path, i + 1));
-    OutputFileSet files(pagePaths);
+    OutputReportFolder files(path, folder);
     if (Outcome opened = files.open(); !opened)
-        return fail(opened);
+        return opened;
 
     // Every face as a web font of the report's folder, or as outlines for the pages, made on the
     // writer's threads (each with faces of its own) and written in the order of first use as
@@ -528,10 +502,7 @@ Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &pat
             face.fileName = webFontName(face, result.web.suffix, taken);
             face.format = result.web.format;
             face.variation = result.web.variation;
-            int index = 0;
-            if (Outcome added = files.add(QDir(folder).filePath(face.fileName), &index); !added)
-                outcome = added;
-            else if (Outcome written = files.write(index, result.web.data); !written)
+            if (Outcome written = files.write(face.fileName, result.web.data); !written)
                 outcome = written;
         }
         if (!outcome)
@@ -539,18 +510,19 @@ Outcome TRvRenderHTML::render(const ReportDocument &document, const QString &pat
         for (std::thread &thread : threads)
             thread.join();
         if (!outcome)
-            return fail(outcome);
+            return outcome;
     }
 
     for (int i = 0; i < count; ++i) {
-        if (Outcome written = files.write(i, pageHtml(document, i, path, faces).toUtf8()); !written)
-            return fail(written);
+        const QByteArray html = pageHtml(document, i, path, faces).toUtf8();
+        if (Outcome written = i == 0 ? files.writeFirstPage(html)
+                                     : files.write(QFileInfo(pageFileName(path, i + 1)).fileName(), html);
+            !written)
+            return written;
         if (Outcome going = pageWritten(i + 1, count, path); !going) {
             files.discard();
-            return fail(going);
+            return going;
         }
     }
-    if (Outcome committed = files.commit(); !committed)
-        return fail(committed);
-    return {};
+    return files.commit();
 }

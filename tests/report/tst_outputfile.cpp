@@ -11,7 +11,10 @@
 
 #include <QtTest>
 
+#include <QRegularExpression>
+
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 
@@ -130,6 +133,8 @@ private slots:
     void leftoversOfKilledWritersRemovedNextTime_data();
     void leftoversOfKilledWritersRemovedNextTime();
     void samePathDetected();
+    void htmlReportReplacesTheOldOneWhole();
+    void concurrentHtmlWritersLeaveOneReport();
 };
 
 void OutputFileTest::fullDiskFailsAndKeepsOldFile_data()
@@ -267,7 +272,7 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
     QVERIFY(writeBytes(TRvRenderHTML::pageFileName(path, 2), "old page 2"));
     Renderers renderers;
     moves = 0;
-    failingMove = 3;   // pages 1 and 2 are in place when page 3 fails
+    failingMove = 1;   // the new folder is in place when the first page's move fails
     OutputFileSet::setRenameForTest(&renameFailingOnce);
     const QString failed = whyNot(renderers.html.render(pagesOfText(4), path));
     OutputFileSet::setRenameForTest(nullptr);
@@ -279,11 +284,12 @@ void OutputFileTest::htmlRestoresOldPagesWhenAMoveFails()
     QCOMPARE(leftovers(dir.path()), QStringList());
     QCOMPARE(leftovers(TRvRenderHTML::filesFolder(path)), QStringList());
 
-    // A folder in the way of a later page: refused before any page is replaced.
+    // The folder belongs to the report: what stood in it (even a folder where a page goes)
+    // gives way to the new report's files whole.
     QVERIFY(QDir().mkdir(TRvRenderHTML::pageFileName(path, 3)));
-    QVERIFY(whyNot(renderers.html.render(pagesOfText(4), path)).contains(QStringLiteral("folder")));
-    QCOMPARE(readBytes(path), QByteArray("old page 1"));
-    QCOMPARE(leftovers(dir.path()), QStringList());
+    QVERIFY(renderers.html.render(pagesOfText(4), path));
+    QVERIFY(QFileInfo(TRvRenderHTML::pageFileName(path, 3)).isFile());
+    QVERIFY(readBytes(path).startsWith("<!DOCTYPE html>"));
 }
 
 void OutputFileTest::fileAddedAfterOpenGoesInPlaceWithTheOthers_data()
@@ -475,6 +481,93 @@ void OutputFileTest::samePathDetected()
     QVERIFY(writeBytes(path, "x"));
     QVERIFY(sameOutputFile(dir.filePath(QStringLiteral("link.x")), path));
     QVERIFY(!sameOutputFile(path, dir.filePath(QStringLiteral("other.x"))));
+}
+
+namespace {
+
+// Which report each file of an HTML report came from: its title's writer and its page count.
+struct ReportSeen
+{
+    QSet<QString> titles;   // "Writer N/M": the title without the page, and the page count
+    QStringList pages;      // the page files of the folder
+};
+
+ReportSeen seenReport(const QString &path)
+{
+    static const QRegularExpression title(QStringLiteral("<title>(.*) - Page \\d+ of (\\d+)</title>"));
+    ReportSeen seen;
+    const auto note = [&](const QString &file) {
+        const QRegularExpressionMatch match = title.match(QString::fromUtf8(readBytes(file)));
+        seen.titles.insert(match.hasMatch() ? match.captured(1) + QLatin1Char('/') + match.captured(2) : file);
+    };
+    note(path);
+    const QDir folder(TRvRenderHTML::filesFolder(path));
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (name.startsWith(QStringLiteral("page"))) {
+            seen.pages.append(name);
+            note(folder.filePath(name));
+        }
+    }
+    seen.pages.sort();
+    return seen;
+}
+
+QStringList pageNames(int count)
+{
+    QStringList names;
+    for (int page = 2; page <= count; ++page)
+        names.append(QStringLiteral("page%1.html").arg(page));
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// A shorter report over a longer one leaves exactly its own pages: none of the old stays.
+void OutputFileTest::htmlReportReplacesTheOldOneWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    Renderers renderers;
+    ReportDocument longer = pagesOfText(9), shorter = pagesOfText(4);
+    longer.title = QStringLiteral("Long");
+    shorter.title = QStringLiteral("Short");
+    QVERIFY(renderers.html.render(longer, path));
+    QCOMPARE(seenReport(path).pages, pageNames(9));
+    QVERIFY(renderers.html.render(shorter, path));
+    const ReportSeen seen = seenReport(path);
+    QCOMPARE(seen.pages, pageNames(4));
+    QCOMPARE(seen.titles, QSet<QString>{QStringLiteral("Short/4")});
+    QCOMPARE(leftovers(dir.path()), QStringList());
+    QCOMPARE(leftovers(TRvRenderHTML::filesFolder(path)), QStringList());
+}
+
+// Writers of one report at once, each of another length: every one succeeds, and what stands
+// is one whole report, the first page and the folder from the same writer.
+void OutputFileTest::concurrentHtmlWritersLeaveOneReport()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.html"));
+    constexpr int kWriters = 20;
+    QList<QString> failures(kWriters);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&failures, &path, w] {
+            Renderers renderers;
+            ReportDocument doc = pagesOfText(2 + w % 7);
+            doc.title = QStringLiteral("Writer %1").arg(w);
+            failures[w] = whyNot(renderers.html.render(doc, path));
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    for (int w = 0; w < kWriters; ++w)
+        QVERIFY2(failures.at(w).isEmpty(), qPrintable(failures.at(w)));
+    const ReportSeen seen = seenReport(path);
+    QCOMPARE(seen.titles.size(), 1);
+    const int count = seen.titles.begin()->section(QLatin1Char('/'), 1).toInt();
+    QCOMPARE(seen.pages, pageNames(count));
+    QCOMPARE(leftovers(dir.path()), QStringList());
 }
 
 // Started with --half-written PDF HTML, the program is the signal test's writer instead.

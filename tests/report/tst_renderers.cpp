@@ -194,8 +194,8 @@ void RenderersTest::htmlPageFileName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("first page is the chosen file") << "/x/report.html" << 1 << "/x/report.html";
     QTest::newRow("later page") << "/x/report.html" << 2 << "/x/report.html_files/page2.html";
-    QTest::newRow("two dots") << "/x/a.b.htm" << 12 << "/x/a.b.htm_files/page12.htm";
-    QTest::newRow("no extension") << "/x/report" << 3 << "/x/report_files/page3";
+    QTest::newRow("two dots") << "/x/a.b.htm" << 12 << "/x/a.b.htm_files/page12.html";
+    QTest::newRow("no extension") << "/x/report" << 3 << "/x/report_files/page3.html";
 }
 
 void RenderersTest::htmlPageFileName()
