@@ -45,13 +45,32 @@ QString cssString(const QString &text)
     for (const QChar c : text) {
         if (c == u'\\' || c == u'\'')
             out += QLatin1Char('\\') + QString(c);
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        else if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
             out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
         else
             out += c;
     }
     out += QLatin1Char('\'');
     return out;
+}
+
+// Text as HTML content: escaped, and the control characters an HTML parser refuses (C0 but
+// tab, line feed, form feed and carriage return; DEL; C1 such as U+0085) shown as "\xHH", as
+// the command line shows them, instead of going raw into the page.
+QString htmlText(const QString &text)
+{
+    QString visible;
+    visible.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool forbidden = (code < 0x20 && code != u'\t' && code != u'\n' && code != u'\f' && code != u'\r')
+            || (code >= 0x7f && code <= 0x9f);
+        if (forbidden)
+            visible += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            visible += c;
+    }
+    return visible.toHtmlEscaped();
 }
 
 QString percentEncoded(const QString &name)
@@ -300,7 +319,7 @@ QString outlineLine(const DrawnText &text, const ReportFace &face, const ShapedL
     svg += QStringLiteral("\" textLength=\"");
     number(svg, width);
     svg += QStringLiteral("\" lengthAdjust=\"spacingAndGlyphs\" style=\"font-family: %1;\">%2</text></svg>\n")
-               .arg(families.toHtmlEscaped(), text.text.toHtmlEscaped());
+               .arg(families.toHtmlEscaped(), htmlText(text.text));
     return svg;
 }
 
@@ -315,7 +334,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
     QString html;
     html.reserve(4096 + int(page.texts.size()) * 256);
     html += QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
-    html += document.title.toHtmlEscaped();
+    html += htmlText(document.title);
     html += QStringLiteral(" - Page %1 of %2</title>\n").arg(number).arg(count);
     html += QStringLiteral(
         "<style>\n"
@@ -398,7 +417,7 @@ QString pageHtml(const ReportDocument &document, int index, const QString &path,
         if (text.text.isRightToLeft() && !text.leftToRightLine)
             attributes += QStringLiteral(" dir=\"rtl\"");
         html += QStringLiteral("<div%1 style=\"%2\">%3</div>\n")
-                    .arg(attributes, style.toHtmlEscaped(), text.text.toHtmlEscaped());
+                    .arg(attributes, style.toHtmlEscaped(), htmlText(text.text));
     }
     html += QStringLiteral("</div>\n</body>\n</html>\n");
     return html;

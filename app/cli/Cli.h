@@ -105,7 +105,8 @@ bool selectionActive(const SampleSettings &settings);
 
 // A name as one unambiguous piece of a line: a backslash becomes "\\", a tab "\t", a line
 // feed "\n", a carriage return "\r", every other control character (C0, DEL, C1) and the line
-// and paragraph separators "\xHH" or "\uHHHH". Everything else stays as it is.
+// and paragraph separators and the bidirectional controls (U+061C, U+200E/F, U+202A–202E,
+// U+2066–2069) "\xHH" or "\uHHHH". Everything else stays as it is.
 QString cliEscaped(const QString &name);
 
 // Reads the fonts of the printer at the index given as text, exactly as the window's printer

@@ -31,10 +31,23 @@ VerbParser fontsVerb()
 }
 
 // One name a line: the same escaping as a saved name list, so `fonts` output reads back
-// through --names-from.
+// through --names-from; the bidirectional controls too, which would turn the terminal's line
+// around ("\u202e"), read back the same way.
 QString cliEscaped(const QString &name)
 {
-    return escapedName(name);
+    const QString escaped = escapedName(name);
+    QString out;
+    out.reserve(escaped.size());
+    for (const QChar c : escaped) {
+        const char16_t code = c.unicode();
+        const bool bidi = (code >= 0x202a && code <= 0x202e) || (code >= 0x2066 && code <= 0x2069)
+            || code == 0x200e || code == 0x200f || code == 0x061c;
+        if (bidi)
+            out += QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
 }
 
 namespace {

@@ -269,18 +269,21 @@ private slots:
             QVERIFY2(got.contains(family, Qt::CaseInsensitive), qPrintable(family));
     }
 
-    // A name holding a line break or a tab stays one line of four fields.
+    // A name holding a line break or a tab stays one line of four fields; one holding bidi
+    // controls cannot turn the terminal's line around.
     void probeEscapesControlCharacters()
     {
-        const Run run = runCli({"probe", "Evil\nName\tX", "Back\\slash\x01\u0085"});
+        const Run run = runCli({"probe", "Evil\nName\tX", "Back\\slash\x01\u0085",
+                                QString::fromUtf16(u"R\u202eL\u2066x\u2069\u200f\u061c")});
         QCOMPARE(run.status, 0);
-        QCOMPARE(run.out.size(), 2);
+        QCOMPARE(run.out.size(), 3);
         QStringList names;
         for (const QString &line : run.out) {
             QCOMPARE(line.split('\t').size(), 4);   // name, TrueType mark, character set, languages
             names.append(line.section('\t', 0, 0));
         }
-        QCOMPARE(names, (QStringList{"Evil\\nName\\tX", "Back\\\\slash\\x01\\x85"}));
+        QCOMPARE(names, (QStringList{"Evil\\nName\\tX", "Back\\\\slash\\x01\\x85",
+                                     "R\\u202eL\\u2066x\\u2069\\u200f\\u061c"}));
     }
 
     void errors_data()

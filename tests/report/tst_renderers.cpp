@@ -131,6 +131,7 @@ private slots:
     void htmlPageFileName();
     void htmlPagesAndLinks();
     void htmlEscapesNamesAndText();
+    void htmlShowsForbiddenControlsVisibly();
     void htmlStyledLinesUseTheirFaces();
     void htmlToUnwritablePath();
     void htmlFacesTravelWithTheReport_data();
@@ -268,6 +269,30 @@ void RenderersTest::htmlEscapesNamesAndText()
     QVERIFY(html.contains(QStringLiteral(">-- &lt;b&gt;&amp;'\\ --</div>")));
     // In the style attribute the name is a CSS string whose quote and backslash are escaped.
     QVERIFY2(html.contains(QStringLiteral(", '&lt;b&gt;&amp;\\'\\\\'")), qPrintable(html));
+}
+
+// Control characters an HTML parser refuses never reach the page raw: in the sample text, a
+// font's name and the title they show as "\xHH"; in a CSS string as its own escape.
+void RenderersTest::htmlShowsForbiddenControlsVisibly()
+{
+    Report report;
+    report.window.settings.text = QString::fromUtf16(u"a\u0001b\u007fc\u0085d\u009fe");
+    const QString odd = QString::fromUtf16(u"Odd\u001bName");
+    ReportDocument doc = report.generate({odd});
+    doc.title = QString::fromUtf16(u"Title\u0002");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.html"));
+    QVERIFY(report.html.render(doc, path));
+    const QString html = readAll(path);
+    for (const QChar c : html) {
+        const char16_t code = c.unicode();
+        QVERIFY2(!((code < 0x20 && code != u'\n' && code != u'\t' && code != u'\r') || (code >= 0x7f && code <= 0x9f)),
+                 qPrintable(QString::number(code, 16)));
+    }
+    QVERIFY(html.contains(QStringLiteral("a\\x01b\\x7fc\\x85d\\x9fe</div>")));
+    QVERIFY(html.contains(QStringLiteral(">-- Odd\\x1bName --")));
+    QVERIFY(html.contains(QStringLiteral("<title>Title\\x02 - Page 1")));
+    QVERIFY2(html.contains(QStringLiteral("'Odd\\1b Name'")), qPrintable(html));
 }
 
 void RenderersTest::htmlStyledLinesUseTheirFaces()
