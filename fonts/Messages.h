@@ -53,6 +53,12 @@ inline QString noFontMatchesChoice()
     return nothingToPrint(QStringLiteral("No font matches the choice (--match, --where, --names-from)"));
 }
 
+// When the system has no font file at all.
+inline QString noInstalledFontDraws()
+{
+    return nothingToPrint(QStringLiteral("No installed font can draw the report"));
+}
+
 // An input file that cannot be read, and why.
 inline QString cannotRead(const QString &path, const QString &reason)
 {

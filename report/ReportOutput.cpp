@@ -51,9 +51,29 @@ QString fileDialogFilter(const TRvRenderer &renderer)
                                          extensionPatterns(renderer.FileExtension).join(QLatin1Char(' ')));
 }
 
+namespace {
+
+// On a system without a single font file no output can draw a letter of the report: every
+// format (and the printer) says so alike, instead of one failing on an empty file name and
+// another writing pages that show nothing of the fonts.
+Outcome someFontDraws(const ReportDocument &document)
+{
+    for (const ReportPage &page : document.pages) {
+        for (const DrawnText &text : page.texts) {
+            if (!faceToDraw(text).file.isEmpty())
+                return {};
+        }
+    }
+    return Failure(Messages::noInstalledFontDraws(), FailureKind::NothingToPrint);
+}
+
+} // namespace
+
 Outcome saveReport(TRvRenderer &renderer, const ReportDocument &document, const QString &path,
                    const RenderProgress &progress)
 {
+    if (Outcome drawable = someFontDraws(document); !drawable)
+        return drawable;
     if (!renderer.claim())
         return Failure(Messages::cannotWrite(QDir::toNativeSeparators(path), Messages::formatBusy()), FailureKind::CannotWrite);
     const auto letGo = qScopeGuard([&renderer] { renderer.letGo(); });
@@ -98,6 +118,8 @@ Outcome printReport(TRvSystem &system, const ReportDocument &document, const Ren
     const QString printer = session.currentPrinter();
     if (printer.isEmpty())
         return Failure(Messages::noPrinterInstalled(), FailureKind::CannotPrint);
+    if (Outcome drawable = someFontDraws(document); !drawable)
+        return drawable;
     BusyCursor busy;
 
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "ReportOutput.h"
 #include "Messages.h"
 #include "CliReportRun.h"
 
@@ -125,7 +126,8 @@ int runReportCommand(const QStringList &args, CliStreams io)
                                   {&run.report.renderHTML, htmlPath}}) {
         if (path.isEmpty())
             continue;
-        if (const Outcome written = renderer->render(*document, path); !written) {
+        // Through the window's own saving: the same checks (a system without fonts) for both.
+        if (const Outcome written = saveReport(*renderer, *document, path); !written) {
             status = cliFailure(io, written.failure().message());
         } else if (renderer == &run.report.renderPDF && run.report.renderPDF.FacesDrawnAsOutlines > 0) {
             // Still written whole: said so that a damaged font does not pass unnoticed.

@@ -52,6 +52,8 @@ private slots:
     void matchNarrowsTheReport();
     void matchingNothingWritesNothing();
     void chosenLanguageInEverySample();
+    void noFontAtAllWritesNothing_data();
+    void noFontAtAllWritesNothing();
     void damagedFontDrawnAndSaid();
     void damagedFacesInBoundedMemory_data();
     void damagedFacesInBoundedMemory();
@@ -184,6 +186,32 @@ void CliReportTest::matchingNothingWritesNothing()
     QCOMPARE(result.status, 1);
     QVERIFY2(result.err.contains(QStringLiteral("nothing to print")), qPrintable(result.err));
     QVERIFY(!QFileInfo::exists(pdf));
+}
+
+void CliReportTest::noFontAtAllWritesNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("pdf") << "pdf";
+    QTest::newRow("html") << "html";
+}
+
+// A system without a single font file: both formats say the same, and neither writes a file.
+void CliReportTest::noFontAtAllWritesNothing()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QString conf = dir.filePath(QStringLiteral("fonts.conf"));
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + QFile::encodeName(dir.filePath("cache"))
+               + "</cachedir></fontconfig>\n");
+    file.close();
+    const QString out = dir.filePath(QStringLiteral("fonts.") + format);
+    const Result result = run({QStringLiteral("--") + format, out}, conf);
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("No installed font can draw the report: there is nothing to print")),
+             qPrintable(result.err));
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 // A font whose own program cannot be embedded (a few damaged bytes in its font header) is
