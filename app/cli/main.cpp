@@ -13,14 +13,18 @@ struct Verb
     const char *name;
     int (*run)(const QStringList &args, CliStreams io);
     VerbParser (*parser)();
-    bool paints;   // draws pages (report, print): needs Qt's GUI side, fonts and painting
+    bool paints;           // draws pages (report, print): needs Qt's GUI side, fonts and painting
+    const char *summary;   // its line in the program's help
 };
 
 const Verb verbs[] = {
-    {"fonts", runFontsCommand, fontsVerb, false},     {"printers", runPrintersCommand, printersVerb, false},
-    {"probe", runProbeCommand, probeVerb, false},     {"report", runReportCommand, reportVerb, true},
-    {"print", runPrintCommand, printVerb, true},      {"version", runVersionCommand, versionVerb, false},
-    {"info", runInfoCommand, infoVerb, false},
+    {"fonts", runFontsCommand, fontsVerb, false, "The screen fonts, or a printer's, one name a line"},
+    {"printers", runPrintersCommand, printersVerb, false, "The printers, in the print system's order"},
+    {"probe", runProbeCommand, probeVerb, false, "Each font's TrueType mark, character set and languages"},
+    {"info", runInfoCommand, infoVerb, false, "The details of the face that stands for a font name"},
+    {"report", runReportCommand, reportVerb, true, "The fonts' report written as PDF or HTML"},
+    {"print", runPrintCommand, printVerb, true, "The fonts' report sent to a printer"},
+    {"version", runVersionCommand, versionVerb, false, "A program file's version block"},
 };
 
 const Verb *findVerb(const char *name)
@@ -32,15 +36,16 @@ const Verb *findVerb(const char *name)
     return nullptr;
 }
 
-// Every verb's own help, one after the other.
+// The commands, one a line; each command's own help tells its options.
 QString usage()
 {
     QString text = QStringLiteral("Usage: typeshelf-cli COMMAND [OPTIONS]\n\n"
                                   "Typeshelf's font catalogue and report, without a window. "
-                                  "Exit status: 0 done, 1 failed, 2 wrong usage.\n"
-                                  "'typeshelf-cli COMMAND --help' shows one command's help.\n");
+                                  "Exit status: 0 done, 1 failed, 2 wrong usage.\n\n"
+                                  "Commands:\n");
     for (const Verb &verb : verbs)
-        text += QLatin1Char('\n') + verb.parser().help();
+        text += QStringLiteral("  %1%2\n").arg(QLatin1String(verb.name), -10).arg(QLatin1String(verb.summary));
+    text += QStringLiteral("\n'typeshelf-cli COMMAND --help' shows a command's options.\n");
     return text;
 }
 

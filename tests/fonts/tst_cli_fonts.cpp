@@ -429,18 +429,33 @@ private slots:
         QCOMPARE(drawn.value("AvantGarde-Book").file, QString("URWGothic-Book"));
     }
 
-    void helpExplainsTheCommands()
+    // The program's help lists the commands one a line and points to each one's own help;
+    // without a command it says the same, as wrong usage.
+    void helpListsTheCommands_data()
     {
-        const Run run = runCli({"--help"});
-        QCOMPARE(run.status, 0);
-        const QString help = run.out.join('\n');
-        for (const char *command : {"typeshelf-cli fonts [--printer INDEX", "typeshelf-cli printers",
-                                    "typeshelf-cli probe NAME", "typeshelf-cli report", "typeshelf-cli print",
-                                    "typeshelf-cli version [FILE]"})
-            QVERIFY2(help.contains(command), command);
-        // The range and the default of the size are stated, as the window has them (the
-        // option's description may be wrapped).
-        QVERIFY(help.simplified().contains("6 to 72 (default 12)"));
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("--help") << QStringList{"--help"} << 0;
+        QTest::newRow("no command") << QStringList{} << 2;
+    }
+
+    void helpListsTheCommands()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        const Run run = runCli(args);
+        QCOMPARE(run.status, status);
+        QStringList commands;
+        for (const QString &line : run.out) {
+            if (line.startsWith("  "))
+                commands.append(line.simplified().section(' ', 0, 0));
+        }
+        QCOMPARE(commands, (QStringList{"fonts", "printers", "probe", "info", "report", "print", "version"}));
+        QVERIFY(run.out.join('\n').contains("'typeshelf-cli COMMAND --help'"));
+        // The options stay in each command's own help: the size's range and default there.
+        QVERIFY(!run.out.join('\n').contains("--size"));
+        const Run report = runCli({"report", "--help"});
+        QVERIFY(report.out.join('\n').simplified().contains("6 to 72 (default 12)"));
     }
 
     // One verb's help: its own usage line and options, status 0, nothing on the error stream.
