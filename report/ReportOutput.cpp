@@ -45,6 +45,36 @@ QString completeFileName(const QString &fileName, const QString &fileExtension)
                                                : fileName + QLatin1Char('.') + extension;
 }
 
+SaveTarget saveTarget(const QList<TRvRenderer *> &renderers, TRvRenderer *chosen, const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    if (!suffix.isEmpty()) {
+        const QString pattern = QStringLiteral("*.") + suffix;
+        for (TRvRenderer *renderer : renderers) {
+            if (extensionPatterns(renderer->FileExtension).contains(pattern, Qt::CaseInsensitive))
+                return {renderer, fileName};
+        }
+    }
+    if (!chosen)
+        return {};
+    const QString first = extensionPatterns(chosen->FileExtension).value(0);
+    const qsizetype dot = first.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot + 1 >= first.size())
+        return {chosen, fileName};
+    const QString extension = first.mid(dot + 1);
+    // "report." already ends in the dot.
+    return {chosen, fileName.endsWith(QLatin1Char('.')) ? fileName + extension : fileName + QLatin1Char('.') + extension};
+}
+
+QString savedReportText(const TRvRenderer &renderer, const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (dynamic_cast<const TRvRenderHTML *>(&renderer))
+        return QStringLiteral("The report was written to \"%1\" and its folder \"%2\"")
+            .arg(shown, QDir::toNativeSeparators(TRvRenderHTML::filesFolder(path)));
+    return QStringLiteral("The report was written to \"%1\"").arg(shown);
+}
+
 QString fileDialogFilter(const TRvRenderer &renderer)
 {
     return QStringLiteral("%1 (%2)").arg(renderer.DisplayName(),

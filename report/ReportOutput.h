@@ -13,6 +13,20 @@ struct ReportDocument;
 // ("report", "*.html;*.htm") gives "report.html".
 QString completeFileName(const QString &fileName, const QString &fileExtension);
 
+// Where and in which format a report is saved: the format whose extension the file name has
+// (".pdf", ".html", ".htm", in any letter case), whichever was chosen; else the chosen format,
+// its first extension added to the name ("x" as HTML is "x.html", "x.v2" is "x.v2.html").
+struct SaveTarget
+{
+    TRvRenderer *renderer = nullptr;
+    QString path;
+};
+SaveTarget saveTarget(const QList<TRvRenderer *> &renderers, TRvRenderer *chosen, const QString &fileName);
+
+// What a saved report tells the user: where it is ("The report was written to \"x.html\" and
+// its folder \"x.html_files\"").
+QString savedReportText(const TRvRenderer &renderer, const QString &path);
+
 // The patterns of a renderer's FileExtension ("*.html;*.htm" gives "*.html", "*.htm").
 QStringList extensionPatterns(const QString &fileExtension);
 

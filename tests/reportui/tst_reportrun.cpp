@@ -760,6 +760,10 @@ void TestReportRun::fileOutputFromDialog_data()
     QTest::newRow("pdf, extension kept") << 1 << "fonts.pdf" << "fonts.pdf" << QByteArray("%PDF");
     QTest::newRow("html, extension added") << 0 << "report" << "report.html" << QByteArray("<");
     QTest::newRow("html, other extension kept") << 0 << "fonts.htm" << "fonts.htm" << QByteArray("<");
+    // The name's extension names the format, whichever entry is chosen.
+    QTest::newRow("html chosen, .pdf named") << 0 << "x.pdf" << "x.pdf" << QByteArray("%PDF");
+    QTest::newRow("pdf chosen, .HTML named") << 1 << "x.HTML" << "x.HTML" << QByteArray("<");
+    QTest::newRow("html, no format's extension") << 0 << "x.v2" << "x.v2.html" << QByteArray("<");
 }
 
 void TestReportRun::fileOutputFromDialog()
@@ -780,6 +784,8 @@ void TestReportRun::fileOutputFromDialog()
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
     QVERIFY(file.readAll().trimmed().startsWith(starts));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    // An HTML report's other pages and fonts are in its folder; a PDF has none.
+    QCOMPARE(QFileInfo(dir.filePath(written + QStringLiteral("_files"))).isDir(), starts == "<");
     QVERIFY(h.server.jobs.isEmpty());
 }
 

@@ -133,15 +133,22 @@ private:
             break;
         }
         case rdFile: {
-            TRvRenderer *renderer = m_system.renderers().value(m_choice.rendererIndex);
+            // The file name's extension names the format where it names one; the choice otherwise.
+            const SaveTarget target = saveTarget(m_system.renderers(), m_system.renderers().value(m_choice.rendererIndex),
+                                                 m_choice.fileName);
+            TRvRenderer *renderer = target.renderer;
             if (!renderer) {
                 end(Failure(Messages::cannotWrite(m_choice.fileName, Messages::noFileFormat())));
                 return;
             }
-            const QString path = completeFileName(m_choice.fileName, renderer->FileExtension);
+            const QString path = target.path;
             const ReportDocument &pages = *m_document;
-            write(QStringLiteral("Writing page %p"), [renderer, &pages, path](BackgroundOutput &, const RenderProgress &progress) {
-                return saveReport(*renderer, pages, path, progress);
+            write(QStringLiteral("Writing page %p"), [this, renderer, &pages, path](BackgroundOutput &, const RenderProgress &progress) {
+                const Outcome saved = saveReport(*renderer, pages, path, progress);
+                // Where it went, since the extension may have chosen the format or been added.
+                if (saved)
+                    m_printNote = savedReportText(*renderer, path);
+                return saved;
             });
             break;
         }
@@ -180,7 +187,8 @@ private:
             ended(outcome);
         if (!outcome && !outcome.cancelled())
             openErrorBox(outcome.failure().message());
-        // A job the queue holds (paused) is said, so nobody waits at the printer for it.
+        // A job the queue holds (paused) is said, so nobody waits at the printer for it; and
+        // where a saved report went.
         else if (!m_printNote.isEmpty())
             openInformation(errorBoxText(m_printNote));
     }
@@ -195,7 +203,7 @@ private:
     std::unique_ptr<BackgroundOutput> m_output;
     std::unique_ptr<TPreviewWindow> m_preview;
     std::optional<ReportDocument> m_document;
-    QString m_printNote;   // written by the print worker, read once it has ended
+    QString m_printNote;   // written by the output's worker, read once it has ended
 };
 
 TDialogRun::TDialogRun() = default;

@@ -343,6 +343,9 @@ void TPreviewWindow::startOutput(const QString &pageFormat, Work work)
         // A failure to print or save is shown and goes no further: the preview stays open.
         if (!written && !written.cancelled())
             openErrorBox(written.failure().message());
+        // Where a saved report went, since its extension may have chosen the format.
+        else if (written && !m_savedText.isEmpty())
+            openInformation(errorBoxText(std::exchange(m_savedText, QString())));
     });
     m_outputStatus->show();
     m_system.outputStarted();
@@ -384,15 +387,20 @@ void TPreviewWindow::saveReport()
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    TRvRenderer *renderer = renderers.value(qMax(0, filters.indexOf(dialog.selectedNameFilter())));
-    if (!renderer)
+    // The file name's extension names the format where it names one; the filter otherwise.
+    const SaveTarget target = saveTarget(renderers, renderers.value(qMax(0, filters.indexOf(dialog.selectedNameFilter()))),
+                                         dialog.selectedFiles().first());
+    if (!target.renderer)
         return;
-    saveReportTo(*renderer, completeFileName(dialog.selectedFiles().first(), renderer->FileExtension));
+    saveReportTo(*target.renderer, target.path);
 }
 
 void TPreviewWindow::saveReportTo(TRvRenderer &renderer, const QString &path)
 {
     startOutput(QStringLiteral("Writing page %p"), [this, &renderer, path](BackgroundOutput &, const RenderProgress &progress) {
-        return ::saveReport(renderer, m_document, path, progress);
+        const Outcome saved = ::saveReport(renderer, m_document, path, progress);
+        if (saved)
+            m_savedText = savedReportText(renderer, path);
+        return saved;
     });
 }

@@ -115,4 +115,5 @@ private:
     BackgroundOutput *m_output = nullptr;      // while an output is written
     TStatusWindow *m_outputStatus = nullptr;   // its status window
     std::optional<int> m_closeWanted;          // closed while an output was written
+    QString m_savedText;                       // where a saved report went, set by its worker
 };
