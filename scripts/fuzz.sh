@@ -4,8 +4,9 @@
 # (build-fuzz). Install clang first: scripts/install-deps.sh --fuzz.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # FUZZ_PARALLEL=N runs up to N targets at once (default 1). The corpus of each target grows in
-# build-fuzz/fuzz/corpus/<target>/ from run to run, seeded from the tests' fixtures and a few
-# installed fonts. What a target finds faulty is kept, minimized, in
+# build-fuzz/fuzz/corpus/<target>/ from run to run, seeded from the tests' fixtures and the
+# system's font files (every file fontconfig lists, of the kinds the target reads; FUZZ_SEED_FONTS
+# caps how many, default 400, smallest first). What a target finds faulty is kept, minimized, in
 # build-fuzz/fuzz/crashes/<target>/; once the reader is fixed, its reproducer goes to
 # tests/data/fuzz/<target>/, which tst_fuzz_reproducers feeds through the same entry on every build.
 set -euo pipefail
@@ -54,8 +55,37 @@ strip -o "$seeds/elf_section/stripped" "$programs/fuzz_elf_seed"
 cp "$programs/fuzz_elf_seed-version/version-block.bin" "$seeds/version_block/"
 printf 'DejaVu Sans\nLiberation Serif\r\n\nTab\\there \\\\ \\x01 \\u2028 \\q\n\\x4\n' > "$seeds/name_file/names.txt"
 
-# While fuzzing, leaks count; the libraries' own caches (.ci/lsan.supp) do not.
-export ASAN_OPTIONS="detect_leaks=1" LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0"
+# The system's own fonts as seeds: real files of every format the readers meet, smallest first
+# (a seed longer than -max_len is cut, so small ones stay whole). Each target gets the kinds it
+# reads: Type 1 files the Type 1 reader, CFF-flavoured OpenType the charset reader, every file
+# the face readers and the embedder.
+system_fonts=$work/system-fonts.txt
+# (head ends the pipe early: the sort before it then stops on a broken pipe, which is no failure.)
+{ fc-list --format '%{file}\n' 2>/dev/null | sort -u | while read -r file; do
+    if [[ -f $file ]]; then printf '%s\t%s\n' "$(stat -c %s "$file")" "$file"; fi
+  done | sort -n | head -n "${FUZZ_SEED_FONTS:-400}" | cut -f2 >"$system_fonts"; } || true
+n=0
+while read -r file; do
+  n=$((n + 1))
+  name="system-$n-${file##*/}"
+  case ${file,,} in
+    *.t1|*.pfa|*.pfb) targets_for=(type1 font_details font_face) ;;
+    *.otf) targets_for=(cff_charset face_tables font_details font_face pdf_embed) ;;
+    *) targets_for=(face_tables font_details font_face pdf_embed) ;;
+  esac
+  for target in "${targets_for[@]}"; do
+    mkdir -p "$seeds/$target"
+    cp "$file" "$seeds/$target/$name"
+  done
+done <"$system_fonts"
+echo "== seeds: $n system font files"
+
+# While fuzzing, leaks count; the libraries' own caches and known leaks of the system's libraries
+# (.ci/lsan.supp) do not. The libraries are built without frame pointers, so the fast unwinder
+# stops at their first frame and a suppression naming a frame below it never matches: leaks are
+# unwound the slow, whole way.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=30"
+export LSAN_OPTIONS="suppressions=$root/.ci/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 run() {
