@@ -106,29 +106,86 @@ std::optional<PaperSize> paperFor(const char *keyword)
     return paper;
 }
 
-// The *Font entries of the queue's PPD; none when it has no PPD (a class, a raw queue).
-// Read from memory: the server's file is never copied to disk.
-QStringList ppdFonts(CupsConnection &http, const QString &printer)
+// The queue's PPD, read from memory (the server's file is never copied to disk), handed to use
+// and closed; nothing when the queue has none (a class, a raw queue, a driverless printer).
+template<typename Use>
+void withPpd(CupsConnection &http, const QString &printer, Use use)
 {
-    QStringList fonts;
     const std::optional<QByteArray> ppdText = http.get("/printers/" + printer.toUtf8() + ".ppd");
     if (!ppdText || ppdText->isEmpty())
-        return fonts;
-    // libcups reads a PPD from a file descriptor only: one in memory, never on disk.
+        return;
+    // libcups reads a PPD from a file descriptor only: one in memory.
     const int fd = memfd_create("typeshelf-ppd", MFD_CLOEXEC);
     if (fd < 0)
-        return fonts;
+        return;
     if (write(fd, ppdText->constData(), size_t(ppdText->size())) != ppdText->size() || lseek(fd, 0, SEEK_SET) != 0) {
         close(fd);
-        return fonts;
+        return;
     }
     // ppdOpenFd closes the descriptor, whether it reads a PPD or not.
     if (ppd_file_t *ppd = ppdOpenFd(fd)) {
-        for (int i = 0; i < ppd->num_fonts; ++i)
-            fonts.append(QString::fromUtf8(ppd->fonts[i]));
+        use(ppd);
         ppdClose(ppd);
     }
+}
+
+// The *Font entries of the queue's PPD; none when it has no PPD.
+QStringList ppdFonts(CupsConnection &http, const QString &printer)
+{
+    QStringList fonts;
+    withPpd(http, printer, [&fonts](ppd_file_t *ppd) {
+        for (int i = 0; i < ppd->num_fonts; ++i)
+            fonts.append(QString::fromUtf8(ppd->fonts[i]));
+    });
     return fonts;
+}
+
+// The names the queue's PPD gives its paper sizes ("US Letter", "Architectural A"), in the
+// user's language where the PPD has it, with each size in hundredths of a millimetre, to be
+// matched with the server's media names (which for a PPD's own sizes are made up of the PPD's
+// keyword and the size: "custom_148.52x209.9mm_148.52x209.9mm").
+struct PpdPaper
+{
+    QString text;
+    int width = 0, length = 0;
+};
+QList<PpdPaper> ppdPaperNames(CupsConnection &http, const QString &printer)
+{
+    QList<PpdPaper> papers;
+    withPpd(http, printer, [&papers](ppd_file_t *ppd) {
+        ppdLocalize(ppd);
+        ppd_option_t *option = ppdFindOption(ppd, "PageSize");
+        for (int i = 0; option && i < option->num_choices; ++i) {
+            const ppd_choice_t &choice = option->choices[i];
+            const ppd_size_t *size = ppdPageSize(ppd, choice.choice);
+            if (!size || !choice.text[0])
+                continue;
+            // Points to hundredths of a millimetre.
+            papers.append({QString::fromUtf8(choice.text), qRound(size->width * 2540.0 / 72.0),
+                           qRound(size->length * 2540.0 / 72.0)});
+        }
+    });
+    return papers;
+}
+
+// The names a person reads for a queue's papers: the PPD's own for its sizes (matched by size,
+// to the tenth of a millimetre), not its keywords ("ARCHA", "148.52x209.9mm"); papers of a
+// queue without a PPD keep the names libcups knows them by.
+void namePapers(CupsConnection &http, const QString &printer, QList<PaperSize> &papers)
+{
+    if (papers.isEmpty())
+        return;
+    const QList<PpdPaper> named = ppdPaperNames(http, printer);
+    for (PaperSize &paper : papers) {
+        const int width = qRound(paper.inches.width() * 2540), length = qRound(paper.inches.height() * 2540);
+        for (const PpdPaper &ppdPaper : named) {
+            const int w = qMin(ppdPaper.width, ppdPaper.length), l = qMax(ppdPaper.width, ppdPaper.length);
+            if (qAbs(w - width) <= 10 && qAbs(l - length) <= 10) {
+                paper.displayName = ppdPaper.text;
+                break;
+            }
+        }
+    }
 }
 
 // A queue's state as a job's note: paused or rejecting, or nothing to say.
@@ -234,6 +291,7 @@ QList<PaperSize> CupsClient::papers(const QString &printer)
         if (auto paper = paperFor(ippGetString(supported, i, nullptr)))
             papers.append(*paper);
     }
+    namePapers(*http, printer, papers);
     return papers;
 }
 
@@ -249,7 +307,12 @@ std::optional<PaperSize> CupsClient::defaultPaper(const QString &printer)
         return std::nullopt;
     // For a queue with a PPD the server derives media-default from its DefaultPageSize.
     ipp_attribute_t *media = ippFindAttribute(response.get(), "media-default", IPP_TAG_ZERO);
-    return media ? paperFor(ippGetString(media, 0, nullptr)) : std::nullopt;
+    const std::optional<PaperSize> paper = media ? paperFor(ippGetString(media, 0, nullptr)) : std::nullopt;
+    if (!paper)
+        return paper;
+    QList<PaperSize> named{*paper};
+    namePapers(*http, printer, named);
+    return named.first();
 }
 
 Result<QStringList> CupsClient::residentFonts(const QString &printer)

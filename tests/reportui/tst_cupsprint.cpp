@@ -89,10 +89,15 @@ void TestCupsPrint::printersAndPapers()
     QVERIFY(standard);
     QCOMPARE(standard->name, QStringLiteral("na_letter_8.5x11in"));
     QCOMPARE(standard->inches, QSizeF(8.5, 11));
-    QStringList names;
-    for (const PaperSize &paper : server.papers(office))
+    // Named as the queue's PPD names them for a person, not by its keywords ("Letter").
+    QCOMPARE(standard->displayName, QStringLiteral("US Letter"));
+    QStringList names, shown;
+    for (const PaperSize &paper : server.papers(office)) {
         names.append(paper.name);
+        shown.append(paper.displayName);
+    }
     QVERIFY2(names.contains(QStringLiteral("iso_a4_210x297mm")), qPrintable(names.join(' ')));
+    QCOMPARE(shown, (QStringList{QStringLiteral("US Letter"), QStringLiteral("A4")}));
     QVERIFY(!server.defaultPaper(QStringLiteral("Typeshelf_Nowhere")));
     QVERIFY(!server.defaultPaper(QString()));
 }
