@@ -220,9 +220,24 @@ bool CupsClient::quiet() const
     return QDeadlineTimer::current().deadline() < m_quietUntilMs.load();
 }
 
-void CupsClient::noteSilence()
+void CupsClient::noteSilence(const QString &fault)
 {
+    {
+        const std::lock_guard lock(m_faultMutex);
+        m_quietFault = fault;
+    }
     m_quietUntilMs.store(QDeadlineTimer::current().deadline() + kQuietMs);
+}
+
+QString CupsClient::quietFault() const
+{
+    const std::lock_guard lock(m_faultMutex);
+    return m_quietFault.isEmpty() ? QStringLiteral("does not answer") : m_quietFault;
+}
+
+Failure CupsClient::quietFailure() const
+{
+    return Failure(Messages::printServerFault(quietFault()));
 }
 
 QString CupsClient::serverName() const
@@ -237,17 +252,11 @@ std::unique_ptr<CupsConnection> CupsClient::ask()
 
 Failure CupsClient::faultOf(const CupsConnection &http)
 {
-    if (http.timedOut())
-        noteSilence();
+    // Both cost the whole bound on every question; a garbled or closed answer costs nothing.
+    if (http.timedOut() || http.fault() == CupsConnection::Fault::TooLong)
+        noteSilence(http.faultText());
     return Failure(Messages::printServerFault(http.faultText()));
 }
-
-namespace {
-Failure quietFailure()
-{
-    return Failure(Messages::printServerFault(QStringLiteral("does not answer")));
-}
-} // namespace
 
 Result<QStringList> CupsClient::printerNames()
 {
@@ -345,7 +354,7 @@ Result<QString> CupsClient::printPdf(const QString &printer, const QString &pdfP
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());
     if (quiet())
-        return fail(silent);
+        return fail(QStringLiteral("the print server ") + quietFault());
     const QByteArray uri = printerUri(printer);
 
     // Whether the queue will print the job now: asked first, so the note says how the queue
@@ -354,9 +363,9 @@ Result<QString> CupsClient::printPdf(const QString &printer, const QString &pdfP
     {
         const auto http = ask();
         note = queueNote(*http, printer, uri);
-        if (http->timedOut()) {
-            noteSilence();
-            return fail(silent);
+        if (http->timedOut() || http->fault() == CupsConnection::Fault::TooLong) {
+            noteSilence(http->faultText());
+            return fail(QStringLiteral("the print server ") + http->faultText());
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CupsConnection;
@@ -55,7 +56,11 @@ public:
 
 private:
     bool quiet() const;
-    void noteSilence();
+    // A server that let a call go unanswered or sent an answer without end is not asked
+    // again for a while; what it did is told meanwhile.
+    void noteSilence(const QString &fault = QStringLiteral("does not answer"));
+    QString quietFault() const;
+    Failure quietFailure() const;
     // A connection for questions, bounded as a whole by the timeout.
     std::unique_ptr<CupsConnection> ask();
     Failure faultOf(const CupsConnection &http);
@@ -63,4 +68,6 @@ private:
     QString m_server;
     int m_timeoutMs;
     std::atomic<qint64> m_quietUntilMs{0};   // QDeadlineTimer::current() milliseconds
+    mutable std::mutex m_faultMutex;
+    QString m_quietFault;                     // guarded by m_faultMutex
 };
