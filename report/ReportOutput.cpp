@@ -88,12 +88,16 @@ namespace {
 // another writing pages that show nothing of the fonts.
 Outcome someFontDraws(const ReportDocument &document)
 {
+    bool anyText = false;
     for (const ReportPage &page : document.pages) {
         for (const DrawnText &text : page.texts) {
             if (!faceToDraw(text).file.isEmpty())
                 return {};
+            anyText = true;
         }
     }
+    if (!anyText)
+        return {};   // pages without a letter on them need no font
     return Failure(Messages::noInstalledFontDraws(), FailureKind::NothingToPrint);
 }
 

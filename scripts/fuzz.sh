@@ -5,8 +5,8 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 # FUZZ_PARALLEL=N runs up to N targets at once (default 1). The corpus of each target grows in
 # build-fuzz/fuzz/corpus/<target>/ from run to run, seeded from the tests' fixtures and the
-# system's font files (every file fontconfig lists, of the kinds the target reads; FUZZ_SEED_FONTS
-# caps how many, default 400, smallest first). What a target finds faulty is kept, minimized, in
+# system's font files (every file fontconfig lists, of the kinds the target reads; FUZZ_SEED_FONTS=N
+# takes only the N smallest). What a target finds faulty is kept, minimized, in
 # build-fuzz/fuzz/crashes/<target>/; once the reader is fixed, its reproducer goes to
 # tests/data/fuzz/<target>/, which tst_fuzz_reproducers feeds through the same entry on every build.
 set -euo pipefail
@@ -63,7 +63,8 @@ system_fonts=$work/system-fonts.txt
 # (head ends the pipe early: the sort before it then stops on a broken pipe, which is no failure.)
 { fc-list --format '%{file}\n' 2>/dev/null | sort -u | while read -r file; do
     if [[ -f $file ]]; then printf '%s\t%s\n' "$(stat -c %s "$file")" "$file"; fi
-  done | sort -n | head -n "${FUZZ_SEED_FONTS:-400}" | cut -f2 >"$system_fonts"; } || true
+  done | sort -n | { if [[ -n ${FUZZ_SEED_FONTS:-} ]]; then head -n "$FUZZ_SEED_FONTS"; else cat; fi; } \
+    | cut -f2 >"$system_fonts"; } || true
 n=0
 while read -r file; do
   n=$((n + 1))

@@ -774,6 +774,7 @@ void TestReportRun::fileOutputFromDialog()
     QFETCH(QByteArray, starts);
     QTemporaryDir dir;
     Harness h;
+    ErrorBoxes boxes;
     runWithSetup(h, [&](TSetupDialog *dialog) {
         child<QRadioButton>(dialog, "FileDest")->setChecked(true);
         child<QComboBox>(dialog, "Format")->setCurrentIndex(format);
@@ -786,6 +787,11 @@ void TestReportRun::fileOutputFromDialog()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
     // An HTML report's other pages and fonts are in its folder; a PDF has none.
     QCOMPARE(QFileInfo(dir.filePath(written + QStringLiteral("_files"))).isDir(), starts == "<");
+    // Where it went is said, since the name may have been completed.
+    QTRY_COMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.shown[0].startsWith(QStringLiteral("Information|The report was written to \"%1\"")
+                                           .arg(QDir::toNativeSeparators(dir.filePath(written)))),
+             qPrintable(boxes.shown[0]));
     QVERIFY(h.server.jobs.isEmpty());
 }
 
