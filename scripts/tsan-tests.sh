@@ -19,5 +19,7 @@ targets=$(cd build-tsan && ctest -N -R "$tests" | sed -n 's/^ *Test *#[0-9]*: *\
 cmake --build build-tsan -j"$jobs" --target $targets
 # Qt, fontconfig and glib are not built with ThreadSanitizer: .ci/tsan.supp names the few of
 # their own inner workings it cannot follow. Every race in our code fails the test.
-export TSAN_OPTIONS="suppressions=$PWD/.ci/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1"
+# die_after_fork=0: the printer tests start a helper process while threads run, which TSan
+# cannot follow into the child; the child only runs the helper.
+export TSAN_OPTIONS="suppressions=$PWD/.ci/tsan.supp:halt_on_error=1:exitcode=66:second_deadlock_stack=1:die_after_fork=0"
 cd build-tsan && ctest --output-on-failure -j"$jobs" --timeout 900 -R "$tests"

@@ -6,7 +6,7 @@
 //   ui_block_ms_max=Q idle_ms=R
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
 // ui_block_ms_max: the longest the window's event loop was kept from a timer due every
-// millisecond during the whole first build (its start on the GUI thread included; goal 16);
+// millisecond during the whole first build, from its start on the GUI thread (goal 16);
 // idle_ms: from the child process's start until that build has ended, the whole sheet built;
 // build: until the build has returned; scroll: median and worst of 20 random jumps in the
 // finished sheet, each painted at once; page: median of 20 page-downs, each after a moment of
@@ -117,6 +117,13 @@ public:
         m_clock.start();
         m_timer.start(1);
     }
+    // From now on: what the GUI thread did before (the window's first paint, the list read)
+    // is not the build's.
+    void begin()
+    {
+        on = true;
+        m_last = m_clock.nsecsElapsed();
+    }
     bool on = false;
     double worstMs = 0;
 
@@ -143,7 +150,7 @@ public:
         if (busy && started < 0) {
             clock.start();
             started = 0;
-            heartbeat.on = true;
+            heartbeat.begin();
         } else if (!busy && started >= 0 && finished < 0) {
             finished = clock.elapsed();
             heartbeat.on = false;
