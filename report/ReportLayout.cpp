@@ -2,6 +2,7 @@
 
 #include "BaseReport.h"
 #include "Failure.h"
+#include "CompareReport.h"
 #include "FontReport.h"
 #include "ProofReport.h"
 
@@ -38,10 +39,7 @@ void printReportBody(TBaseReport &canvas, ReportWindow &window, ReportLayout lay
         printProofPages(canvas, window);
         return;
     case ReportLayout::Compare:
-        // Each layout's body plugs in here, beside printFontBlocks; until it does, the run says
-        // so rather than print another layout under its name.
-        canvas.Fail(Failure(QStringLiteral("The %1 layout cannot be printed yet").arg(reportLayoutText(layout)),
-                            FailureKind::Other));
+        printCompare(canvas, window);
         return;
     }
 }

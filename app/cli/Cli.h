@@ -84,6 +84,9 @@ QCommandLineOption layoutOption();
 // one usage-error line.
 enum class ReportLayout;
 std::optional<int> readLayoutOption(const VerbParser &verb, ReportLayout &layout, CliStreams io);
+// --sizes N,N,...: the Compare layout's sizes (SampleSettings::compareSizes), each 6 to 72.
+QCommandLineOption sizesOption();
+std::optional<int> readSizesOption(const VerbParser &verb, SampleSettings &settings, CliStreams io);
 
 QCommandLineOption matchOption();
 // The choice of fonts that fonts, report and print share: --match WORDS, --where FACETS,

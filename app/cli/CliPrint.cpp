@@ -9,7 +9,7 @@
 VerbParser printVerb()
 {
     VerbParser verb(QStringLiteral("print"),
-                    QStringLiteral("[--copies N] [--printer NAME] [--layout LAYOUT] [--size N] [--style STYLE] [--text TEXT] "
+                    QStringLiteral("[--copies N] [--printer NAME] [--layout LAYOUT] [--sizes N,N,...] [--size N] [--style STYLE] [--text TEXT] "
                                    "[--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
                                    "[--where FACETS] [--families] [--names-from FILE]"),
                     QStringLiteral("Prints the report of the screen fonts (by default as the window's defaults "
@@ -24,6 +24,7 @@ VerbParser printVerb()
                                           "else its first)."),
                            QStringLiteral("NAME")),
         layoutOption(),
+        sizesOption(),
     });
     verb.addOptions(sampleOptions());
     return verb;
@@ -48,6 +49,8 @@ int runPrintCommand(const QStringList &args, CliStreams io)
         return *status;
     ReportLayout layout = ReportLayout::Catalogue;
     if (const auto status = readLayoutOption(verb, layout, io))
+        return *status;
+    if (const auto status = readSizesOption(verb, settings, io))
         return *status;
 
     CliReportRun run;

@@ -49,7 +49,7 @@ std::optional<ReportDocument> CliReportRun::generate(std::optional<QSizeF> paper
 VerbParser reportVerb()
 {
     VerbParser verb(QStringLiteral("report"),
-                    QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--layout LAYOUT] [--size N] [--style STYLE] "
+                    QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--layout LAYOUT] [--sizes N,N,...] [--size N] [--style STYLE] "
                                    "[--text TEXT] [--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
                                    "[--where FACETS] [--families] [--names-from FILE]"),
                     QStringLiteral("The printed font report without its dialogs: the screen fonts, or with "
@@ -69,6 +69,7 @@ VerbParser reportVerb()
                                           "instead of the screen fonts (default: the screen fonts)."),
                            QStringLiteral("INDEX")),
         layoutOption(),
+        sizesOption(),
     });
     verb.addOptions(sampleOptions());
     return verb;
@@ -88,6 +89,8 @@ int runReportCommand(const QStringList &args, CliStreams io)
         return *status;
     ReportLayout layout = ReportLayout::Catalogue;
     if (const auto status = readLayoutOption(verb, layout, io))
+        return *status;
+    if (const auto status = readSizesOption(verb, settings, io))
         return *status;
     if (pdfPath.isEmpty() && htmlPath.isEmpty())
         return verb.usageError(io, QStringLiteral("Report needs --pdf FILE or --html FILE"));

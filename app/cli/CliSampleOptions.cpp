@@ -48,6 +48,38 @@ std::optional<int> readLayoutOption(const VerbParser &verb, ReportLayout &layout
     return std::nullopt;
 }
 
+QCommandLineOption sizesOption()
+{
+    return QCommandLineOption(QStringLiteral("sizes"),
+                              QStringLiteral("The compare layout's sizes in points, in order, separated by "
+                                             "commas, each %1 to %2 (default 12,24,48).")
+                                  .arg(SampleSettings::kMinSize)
+                                  .arg(SampleSettings::kMaxSize),
+                              QStringLiteral("N,N,..."));
+}
+
+std::optional<int> readSizesOption(const VerbParser &verb, SampleSettings &settings, CliStreams io)
+{
+    if (!verb.values().isSet(QStringLiteral("sizes")))
+        return std::nullopt;
+    const QString value = verb.values().value(QStringLiteral("sizes"));
+    QList<int> sizes;
+    for (const QString &part : value.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int size = part.trimmed().toInt(&ok);
+        if (!ok)
+            return verb.usageError(io, QStringLiteral("Sizes '%1' are not whole numbers separated by commas").arg(value));
+        if (!SampleSettings::sizeInRange(size))
+            return verb.usageError(io, QStringLiteral("Size %1 is outside %2 to %3 points")
+                                           .arg(size)
+                                           .arg(SampleSettings::kMinSize)
+                                           .arg(SampleSettings::kMaxSize));
+        sizes.append(size);
+    }
+    settings.compareSizes = sizes;
+    return std::nullopt;
+}
+
 QList<QCommandLineOption> sampleOptions()
 {
     return QList<QCommandLineOption>{

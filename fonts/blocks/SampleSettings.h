@@ -4,6 +4,7 @@
 
 #include <QRgb>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <optional>
@@ -57,6 +58,8 @@ struct SampleSettings
     // The report prints a line of each font's details (file name, format, version, licence)
     // under its header.
     bool detailsLines = false;
+    // The Compare layout's sizes, in points, one group of lines each, in this order.
+    QList<int> compareSizes{12, 24, 48};
 
     bool operator==(const SampleSettings &) const = default;
 

@@ -58,6 +58,8 @@ private slots:
     void damagedFacesInBoundedMemory_data();
     void damagedFacesInBoundedMemory();
     void undrawableFontNotedAndSaid();
+    void compareLayout_data();
+    void compareLayout();
 };
 
 void CliReportTest::writesPdfAndHtml()
@@ -356,5 +358,55 @@ void CliReportTest::undrawableFontNotedAndSaid()
     QVERIFY2(extracted.count(QStringLiteral("Sphinx of black quartz")) == 8, qPrintable(extracted));
 }
 
+// The Compare layout: for each size, under its heading, one line per font of the list in the
+// list's order, labelled with the font's name, each in its own face.
+void CliReportTest::compareLayout_data()
+{
+    QTest::addColumn<QStringList>("sizes");
+    QTest::addColumn<QStringList>("headings");
+    QTest::newRow("default sizes") << QStringList{} << QStringList{"12 pt", "24 pt", "48 pt"};
+    QTest::newRow("sizes given") << QStringList{"--sizes", "30,9"} << QStringList{"30 pt", "9 pt"};
+}
+
+void CliReportTest::compareLayout()
+{
+    QFETCH(QStringList, sizes);
+    QFETCH(QStringList, headings);
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("three.txt"));
+    const QStringList three{"Liberation Serif", "DejaVu Sans Mono", "Nimbus Sans"};
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(three.join(QLatin1Char('\n')).toUtf8() + '\n');
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    const Result result = run(QStringList{"--layout", "compare", "--names-from", list, "--text", "Hamburgefonstiv", "--pdf", pdf}
+                              + sizes);
+    QCOMPARE(result.status, 0);
+    QStringList lines = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                            .split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.simplified();
+    lines.removeAll(QString());
+    QStringList expected{QStringLiteral("Supported Screen Fonts (names from three.txt)")};
+    for (const QString &heading : headings) {
+        expected << heading;
+        for (const QString &name : three)
+            expected << name + QStringLiteral(" Hamburgefonstiv");
+    }
+    expected << QStringLiteral("Page 1");
+    QCOMPARE(lines, expected);
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
+    for (const QString &face : {"LiberationSerif", "DejaVuSansMono", "NimbusSans-Regular"})
+        QVERIFY2(fonts.contains(QLatin1Char('+') + face + QLatin1Char(' ')), qPrintable(fonts));
+
+    // A size outside the sizes a user may choose is refused before anything is written.
+    const Result refused = run({"--layout", "compare", "--sizes", "12,5", "--pdf", dir.filePath("x.pdf")});
+    QCOMPARE(refused.status, 2);
+    QVERIFY2(refused.err.contains(QLatin1String("Size 5 is outside 6 to 72 points")), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(dir.filePath("x.pdf")));
+}
+
 QTEST_GUILESS_MAIN(CliReportTest)
+
 #include "tst_cli_report.moc"
