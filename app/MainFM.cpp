@@ -16,6 +16,7 @@
 #include "FontFacets.h"
 #include "FontFilter.h"
 #include "FontMenu.h"
+#include "CompareSheet.h"
 #include "FacetChooser.h"
 #include "FacetNames.h"
 #include "FontNameList.h"
@@ -95,6 +96,8 @@ constexpr int FallbackActivationMs = 1000;
 constexpr int FindWidth = 190;
 constexpr int FindHeight = 24;
 constexpr int FindMargin = 4;
+// The least the field keeps beside the buttons; narrower, it takes a row of its own.
+constexpr int FindLeast = 100;
 // One screen frame: the progress bar is not drawn more often than this during a build.
 constexpr int FrameMs = 16;
 
@@ -412,9 +415,35 @@ void TFontsPrinterForm::createControls()
     connect(helpKey, &QShortcut::activated, AbouTButton, &QPushButton::click);
     SystemMenu = TWindowMenu::standard();
 
+    nameControlsForScreenReaders();
+
     m_controlsMade = true;
     fitColumnToColourNames();
     updateMinimumSize();
+}
+
+void TFontsPrinterForm::nameControlsForScreenReaders()
+{
+    // Controls whose caption does not say what they are, or that have none.
+    PrinterComboBox->setAccessibleName(QStringLiteral("Printer"));
+    ComboBoxStyles->setAccessibleName(QStringLiteral("Show styles"));
+    FontColorComboBox->setAccessibleName(QStringLiteral("Font color"));
+    BackgroundColorComboBox->setAccessibleName(QStringLiteral("Background color"));
+    MissingComboBox->setAccessibleName(QStringLiteral("Missing characters"));
+    EditText->setAccessibleName(QStringLiteral("Sample text"));
+    FindEdit->setAccessibleName(QStringLiteral("Find fonts"));
+    // The field's clear button is a tool button of Qt's own inside it.
+    for (QToolButton *clear : FindEdit->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear the find text"));
+    for (QAction *clear : FindEdit->actions())
+        clear->setText(QStringLiteral("Clear the find text"));
+    ProgressBar->setAccessibleName(QStringLiteral("Progress"));
+    PanelFontCount->setAccessibleName(QStringLiteral("Fonts shown"));
+    PanelMarkCount->setAccessibleName(QStringLiteral("Fonts marked"));
+    FacetButton->setAccessibleName(QStringLiteral("Facets"));
+    FamiliesButton->setAccessibleName(QStringLiteral("Families"));
+    MarkedButton->setAccessibleName(QStringLiteral("Marked"));
+    Splitter1->setAccessibleName(QStringLiteral("Settings column width"));
 }
 
 void TFontsPrinterForm::FormCreate()
@@ -429,6 +458,11 @@ void TFontsPrinterForm::FormCreate()
     SizeSpinEdit->setMinValue(SampleSettings::kMinSize);
     SizeSpinEdit->setValue(SampleSettings::kDefaultSize);
     SizeSpinEdit->raise();
+    // Named for screen readers, with its parts: the field's digits alone say nothing.
+    SizeSpinEdit->setAccessibleName(QStringLiteral("Font size"));
+    SizeSpinEdit->editor()->setAccessibleName(QStringLiteral("Font size"));
+    SizeSpinEdit->upButton()->setAccessibleName(QStringLiteral("Larger font size"));
+    SizeSpinEdit->downButton()->setAccessibleName(QStringLiteral("Smaller font size"));
     m_leftAnchors->add(SizeSpinEdit, akLeft | akTop);
     // Tab order: the top strip, the column (size field first), the sheet and its find field,
     // the text strip.
@@ -445,7 +479,11 @@ void TFontsPrinterForm::FormCreate()
     QWidget::setTabOrder(MissingComboBox, ScriptLineButton);
     QWidget::setTabOrder(ScriptLineButton, AbouTButton);
     QWidget::setTabOrder(AbouTButton, CloseBitBtn);
-    QWidget::setTabOrder(CloseBitBtn, FindEdit);   // the find field's row is above the sheet
+    // The find row above the sheet, left to right: its buttons, then the field.
+    QWidget::setTabOrder(CloseBitBtn, MarkedButton);
+    QWidget::setTabOrder(MarkedButton, FamiliesButton);
+    QWidget::setTabOrder(FamiliesButton, FacetButton);
+    QWidget::setTabOrder(FacetButton, FindEdit);
     QWidget::setTabOrder(FindEdit, FontsRichEdit);
     QWidget::setTabOrder(FontsRichEdit, EditText);
     QWidget::setTabOrder(EditText, ButtonSetText);
@@ -534,6 +572,8 @@ void TFontsPrinterForm::connectHandlers()
     connect(CloseBitBtn, &QPushButton::clicked, this, handler(&TFontsPrinterForm::CloseBitBtnClick));
     connect(ButtonSetText, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonSetTextClick));
     connect(ButtonDefault, &QPushButton::clicked, this, handler(&TFontsPrinterForm::ButtonDefaultClick));
+    // Enter in the sample text does "Set Text", as its button beside it.
+    connect(EditText, &QLineEdit::returnPressed, this, handler(&TFontsPrinterForm::ButtonSetTextClick));
     connect(FindEdit, &QLineEdit::textChanged, this, handler(&TFontsPrinterForm::FindEditChange));
     connect(FacetButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::showFacetMenu));
     connect(FamiliesButton, &QToolButton::clicked, this, handler(&TFontsPrinterForm::FamiliesButtonClick));
@@ -724,8 +764,9 @@ void TFontsPrinterForm::FacetChoiceChange()
 {
     const QString text = facetQueryInWords(m_facetQuery.text());
     FacetButton->setText(text.isEmpty() ? QStringLiteral("Facets") : QStringLiteral("Facets: ") + text);
+    FacetButton->setAccessibleName(FacetButton->text());
     FacetButton->adjustSize();
-    placeFacetButton();
+    layoutWindow();
     // Narrowed from the list as it stands, as a change of the find text is.
     FindEditChange();
 }
@@ -835,10 +876,45 @@ void TFontsPrinterForm::openFontProof(const QString &name)
         ProofWindow::open(name, m_fonts, EditText->text(), this);
 }
 
+void TFontsPrinterForm::setCompareView(bool on)
+{
+    if (m_compareView == on)
+        return;
+    m_compareView = on;
+    FindEditChange();   // the same fonts, shown the other way
+}
+
+QStringList TFontsPrinterForm::compareNames() const
+{
+    QStringList names = fontNames();
+    if (!MarkedButton->isChecked())
+        return names;
+    // In the order they were marked (or listed in the file opened).
+    QSet<QString> shown;
+    for (const QString &name : std::as_const(names))
+        shown.insert(name.toCaseFolded());
+    names.clear();
+    for (const QString &name : Marks.names()) {
+        if (shown.contains(name.toCaseFolded()))
+            names.append(name);
+    }
+    return names;
+}
+
 void TFontsPrinterForm::showFontMenu(int block, const QPoint &globalPos)
 {
-    if (block < 0) {
+    FontMenuCommands view;
+    view.compareView = [this] { runHandler([this] { setCompareView(!m_compareView); }); };
+    view.comparing = m_compareView;
+    view.markedOnly = MarkedButton->isChecked();
+    view.windowMenu = [this, globalPos] { showWindowMenu(globalPos); };
+    if (block < 0 && !m_compareView) {
         showWindowMenu(globalPos);
+        return;
+    }
+    if (m_compareView) {
+        // A size's block: the view itself is all there is to choose.
+        buildFontMenu(FontsRichEdit->fontBlockName(block), false, view, this)->popup(globalPos);
         return;
     }
     const QString name = FontsRichEdit->fontBlockName(block);
@@ -866,7 +942,9 @@ void TFontsPrinterForm::showFontMenu(int block, const QPoint &globalPos)
             MarksChange();
         });
     };
-    commands.windowMenu = [this, globalPos] { showWindowMenu(globalPos); };
+    commands.windowMenu = view.windowMenu;
+    commands.compareView = view.compareView;
+    commands.markedOnly = view.markedOnly;
     buildFontMenu(name, Marks.isMarked(name), commands, this)->popup(globalPos);
 }
 
@@ -1144,20 +1222,51 @@ void TFontsPrinterForm::showFacetMenu()
 
 void TFontsPrinterForm::placeFacetButton()
 {
-    // In the find field's row, left of it, as wide as its text needs (up to half the row).
-    const QRect find = FindEdit->geometry();
+    // The find row above the sheet: the buttons (Marked, Families, Facets, left to right), then
+    // the field at the right end. The buttons keep their whole text however narrow the window:
+    // short of room they lose their padding first, then the field takes a row of its own under
+    // them, the sheet's width, and the sheet starts lower. Only a long choice on the Facets
+    // button is cut, down to "Facets".
     const QRect sheet = FontsRichEdit->geometry();
-    const int room = std::max(0, find.left() - sheet.left() - 2 * FindMargin);
-    const int width = std::clamp(FacetButton->sizeHint().width(), 0, std::min(room, std::max(0, sheet.width() / 2)));
-    FacetButton->setGeometry(find.left() - FindMargin - width, find.top(), width, find.height());
-    // The families view left of it, where the row has room.
-    const int familiesWidth = std::clamp(FamiliesButton->sizeHint().width(), 0,
-                                         std::max(0, FacetButton->x() - sheet.left() - 2 * FindMargin));
-    FamiliesButton->setGeometry(FacetButton->x() - FindMargin - familiesWidth, find.top(), familiesWidth,
-                                find.height());
-    const int markedWidth = std::clamp(MarkedButton->sizeHint().width(), 0,
-                                       std::max(0, FamiliesButton->x() - sheet.left() - 2 * FindMargin));
-    MarkedButton->setGeometry(FamiliesButton->x() - FindMargin - markedWidth, find.top(), markedWidth, find.height());
+    const int bottom = sheet.bottom() + 1;
+    const int room = std::max(0, sheet.width() - 2 * FindMargin);
+    const int height = std::max(0, FindEdit->height());
+    const auto textWidth = [](QToolButton *button, const QString &text) {
+        return button->fontMetrics().horizontalAdvance(text);
+    };
+    const int padding = FacetButton->sizeHint().width() - textWidth(FacetButton, FacetButton->text());
+    QList<QToolButton *> buttons{MarkedButton, FamiliesButton, FacetButton};
+    QList<int> widths{MarkedButton->sizeHint().width(), FamiliesButton->sizeHint().width(),
+                      FacetButton->sizeHint().width()};
+    const int plainFacets = textWidth(FacetButton, QStringLiteral("Facets")) + padding;
+    widths[2] = std::clamp(widths[2], 0, std::max(plainFacets, room - widths[0] - widths[1] - 3 * FindMargin - FindWidth));
+    int gap = FindMargin;
+    const auto total = [&] { return widths[0] + widths[1] + widths[2] + 2 * gap; };
+    if (total() > room) {
+        // Tight: the text and a little room around it.
+        constexpr int TightPadding = 8;
+        widths = {textWidth(MarkedButton, MarkedButton->text()) + TightPadding,
+                  textWidth(FamiliesButton, FamiliesButton->text()) + TightPadding,
+                  std::max(textWidth(FacetButton, QStringLiteral("Facets")) + TightPadding,
+                           std::min(widths[2], room - textWidth(MarkedButton, MarkedButton->text())
+                                                   - textWidth(FamiliesButton, FamiliesButton->text()) - 2 * TightPadding - 4))};
+        gap = 2;
+    }
+    const int oneRowFind = room - total() - FindMargin;
+    const bool oneRow = oneRowFind >= FindLeast;
+    const int rowTop = TopHeight + FindMargin;
+    const int findWidth = oneRow ? std::min(FindWidth, oneRowFind) : room;
+    const int findTop = oneRow ? rowTop : rowTop + height + FindMargin;
+    const int right = sheet.left() + FindMargin + room;
+    FindEdit->setGeometry(right - findWidth, findTop, findWidth, height);
+    int x = oneRow ? right - findWidth - FindMargin : right;
+    for (qsizetype i = buttons.size() - 1; i >= 0; --i) {
+        x -= widths[i];
+        buttons[i]->setGeometry(x, rowTop, widths[i], height);
+        x -= gap;
+    }
+    const int top = findTop + height + FindMargin;
+    FontsRichEdit->setGeometry(sheet.left(), top, sheet.width(), std::max(0, bottom - top));
 }
 
 void TFontsPrinterForm::SystemCommand(unsigned command)
@@ -1244,6 +1353,17 @@ void TFontsPrinterForm::FillFontSheet(bool screenMode)
     const FontNameList &list = !screenMode ? *PrinterFontList
         : FamiliesButton->isChecked() && FamilyFontList ? *FamilyFontList : *ScreenFontList;
     publishSettings();
+    if (m_compareView) {
+        // The compare view is a few lines per font, made here: a build that runs is replaced
+        // by an empty one, whose closing steps end this view's too.
+        static const FontNameList none;
+        m_sheetBuilder->start(none);
+        FontsRichEdit->setMarks(nullptr);   // a size's block is no font to mark
+        m_compareCount = buildCompareSheet(*FontsRichEdit, compareNames(), m_fonts, sampleSettings(),
+                                           m_facetTable.get(), *this);
+        return;
+    }
+    FontsRichEdit->setMarks(&Marks);
     // Replaces a build that runs: its blocks are dropped from here on.
     m_sheetBuilder->start(list);
 }
@@ -1261,6 +1381,8 @@ quint64 TFontsPrinterForm::buildNumber() const
 void TFontsPrinterForm::sheetBuilt(quint64 build, std::exception_ptr failure)
 {
     Q_UNUSED(build);
+    if (m_compareView && !failure)
+        setCountText(QStringLiteral("%1 Fonts compared").arg(m_compareCount));
     if (failure) {
         // Shown once the builder has returned to the event loop: the error box is modal.
         QTimer::singleShot(0, this, [failure] { runHandler([failure] { std::rethrow_exception(failure); }); });

@@ -171,6 +171,10 @@ public:
     // The context menu of the sheet's block (the window menu where there is no block).
     void showFontMenu(int block, const QPoint &globalPos);
     // Opens a font's proof; the menu offers "Proof..." once one is given.
+    // The sheet as the Compare layout prints it: the sample text in every font shown (the
+    // marked ones, in the order they were marked, when only they are shown) at each compare size.
+    void setCompareView(bool on);
+    bool compareView() const { return m_compareView; }
     void setProofOpener(std::function<void(const QString &name)> opener) { m_proofOpener = std::move(opener); }
     // The proof of a font in a window of its own (one per font, raised when open), with the
     // sample text as it stands. The window's own opener, and double click or Enter on a block.
@@ -259,6 +263,8 @@ private:
     void showFacetMenu();
     void placeFacetButton();
     void showMarkCount();
+    QStringList compareNames() const;
+    void nameControlsForScreenReaders();
     // The list the sheet shows in the current mode and view.
     const FontNameList *shownList() const;
     // The tooltip over a block: the details of its font (or, on a family's face line, of that
@@ -297,4 +303,6 @@ private:
     QThread *m_facetThread = nullptr;
     QHash<QString, QString> m_detailsShown;     // "index:file" -> detailsText
     std::function<void(const QString &name)> m_proofOpener;
+    bool m_compareView = false;
+    int m_compareCount = 0;   // the fonts the compare view shows
 };

@@ -3,13 +3,78 @@
 #include "Anchors.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRubberBand>
+
+// The wider area that catches the mouse for the splitter: drawn by nothing (what lies beneath
+// shows through), above the column's edge, the splitter and the sheet's frame.
+class SplitterCatch : public QWidget
+{
+public:
+    explicit SplitterCatch(TSplitter *splitter)
+        : QWidget(splitter->parentWidget())
+        , m_splitter(splitter)
+    {
+        setObjectName(QStringLiteral("SplitterCatch"));
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { m_splitter->mousePressEvent(event); }
+    void mouseMoveEvent(QMouseEvent *event) override { m_splitter->mouseMoveEvent(event); }
+    void mouseReleaseEvent(QMouseEvent *event) override { m_splitter->mouseReleaseEvent(event); }
+
+private:
+    TSplitter *m_splitter;
+};
 
 TSplitter::TSplitter(QWidget *column, QWidget *parent)
     : QWidget(parent)
     , m_column(column)
 {
     setCursor(Qt::SplitHCursor);
+    m_catch = new SplitterCatch(this);
+}
+
+bool TSplitter::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+        placeCatch();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void TSplitter::placeCatch()
+{
+    if (!m_catch)
+        return;
+    m_catch->setGeometry(geometry().adjusted(-CatchPixels, 0, CatchPixels, 0));
+    m_catch->setVisible(isVisibleTo(parentWidget()));
+    m_catch->raise();
+}
+
+void TSplitter::paintEvent(QPaintEvent *)
+{
+    // A grip in the middle of the bar: a column of dots, as desktops draw a splitter's handle.
+    QPainter p(this);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
+    const int dots = 7;
+    const int step = 4;
+    const int top = height() / 2 - dots * step / 2;
+    const int x = width() / 2;
+    for (int i = 0; i < dots; ++i) {
+        p.fillRect(x, top + i * step, 1, 2, dark);
+        p.fillRect(x - 1, top + i * step, 1, 1, light);
+    }
 }
 
 int TSplitter::proposedWidth(int dx) const

@@ -377,8 +377,13 @@ void MainWindowTest::splitterDrag()
     QVERIFY(!line->isVisible());
     QCOMPARE(w->PanelLeft->width(), width);
     QCOMPARE(w->Splitter1->x(), width);
-    // Below the find field's row.
-    QCOMPARE(w->FontsRichEdit->geometry(), QRect(width + 3, 41 + 32, 734 - width - 3, w->PanelLeft->height() - 32));
+    // Below the find field's row; a sheet too narrow for the field beside the row's buttons
+    // has the field in a second row.
+    const int rows = w->FindEdit->y() > w->FacetButton->y() ? 2 : 1;
+    QCOMPARE(rows, 734 - width - 3 > 300 ? 1 : 2);
+    const int findRows = 32 + (rows - 1) * 28;
+    QCOMPARE(w->FontsRichEdit->geometry(),
+             QRect(width + 3, 41 + findRows, 734 - width - 3, w->PanelLeft->height() - findRows));
     // The column's anchored controls follow its width.
     QCOMPARE(w->Bevel1->width(), 166 + width - 176);
     QCOMPARE(w->FontColorComboBox->width(), 149 + width - 176);

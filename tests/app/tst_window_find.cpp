@@ -73,10 +73,12 @@ private slots:
             const QRect find = w->FindEdit->geometry();
             QVERIFY(!find.intersects(sheet));
             QCOMPARE(find.bottom() + 1 + 4, sheet.top());
-            QCOMPARE(find.top(), w->PanelTop->geometry().bottom() + 1 + 4);
+            // In a narrow window the field has a row of its own under the row's buttons.
+            QVERIFY(find.top() >= w->PanelTop->geometry().bottom() + 1 + 4);
             QCOMPARE(find.right() + 4, sheet.right());
             QVERIFY(find.left() >= sheet.left());
-            QVERIFY(find.width() >= 150);
+            // Narrower, the field gives way to the buttons beside it.
+            QVERIFY(find.width() >= 150 || size.width() < 734);
             QCOMPARE(sheet.bottom(), w->Panel2->geometry().top() - 1);
         }
         QVERIFY(w->FindEdit->isClearButtonEnabled());

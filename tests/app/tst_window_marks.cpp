@@ -203,6 +203,38 @@ private slots:
                     && sheetNames(w->FontsRichEdit) == (QStringList{QStringLiteral("Beta Serif"), QStringLiteral("Epsilon")}));
     }
 
+    // The compare view shows the marked fonts in the order they were marked, one line each
+    // labelled with its name, in a block per compare size; back on the sheet the marks are there.
+    void compareViewOfTheMarked()
+    {
+        auto w = shownWindow();
+        FontSheetView *sheet = w->FontsRichEdit;
+        const QStringList marked{QStringLiteral("Gamma Mono"), QStringLiteral("Alpha Sans"), QStringLiteral("Epsilon")};
+        for (const QString &name : marked)
+            sheet->toggleMark(blockOf(sheet, name));
+        w->MarkedButton->click();
+        QTRY_VERIFY(!w->isBuilding() && sheet->fontBlockCount() == 3);
+        w->setCompareView(true);
+        QTRY_VERIFY(!w->isBuilding() && sheetNames(sheet) == (QStringList{"12 pt", "24 pt", "48 pt"}));
+        QCOMPARE(w->PanelFontCount->text(), QStringLiteral("3 Fonts compared"));
+        QCOMPARE(sheet->marks(), nullptr);   // a size is no font to mark
+        for (int block = 0; block < 3; ++block) {
+            QStringList labels;
+            for (const QString &line : sheet->fontBlockSample(block).split(QLatin1Char('\n')))
+                labels << line.section(QStringLiteral(": "), 0, 0);
+            QCOMPARE(labels, marked);
+        }
+        // Each line's sample in its font at the block's size, its label in the frame face.
+        const SheetLine line = sheet->line(sheet->document().lineCount() > 0 ? 1 : 0);
+        QCOMPARE(line.pieces.size(), 2);
+        QCOMPARE(line.pieces.at(0).attributes.role, TextRole::Frame);
+        QCOMPARE(line.pieces.at(1).attributes.face, QStringLiteral("Gamma Mono"));
+        QCOMPARE(line.pieces.at(1).attributes.size, 12);
+        w->setCompareView(false);
+        QTRY_VERIFY(!w->isBuilding() && sheetNames(sheet).size() == 3);
+        QVERIFY(sheet->isMarked(0) && sheet->isMarked(1) && sheet->isMarked(2));
+    }
+
     // The font's menu copies its name and file path; off the blocks the window menu stays.
     void fontMenuCopies()
     {

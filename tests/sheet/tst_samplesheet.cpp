@@ -647,7 +647,9 @@ private slots:
             QAccessibleInterface *focused = list->focusChild();
             QVERIFY(focused);
             QCOMPARE(focused->text(QAccessible::Name), names.at(expected));
-            QCOMPARE(focused->text(QAccessible::Description), sample);
+            // The header with its notes, then the sample lines.
+            QCOMPARE(focused->text(QAccessible::Description), sheet->fontBlockHeader(expected) + QLatin1Char('\n') + sample);
+            QVERIFY(sheet->fontBlockHeader(expected).startsWith(QStringLiteral("-- ") + names.at(expected)));
             QVERIFY(focused->state().focused);
             QVERIFY(!focused->state().offscreen);
             QCOMPARE(list->indexOfChild(focused), expected);
@@ -725,7 +727,8 @@ private slots:
         for (int i = 0; i < list->childCount(); ++i) {
             QCOMPARE(list->child(i)->role(), QAccessible::ListItem);
             read.append(list->child(i)->text(QAccessible::Name));
-            QCOMPARE(list->child(i)->text(QAccessible::Description), QStringLiteral("Sample"));
+            QCOMPARE(list->child(i)->text(QAccessible::Description),
+                     QStringLiteral("-- %1 --\nSample").arg(list->child(i)->text(QAccessible::Name)));
         }
         QCOMPARE(read, expected);
     }

@@ -30,6 +30,14 @@ QMenu *buildFontMenu(const QString &name, bool marked, const FontMenuCommands &c
         menu->addSeparator();
         addCommand(menu, marked ? QMenu::tr("&Unmark") : QMenu::tr("&Mark"), commands.toggleMark);
     }
+    if (commands.compareView) {
+        menu->addSeparator();
+        addCommand(menu,
+                   commands.comparing    ? QMenu::tr("Back to the &Sheet")
+                   : commands.markedOnly ? QMenu::tr("&Compare the Marked Fonts")
+                                         : QMenu::tr("&Compare the Fonts Shown"),
+                   commands.compareView);
+    }
     if (commands.windowMenu) {
         menu->addSeparator();
         addCommand(menu, QMenu::tr("&Window Menu"), commands.windowMenu);

@@ -16,6 +16,10 @@ struct FontMenuCommands
     std::function<void()> openProof;     // empty until a proof can be opened
     std::function<void()> toggleMark;    // empty where the sheet keeps no marks
     std::function<void()> windowMenu;    // the window's own menu, still one step away
+    // The compare view of the fonts shown (or the marked ones) and back; comparing: it is shown.
+    std::function<void()> compareView;
+    bool comparing = false;
+    bool markedOnly = false;
 };
 
 // The context menu of one font's block, named after it. Every command runs queued, once the

@@ -610,6 +610,13 @@ QString FontSheetView::fontBlockSample(int index) const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString FontSheetView::fontBlockHeader(int index) const
+{
+    if (index < 0 || index >= fontBlockCount())
+        return {};
+    return d->doc.lineText(d->blocks[size_t(index)].line);
+}
+
 QRect FontSheetView::fontBlockRect(int index) const
 {
     if (index < 0 || index >= fontBlockCount())

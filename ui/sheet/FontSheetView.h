@@ -108,6 +108,7 @@ public:
     int fontBlockCount() const;
     QString fontBlockName(int index) const;
     QString fontBlockSample(int index) const;   // the lines after the header, joined by '\n'
+    QString fontBlockHeader(int index) const;   // the header line's text, notes and all
     QRect fontBlockRect(int index) const;       // in viewport pixels; may lie outside the view
     int currentFontBlock() const;               // the block holding the caret, -1 for none
     int fontBlockAt(QPoint viewportPos) const;  // -1 for none

@@ -31,7 +31,10 @@ public:
             return {};
         switch (t) {
         case QAccessible::Name: return m_view->fontBlockName(m_index);
-        case QAccessible::Description: return m_view->fontBlockSample(m_index);
+        // The header as the sheet shows it, with its notes ("(TrueType)", "[Armenian sample]"),
+        // then the sample lines.
+        case QAccessible::Description:
+            return m_view->fontBlockHeader(m_index) + QLatin1Char('\n') + m_view->fontBlockSample(m_index);
         default: return {};
         }
     }
