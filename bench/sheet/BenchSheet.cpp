@@ -3,7 +3,8 @@
 //   fonts=N window_ms=W window_cpu_ms=U first_paint_ms=A build_ms=B scroll_ms=C scroll_worst_ms=D
 //   page_ms=E filter_ms=F filter_worst_ms=G facet_ms=J facet_worst_ms=K facet_index_ms=L
 //   bare_tables_ms=M facet_cached_ms=O peak_rss_mb=H peak_rss_no_facets_mb=P missing_glyph_lines=I
-//   ui_block_ms_max=Q idle_ms=R
+//   ui_block_ms_max=Q idle_ms=R mark_ms=S marked_ms=T marked_worst_ms=U mark_shown_ms=V
+//   open_list_ms=X open_list_worst_ms=Y chooser_ms=Z chooser_values=N
 // first paint: from the build's start until the sheet has painted a full screen of new lines;
 // ui_block_ms_max: the longest the window's event loop was kept from a timer due every
 // millisecond during the whole first build, from its start on the GUI thread (goal 16);
@@ -27,7 +28,13 @@
 // facet_cached_ms builds the data again from its cache. Each of the first two runs twice and
 // keeps the better time, so the file system's cache is warm for both. peak_rss_mb is the window's
 // peak, facets read; peak_rss_no_facets_mb is the same run in a second child whose font source
-// gives no facets (today's sheet without them). The facet cache of a run lives in a temporary
+// gives no facets (today's sheet without them).
+// Marks: mark_ms, one font marked at the caret to its box painted; marked_ms and marked_worst_ms,
+// "Marked" turned on and off with 500 fonts marked, to the narrowed (or widened) sheet painted;
+// mark_shown_ms, one more font unmarked while only the marked are shown; open_list_ms and
+// open_list_worst_ms, a list of those 500 names opened ("Open a List...") from the whole sheet.
+// chooser_ms: the languages' chooser asked for to its list painted (median of five); chooser_values
+// the languages it lists. The facet cache of a run lives in a temporary
 // folder (XDG_CACHE_HOME), so the user's own cache is not touched.
 //
 //   typeshelf-bench-sheet                 1,500, 5,000, 10,000 and 20,000 synthetic fonts
@@ -39,6 +46,7 @@
 //                                         the picture shows the window after the last jump
 #include "CupsClient.h"
 #include "CupsPrintServer.h"
+#include "FacetChooser.h"
 #include "FontChoice.h"
 #include "FontFacets.h"
 #include "FontSample.h"
@@ -54,6 +62,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -159,6 +168,31 @@ public:
         }
         TFontsPrinterForm::setBusyCursor(busy);
     }
+};
+
+// Calls back after each paint of a widget.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget *widget, std::function<void()> painted) : m_painted(std::move(painted))
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            // Painted here, so the time taken includes the painting.
+            watched->removeEventFilter(this);
+            const bool handled = watched->event(event);
+            watched->installEventFilter(this);
+            m_painted();
+            return handled;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
 };
 
 double median(std::vector<double> v)
@@ -402,6 +436,35 @@ QString markTimes(TFontsPrinterForm &form, const std::function<double(const std:
         .arg(median(shownMarks), 0, 'f', 1).arg(median(opens), 0, 'f', 1).arg(worst(opens), 0, 'f', 1);
 }
 
+// The languages' chooser: from asking for it to its list painted, median of five openings;
+// the languages it lists.
+QString chooserTimes(TFontsPrinterForm &form)
+{
+    std::vector<double> opens;
+    int values = 0;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer t;
+        t.start();
+        FacetChooser *chooser = form.openFacetChooser(FacetQuery::Key::Lang);
+        if (!chooser)
+            return QStringLiteral(" chooser_ms=-1");
+        qint64 paintedAt = -1;
+        PaintWatch watch(chooser->list()->viewport(), [&] {
+            if (paintedAt < 0)
+                paintedAt = t.nsecsElapsed();
+        });
+        QElapsedTimer guard;
+        guard.start();
+        while (paintedAt < 0 && guard.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        opens.push_back(paintedAt / 1e6);
+        values = chooser->list()->count();
+        chooser->reject();
+        QCoreApplication::processEvents();
+    }
+    return QStringLiteral(" chooser_ms=%1 chooser_values=%2").arg(median(opens), 0, 'f', 1).arg(values);
+}
+
 int runOne(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -558,7 +621,7 @@ int runOne(int argc, char **argv)
     // Marks: one font marked at the caret (its box painted), 500 marks shown alone with "Marked"
     // and widened again, one more font marked while only the marked are shown, and a list of
     // the 500 read into the marks ("Open a List..."), each to the sheet painted.
-    const QString marks = markTimes(form, timeChange);
+    const QString marks = markTimes(form, timeChange) + chooserTimes(form);
 
     if (argc >= 3)
         form.grab().save(QString::fromLocal8Bit(argv[2]));
