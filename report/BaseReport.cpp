@@ -4,7 +4,6 @@
 #include "FaceProblem.h"
 
 #include "FontSource.h"
-#include "FontconfigFontSource.h"
 #include "ReportSystem.h"
 #include "TextShaper.h"
 
@@ -66,12 +65,9 @@ StyledFace TBaseReport::drawFace(const Font &font)
 {
     if (!font.faceFile.file.isEmpty())
         return font.faceFile;
-    const StyleSet style{font.bold, font.italic};
-    StyledFace face = m_faces ? m_faces->styledFace(font.face, style) : StyledFace();
-    // A source without files (a stand-in): the face fontconfig itself matches.
-    if (face.file.isEmpty())
-        face = matchStyledFace(faceData(font.face).family, style);
-    return face;
+    // The report's one way to fonts: the source it was given (a source without files draws
+    // nothing from files, and widths fall back to Qt's metrics).
+    return m_faces ? m_faces->styledFace(font.face, {font.bold, font.italic}) : StyledFace();
 }
 
 double TBaseReport::textWidth(const Font &font, const QString &text)
@@ -406,6 +402,11 @@ ReportDocument TBaseReport::endReport(const QString &title)
     document.pages = std::move(m_pages);
     document.bookmarks = std::move(m_bookmarks);
     document.fontsNotDrawn = std::move(m_notDrawn);
+    if (m_faces) {
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true})
+                document.substituteFaces[2 * bold + italic] = m_faces->substituteFace({bold, italic});
+    }
     m_pages.clear();
     m_bookmarks.clear();
     m_notDrawn.clear();

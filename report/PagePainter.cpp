@@ -10,6 +10,7 @@ StyledFace faceToDraw(const DrawnText &text)
 {
     if (!text.drawFace.file.isEmpty())
         return text.drawFace;
+    // A text made by hand, not recorded by a canvas over a font source.
     return matchStyledFace(text.family.isEmpty() ? text.face : text.family, {text.bold, text.italic});
 }
 

@@ -724,7 +724,10 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     std::unique_ptr<FontFace> face = m_library.open(drawn.file, drawn.index);
     if (!face) {
         // A face FreeType cannot draw (a bitmap font): the generic sans-serif face instead.
-        const StyledFace substitute = matchStyledFace(QStringLiteral("sans-serif"), {text.bold, text.italic});
+        // The report's font source's substitute; fontconfig's for a document made by hand.
+        StyledFace substitute = m_document.substituteFace(text.bold, text.italic);
+        if (substitute.file.isEmpty())
+            substitute = matchStyledFace(QStringLiteral("sans-serif"), {text.bold, text.italic});
         const QString subKey = faceKey(substitute);
         m_substitutes.insert(key, subKey);
         m_lastPage[subKey] = std::max(m_lastPage.value(subKey), m_lastPage.value(key, page));

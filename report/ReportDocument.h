@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <array>
+
 // The page's rules, in inches. Letter paper is the page when no printer's paper is known.
 inline constexpr QSizeF kLetterPaper(8.5, 11.0);   // portrait
 inline constexpr double kPageMargin = 0.5;         // the text band's distance from each edge
@@ -48,8 +50,9 @@ struct DrawnText
     QByteArray features;
 };
 
-// The face a painted output draws a text with: its recorded face, or for a text recorded without
-// one (made by hand) the face fontconfig matches for its family and style.
+// The face a painted output draws a text with: its recorded face, or for a text made by hand
+// (recorded without one, by no canvas over a font source) the face fontconfig matches for its
+// family and style.
 StyledFace faceToDraw(const DrawnText &text);
 
 struct ReportPage
@@ -85,4 +88,8 @@ struct ReportDocument
     QList<ReportPage> pages;  // page 1 first
     QList<ReportBookmark> bookmarks;   // in report order
     QStringList fontsNotDrawn;         // fonts whose faces FreeType cannot draw: header note only
+    // The report's font source's substitute (FontSource::substituteFace) in each style, for a
+    // writer that meets a text whose face it cannot draw: index 2 × bold + italic.
+    std::array<StyledFace, 4> substituteFaces;
+    const StyledFace &substituteFace(bool bold, bool italic) const { return substituteFaces[2 * bold + italic]; }
 };

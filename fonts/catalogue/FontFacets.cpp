@@ -504,14 +504,14 @@ struct FacetTableBuilder
     }
 };
 
-std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile)
+std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile, FcConfig *config)
 {
     auto table = std::make_shared<FacetTable>();
     QHash<QString, CachedTables> cache = readCache(cacheFile);
     bool cacheChanged = false;
     QHash<QString, CachedTables> used;
 
-    const FontSetPtr set = listFonts(nullptr, {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
+    const FontSetPtr set = listFonts(config, {FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_FILE, FC_INDEX,
         FC_FONTFORMAT, FC_FOUNDRY, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, FC_LANG, FC_OUTLINE, FC_VARIABLE, FC_COLOR});
     QHash<const FcLangSet *, QList<quint16>> langIds;   // not shared between patterns, but cheap to key
     for (int i = 0; set && i < set->nfont; ++i) {

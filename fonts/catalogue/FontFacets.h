@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <array>
+
+typedef struct _FcConfig FcConfig;
 #include <memory>
 
 struct _FcPattern;
@@ -114,12 +116,13 @@ void readPatternFacets(_FcPattern *pattern, FaceFacets &face);
 // The kinds a face's OS/2 family class, PANOSE and spacing say it is (FontKind bits).
 quint16 kindsOf(quint8 familyClass, const std::array<quint8, 10> &panose, int spacing, bool coversNoLanguage);
 
-// Builds the facets of every face the current fontconfig configuration lists: what fontconfig
+// Builds the facets of every face a fontconfig configuration lists (config, or the current one
+// when null; a font source passes its own): what fontconfig
 // caches (languages, spacing, weight, width, slant, format, variable, colour) and, per face,
 // the tables readFaceTables reads, taken from cacheFile where the file's path, size and time
 // are unchanged there, and written back to it when anything was read (an empty cacheFile keeps
 // nothing). Thread-safe: it shares nothing with any font source.
-std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile);
+std::shared_ptr<FacetTable> buildFacetTable(const QString &cacheFile, FcConfig *config = nullptr);
 
 // The cache file in the user's cache folder (XDG_CACHE_HOME).
 QString defaultFacetCacheFile();

@@ -101,6 +101,11 @@ public:
         return {face.file, face.index, style.bold, style.italic};
     }
 
+    // The face drawn in place of one that cannot be drawn at all (its file unreadable or of
+    // bitmaps a writer cannot embed), in a style: the system's generic sans-serif face. A source
+    // that cannot tell gives the name "sans-serif"'s face as styledFace() resolves it.
+    virtual StyledFace substituteFace(StyleSet style) { return styledFace(QStringLiteral("sans-serif"), style); }
+
     // The characters and languages of the face that stands for a name. A source without
     // character sets cannot tell (the default); the text is then shown as typed.
     virtual FaceCoverage coverage(const QString &name)

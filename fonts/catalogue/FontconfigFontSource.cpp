@@ -711,7 +711,8 @@ QList<FamilyFace> FontconfigFontSource::familyFaces(const QString &family)
 
 std::shared_ptr<FacetTable> FontconfigFontSource::buildFacets()
 {
-    return buildFacetTable(defaultFacetCacheFile());
+    // The faces of this source's own configuration, not of whichever is current now.
+    return buildFacetTable(defaultFacetCacheFile(), d->config);
 }
 
 FaceCoverage FontconfigFontSource::coverage(const QString &name)
