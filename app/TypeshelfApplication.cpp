@@ -18,9 +18,13 @@ TypeshelfApplication::TypeshelfApplication(int &argc, char **argv)
 
 bool TypeshelfApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The last net: no handler is meant to throw (failures are values), so what lands here is
+    // logged as a fault besides being shown.
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        qWarning("a failure escaped the handling of event %d for %s", int(event->type()),
+                 receiver ? receiver->metaObject()->className() : "(no receiver)");
         showCurrentFailure();
     }
     return false;

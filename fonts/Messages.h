@@ -22,10 +22,6 @@ inline QString printerNotValid()
 {
     return QStringLiteral("Printer selected is not valid");
 }
-inline QString listIndexOutOfBounds(int index)
-{
-    return QStringLiteral("List index out of bounds (%1)").arg(index);
-}
 
 // Why there is no report to make: "<why>: there is nothing to print".
 inline QString nothingToPrint(const QString &why)

@@ -201,7 +201,7 @@ int FontNameList::addAll(const QStringList &names)
 
 QString FontNameList::at(int index) const
 {
-    if (index < 0 || index >= m_names.size())
-        throw Failure(Messages::listIndexOutOfBounds(index));
+    // A position outside the list is a fault of the caller's, not something a user is told.
+    Q_ASSERT_X(index >= 0 && index < m_names.size(), "FontNameList::at", "position outside the list");
     return m_names.at(index);
 }

@@ -23,7 +23,7 @@ public:
     // a comparison per pair. Returns how many names were passed over (an equal one was there).
     int addAll(const QStringList &names);
     int count() const { return int(m_names.size()); }
-    // Throws Failure for a position outside 0 .. count()-1.
+    // index must lie in 0 .. count()-1 (asserted).
     QString at(int index) const;
     const QStringList &names() const { return m_names; }
     // The names as the find field compares them (FontFilter::fold), made once per content.

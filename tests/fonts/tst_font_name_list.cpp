@@ -107,23 +107,6 @@ private slots:
         QCOMPARE(list.at(0), QString("ARIAL"));
     }
 
-    void atOutsideTheListFails_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::newRow("before the first") << -1;
-        QTest::newRow("at count") << 2;
-        QTest::newRow("far past") << 1000;
-    }
-
-    void atOutsideTheListFails()
-    {
-        QFETCH(int, index);
-        FontNameList list;
-        list.add("A");
-        list.add("B");
-        QVERIFY_THROWS_EXCEPTION(Failure, list.at(index));
-    }
-
     void screenList_data()
     {
         QTest::addColumn<QStringList>("families");

@@ -728,15 +728,16 @@ void TestReportRun::previewSavesOneOutputAtATime()
             print->click();
             QCOMPARE(dialogs, 0);
             // The renderer itself takes no second output.
-            const Outcome again = saveReport(h.pdf, ReportDocument{QStringLiteral("t"), 11, 8.5, {ReportPage{}}, {}, {}}, second);
+            const Outcome again = saveReport(h.pdf, ReportDocument{QStringLiteral("t"), 11, 8.5, {ReportPage{}}, {}, {}, {}}, second);
             QVERIFY(!again);
             QVERIFY2(again.failure().message().contains(QStringLiteral("another output")), qPrintable(again.failure().message()));
-            // Closing waits for the output to end.
+            // Closing waits for the output to end (the run lets the preview go then).
+            const QPointer<TPreviewWindow> shown = preview;
             preview->reject();
             QVERIFY(preview->isVisible());
             h.pdf.holdAfterPage = 0;
             h.pdf.goOn.release();
-            QTRY_VERIFY(!preview->isVisible());
+            QTRY_VERIFY(!shown || !shown->isVisible());
             checked = true;
         });
         child<QPushButton>(dialog, "OkButton")->click();
