@@ -725,7 +725,7 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
     if (!face) {
         // A face FreeType cannot draw (a bitmap font): the generic sans-serif face instead.
         // The report's font source's substitute; fontconfig's for a document made by hand.
-        StyledFace substitute = m_document.substituteFace(text.bold, text.italic);
+        StyledFace substitute = m_info.substituteFaces[2 * text.bold + text.italic];
         if (substitute.file.isEmpty())
             substitute = matchStyledFace(QStringLiteral("sans-serif"), {text.bold, text.italic});
         const QString subKey = faceKey(substitute);
@@ -1889,8 +1889,10 @@ bool Writer::finish(const QList<ReportBookmark> &bookmarks)
 
 } // namespace
 
-Outcome writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &info)
+Outcome writeReportPdf(const ReportDocument &document, QIODevice &device, const PdfInfo &given)
 {
+    PdfInfo info = given;
+    info.substituteFaces = document.substituteFaces;
     Writer writer(document.paperWidth, document.paperHeight, device, info);
     writer.lookAhead(document.pages);
     const int count = int(document.pages.size());

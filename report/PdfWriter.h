@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Failure.h"
+#include "FontSource.h"
 
 #include <QString>
 
 #include <QList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -25,6 +27,9 @@ struct PdfInfo
     // Set, when given, to how many faces were drawn from their outlines because their own font
     // programs could not be embedded (damaged, or of a format no subset is made of).
     int *facesDrawnAsOutlines = nullptr;
+    // The face drawn instead of one that cannot be drawn, by style (2 × bold + italic): the
+    // report's font source's (ReportDocument::substituteFaces); fontconfig's where empty.
+    std::array<StyledFace, 4> substituteFaces;
 };
 
 // Writes recorded pages as a PDF to an open device, our own writer over HarfBuzz and libdeflate:
