@@ -25,7 +25,8 @@ if [[ "${1:-}" == "--wayland" ]]; then
   packages+=(weston qt6-wayland)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang libclang-rt-14-dev)
+  # A Graphite font among the seeds: it meets the known HarfBuzz leak the suppressions name.
+  packages+=(clang libclang-rt-14-dev fonts-sil-sophia-nubian)
 fi
 
 missing=()
