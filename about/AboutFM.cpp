@@ -88,7 +88,7 @@ TAboutForm::TAboutForm(QWidget *owner)
                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(392, 305);
     QPalette p = palette();
     p.setColor(QPalette::Window, p.color(QPalette::Button));
@@ -117,14 +117,14 @@ TAboutForm::TAboutForm(QWidget *owner)
     const QFont linkFont = sansSerif(15, false, false, true);
 
     AppNameLbl = makeLabel(Panel1, 87, 13, QStringLiteral("Typeshelf"), sansSerif(20, true, true));
-    VersionLbl = makeLabel(Panel1, 89, 38, QStringLiteral("Version"), windowFont);
-    BuildLbl = makeLabel(Panel1, 89, 60, QStringLiteral("Build"), windowFont);
-    DateLbl = makeLabel(Panel1, 89, 82, QStringLiteral("Date"), windowFont);
-    Label5 = makeLabel(this, 12, 133, QStringLiteral("Author:"), boldLabel);
+    VersionLbl = makeLabel(Panel1, 89, 38, tr("Version"), windowFont);
+    BuildLbl = makeLabel(Panel1, 89, 60, tr("Build"), windowFont);
+    DateLbl = makeLabel(Panel1, 89, 82, tr("Date"), windowFont);
+    Label5 = makeLabel(this, 12, 133, tr("Author:"), boldLabel);
     AuthorLbl = makeLabel(this, 75, 133, QString::fromUtf8(typeshelf::product::CompanyName), windowFont);
-    Label7 = makeLabel(this, 21, 155, QStringLiteral("Email:"), boldLabel);
+    Label7 = makeLabel(this, 21, 155, tr("Email:"), boldLabel);
     EmailLbl = makeLabel(this, 75, 155, QString::fromUtf8(typeshelf::product::SupportEmail), linkFont);
-    Label10 = makeLabel(this, 26, 177, QStringLiteral("Web:"), boldLabel);
+    Label10 = makeLabel(this, 26, 177, tr("Web:"), boldLabel);
     WebLbl = makeLabel(this, 75, 177, QString::fromUtf8(typeshelf::product::WebPage), linkFont);
     // The bold labels end a gap before their values, as a dialog's form does; the font that stands
     // in for "MS Sans Serif" (or a translation) may be wider than the design's, and a label then
@@ -147,7 +147,7 @@ TAboutForm::TAboutForm(QWidget *owner)
     for (const auto &n : names)
         n.label->setObjectName(QString::fromLatin1(n.name));
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
+    OKButton = new QPushButton(tr("&OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(287, 260, 91, 31);
     OKButton->setDefault(true);
@@ -191,8 +191,8 @@ void TAboutForm::FormShow(QObject *)
 {
     const QString executable = QCoreApplication::applicationFilePath();
     ReadVersionInfo(executable);
-    setCaption(VersionLbl, QStringLiteral("Version ") + VersionInfo.ProductVersion);
-    setCaption(BuildLbl, QStringLiteral("Build ") + VersionInfo.FileVersion);
+    setCaption(VersionLbl, tr("Version ") + VersionInfo.ProductVersion);
+    setCaption(BuildLbl, tr("Build ") + VersionInfo.FileVersion);
     setCaption(DateLbl, GetFileDateText(executable));
 }
 

@@ -5,6 +5,7 @@
 #include <QStyleOptionComboBox>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPalette>
@@ -14,56 +15,56 @@ const QList<ColorEntry> &colorEntries()
 {
     using S = SystemColor;
     static const QList<ColorEntry> entries = {
-        {QStringLiteral("Black"), TColor::fromRgb(qRgb(0, 0, 0))},
-        {QStringLiteral("Maroon"), TColor::fromRgb(qRgb(128, 0, 0))},
-        {QStringLiteral("Green"), TColor::fromRgb(qRgb(0, 128, 0))},
-        {QStringLiteral("Olive"), TColor::fromRgb(qRgb(128, 128, 0))},
-        {QStringLiteral("Navy"), TColor::fromRgb(qRgb(0, 0, 128))},
-        {QStringLiteral("Purple"), TColor::fromRgb(qRgb(128, 0, 128))},
-        {QStringLiteral("Teal"), TColor::fromRgb(qRgb(0, 128, 128))},
-        {QStringLiteral("Gray"), TColor::fromRgb(qRgb(128, 128, 128))},
-        {QStringLiteral("Silver"), TColor::fromRgb(qRgb(192, 192, 192))},
-        {QStringLiteral("Red"), TColor::fromRgb(qRgb(255, 0, 0))},
-        {QStringLiteral("Lime"), TColor::fromRgb(qRgb(0, 255, 0))},
-        {QStringLiteral("Yellow"), TColor::fromRgb(qRgb(255, 255, 0))},
-        {QStringLiteral("Blue"), TColor::fromRgb(qRgb(0, 0, 255))},
-        {QStringLiteral("Fuchsia"), TColor::fromRgb(qRgb(255, 0, 255))},
-        {QStringLiteral("Aqua"), TColor::fromRgb(qRgb(0, 255, 255))},
-        {QStringLiteral("White"), TColor::fromRgb(qRgb(255, 255, 255))},
-        {QStringLiteral("Money Green"), TColor::fromRgb(qRgb(192, 220, 192))},
-        {QStringLiteral("Sky Blue"), TColor::fromRgb(qRgb(166, 202, 240))},
-        {QStringLiteral("Cream"), TColor::fromRgb(qRgb(255, 251, 240))},
-        {QStringLiteral("Medium Gray"), TColor::fromRgb(qRgb(160, 160, 164))},
-        {QStringLiteral("Active Border"), TColor::fromSystem(S::ActiveBorder)},
-        {QStringLiteral("Active Caption"), TColor::fromSystem(S::ActiveCaption)},
-        {QStringLiteral("Application Workspace"), TColor::fromSystem(S::AppWorkspace)},
-        {QStringLiteral("Background"), TColor::fromSystem(S::Background)},
-        {QStringLiteral("Button Face"), TColor::fromSystem(S::ButtonFace)},
-        {QStringLiteral("Button Highlight"), TColor::fromSystem(S::ButtonHighlight)},
-        {QStringLiteral("Button Shadow"), TColor::fromSystem(S::ButtonShadow)},
-        {QStringLiteral("Button Text"), TColor::fromSystem(S::ButtonText)},
-        {QStringLiteral("Caption Text"), TColor::fromSystem(S::CaptionText)},
-        {QStringLiteral("Gradient Active Caption"), TColor::fromSystem(S::GradientActiveCaption)},
-        {QStringLiteral("Gradient Inactive Caption"), TColor::fromSystem(S::GradientInactiveCaption)},
-        {QStringLiteral("Gray Text"), TColor::fromSystem(S::GrayText)},
-        {QStringLiteral("Highlight Background"), TColor::fromSystem(S::Highlight)},
-        {QStringLiteral("Highlight Text"), TColor::fromSystem(S::HighlightText)},
-        {QStringLiteral("Hot Light"), TColor::fromSystem(S::HotLight)},
-        {QStringLiteral("Inactive Border"), TColor::fromSystem(S::InactiveBorder)},
-        {QStringLiteral("Inactive Caption"), TColor::fromSystem(S::InactiveCaption)},
-        {QStringLiteral("Inactive Caption Text"), TColor::fromSystem(S::InactiveCaptionText)},
-        {QStringLiteral("Info Background"), TColor::fromSystem(S::InfoBackground)},
-        {QStringLiteral("Info Text"), TColor::fromSystem(S::InfoText)},
-        {QStringLiteral("Menu Background"), TColor::fromSystem(S::Menu)},
-        {QStringLiteral("Menu Bar"), TColor::fromSystem(S::MenuBar)},
-        {QStringLiteral("Menu Highlight"), TColor::fromSystem(S::MenuHighlight)},
-        {QStringLiteral("Menu Text"), TColor::fromSystem(S::MenuText)},
-        {QStringLiteral("Scroll Bar"), TColor::fromSystem(S::ScrollBar)},
-        {QStringLiteral("3D Dark Shadow"), TColor::fromSystem(S::DarkShadow3D)},
-        {QStringLiteral("3D Light"), TColor::fromSystem(S::Light3D)},
-        {QStringLiteral("Window Background"), TColor::fromSystem(S::Window)},
-        {QStringLiteral("Window Frame"), TColor::fromSystem(S::WindowFrame)},
-        {QStringLiteral("Window Text"), TColor::fromSystem(S::WindowText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Black")), TColor::fromRgb(qRgb(0, 0, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Maroon")), TColor::fromRgb(qRgb(128, 0, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Green")), TColor::fromRgb(qRgb(0, 128, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Olive")), TColor::fromRgb(qRgb(128, 128, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Navy")), TColor::fromRgb(qRgb(0, 0, 128))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Purple")), TColor::fromRgb(qRgb(128, 0, 128))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Teal")), TColor::fromRgb(qRgb(0, 128, 128))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Gray")), TColor::fromRgb(qRgb(128, 128, 128))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Silver")), TColor::fromRgb(qRgb(192, 192, 192))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Red")), TColor::fromRgb(qRgb(255, 0, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Lime")), TColor::fromRgb(qRgb(0, 255, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Yellow")), TColor::fromRgb(qRgb(255, 255, 0))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Blue")), TColor::fromRgb(qRgb(0, 0, 255))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Fuchsia")), TColor::fromRgb(qRgb(255, 0, 255))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Aqua")), TColor::fromRgb(qRgb(0, 255, 255))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "White")), TColor::fromRgb(qRgb(255, 255, 255))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Money Green")), TColor::fromRgb(qRgb(192, 220, 192))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Sky Blue")), TColor::fromRgb(qRgb(166, 202, 240))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Cream")), TColor::fromRgb(qRgb(255, 251, 240))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Medium Gray")), TColor::fromRgb(qRgb(160, 160, 164))},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Active Border")), TColor::fromSystem(S::ActiveBorder)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Active Caption")), TColor::fromSystem(S::ActiveCaption)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Application Workspace")), TColor::fromSystem(S::AppWorkspace)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Background")), TColor::fromSystem(S::Background)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Button Face")), TColor::fromSystem(S::ButtonFace)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Button Highlight")), TColor::fromSystem(S::ButtonHighlight)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Button Shadow")), TColor::fromSystem(S::ButtonShadow)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Button Text")), TColor::fromSystem(S::ButtonText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Caption Text")), TColor::fromSystem(S::CaptionText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Gradient Active Caption")), TColor::fromSystem(S::GradientActiveCaption)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Gradient Inactive Caption")), TColor::fromSystem(S::GradientInactiveCaption)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Gray Text")), TColor::fromSystem(S::GrayText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Highlight Background")), TColor::fromSystem(S::Highlight)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Highlight Text")), TColor::fromSystem(S::HighlightText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Hot Light")), TColor::fromSystem(S::HotLight)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Inactive Border")), TColor::fromSystem(S::InactiveBorder)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Inactive Caption")), TColor::fromSystem(S::InactiveCaption)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Inactive Caption Text")), TColor::fromSystem(S::InactiveCaptionText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Info Background")), TColor::fromSystem(S::InfoBackground)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Info Text")), TColor::fromSystem(S::InfoText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Menu Background")), TColor::fromSystem(S::Menu)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Menu Bar")), TColor::fromSystem(S::MenuBar)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Menu Highlight")), TColor::fromSystem(S::MenuHighlight)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Menu Text")), TColor::fromSystem(S::MenuText)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Scroll Bar")), TColor::fromSystem(S::ScrollBar)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "3D Dark Shadow")), TColor::fromSystem(S::DarkShadow3D)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "3D Light")), TColor::fromSystem(S::Light3D)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Window Background")), TColor::fromSystem(S::Window)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Window Frame")), TColor::fromSystem(S::WindowFrame)},
+        {QStringLiteral(QT_TRANSLATE_NOOP("TColorBox", "Window Text")), TColor::fromSystem(S::WindowText)},
     };
     return entries;
 }
@@ -134,8 +135,9 @@ TColorBox::TColorBox(QWidget *parent)
     setEditable(false);
     setIconSize(QSize(14, 14));
     setMaxVisibleItems(20);
+    // Shown in the user's language; chosen by the English name, which each item keeps.
     for (const ColorEntry &entry : colorEntries())
-        addItem(entry.name);
+        addItem(QCoreApplication::translate("TColorBox", entry.name.toUtf8().constData()), entry.name);
     paintSwatches();
     view()->setMinimumWidth(neededWidth());
 }
@@ -150,7 +152,7 @@ TColor TColorBox::Selected() const
 
 void TColorBox::setSelected(const QString &name)
 {
-    setCurrentIndex(findText(name, Qt::MatchExactly));
+    setCurrentIndex(findData(name, Qt::UserRole, Qt::MatchExactly));
 }
 
 int TColorBox::neededWidth() const

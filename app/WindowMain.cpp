@@ -7,11 +7,13 @@
 #include "FontconfigFontSource.h"
 #include "MainFM.h"
 #include "QtFontStart.h"
+#include "Translations.h"
 #include "TypeshelfApplication.h"
 
 int runWindowProgram(int argc, char *argv[], const std::function<void(TFontsPrinterForm &)> &shown)
 {
     TypeshelfApplication app(argc, argv);
+    installTranslations(app);
     QApplication::setWindowIcon(productIcon());
     // Lets the desktop match the window to typeshelf.desktop (its icon on Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("typeshelf"));

@@ -1,6 +1,7 @@
 #include "WindowMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -8,10 +9,10 @@ TWindowMenu TWindowMenu::standard()
 {
     TWindowMenu menu;
     menu.items = {
-        {false, QStringLiteral("&Restore"), SC_RESTORE},
-        {false, QStringLiteral("Mi&nimize"), SC_MINIMIZE},
-        {false, QStringLiteral("Ma&ximize"), SC_MAXIMIZE},
-        {false, QStringLiteral("&Close"), SC_CLOSE},
+        {false, QCoreApplication::translate("TWindowMenu", "&Restore"), SC_RESTORE},
+        {false, QCoreApplication::translate("TWindowMenu", "Mi&nimize"), SC_MINIMIZE},
+        {false, QCoreApplication::translate("TWindowMenu", "Ma&ximize"), SC_MAXIMIZE},
+        {false, QCoreApplication::translate("TWindowMenu", "&Close"), SC_CLOSE},
     };
     return menu;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The messages the program shows the user in its boxes and failures, in one place, so that
@@ -10,133 +11,133 @@ namespace Messages {
 // Information boxes of the main window.
 inline QString noPrinters()
 {
-    return QStringLiteral("No printers were found on this system.");
+    return QCoreApplication::translate("Messages", "No printers were found on this system.");
 }
 inline QString enterText()
 {
-    return QStringLiteral("Please enter a text to display.");
+    return QCoreApplication::translate("Messages", "Please enter a text to display.");
 }
 
 // The fonts' list.
 inline QString printerNotValid()
 {
-    return QStringLiteral("Printer selected is not valid");
+    return QCoreApplication::translate("Messages", "Printer selected is not valid");
 }
 
 // Why there is no report to make: "<why>: there is nothing to print".
 inline QString nothingToPrint(const QString &why)
 {
-    return why + QStringLiteral(": there is nothing to print");
+    return QCoreApplication::translate("Messages", "%1: there is nothing to print").arg(why);
 }
 // With "hide", when no font can draw the whole text.
 inline QString noFontDrawsText()
 {
-    return nothingToPrint(QStringLiteral("No font can draw the whole sample text"));
+    return nothingToPrint(QCoreApplication::translate("Messages", "No font can draw the whole sample text"));
 }
 // When the window's find field leaves no font.
 inline QString noFontMatchesFindText()
 {
-    return nothingToPrint(QStringLiteral("No font matches the find text"));
+    return nothingToPrint(QCoreApplication::translate("Messages", "No font matches the find text"));
 }
 // When the window's facet choices together with its find field leave no font.
 inline QString noFontHasFacetsAndMatches()
 {
-    return nothingToPrint(QStringLiteral("No font has the facets chosen and matches the find text"));
+    return nothingToPrint(QCoreApplication::translate("Messages", "No font has the facets chosen and matches the find text"));
 }
 // When the command line's choice (--match, --where, --names-from) leaves no font.
 inline QString noFontMatchesChoice()
 {
-    return nothingToPrint(QStringLiteral("No font matches the choice (--match, --where, --names-from)"));
+    return nothingToPrint(QCoreApplication::translate("Messages", "No font matches the choice (--match, --where, --names-from)"));
 }
 
 // When the system has no font file at all.
 inline QString noInstalledFontDraws()
 {
-    return nothingToPrint(QStringLiteral("No installed font can draw the report"));
+    return nothingToPrint(QCoreApplication::translate("Messages", "No installed font can draw the report"));
 }
 
 // An input file that cannot be read, and why.
 inline QString cannotRead(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot read '%1': %2").arg(path, reason);
+    return QCoreApplication::translate("Messages", "Cannot read '%1': %2").arg(path, reason);
 }
 
 // The names file: a list of font names kept in a file.
 inline QString cannotReadNamesFile(const QString &path)
 {
-    return QStringLiteral("Cannot read the names file %1").arg(path);
+    return QCoreApplication::translate("Messages", "Cannot read the names file %1").arg(path);
 }
 inline QString listNotWritten(const QString &path)
 {
-    return QStringLiteral("The list could not be written to %1.").arg(path);
+    return QCoreApplication::translate("Messages", "The list could not be written to %1.").arg(path);
 }
 
 // Output files.
 inline QString cannotWrite(const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot write \"%1\": %2").arg(path, reason);
+    return QCoreApplication::translate("Messages", "Cannot write \"%1\": %2").arg(path, reason);
 }
 inline QString reportHasNoPages()
 {
-    return QStringLiteral("the report has no pages");
+    return QCoreApplication::translate("Messages", "the report has no pages");
 }
 inline QString writingCancelled(const QString &path)
 {
-    return QStringLiteral("Writing \"%1\" was cancelled").arg(path);
+    return QCoreApplication::translate("Messages", "Writing \"%1\" was cancelled").arg(path);
 }
 inline QString formatBusy()
 {
-    return QStringLiteral("another output is being written in this format");
+    return QCoreApplication::translate("Messages", "another output is being written in this format");
 }
 inline QString noFileFormat()
 {
-    return QStringLiteral("no file format is registered");
+    return QCoreApplication::translate("Messages", "no file format is registered");
 }
 
 // The print server as the window and the command line name it when they could not ask it:
 // "The print server does not answer", "... cannot be reached", ...
 inline QString printServerFault(const QString &fault)
 {
-    return QStringLiteral("The print server %1").arg(fault);
+    return QCoreApplication::translate("Messages", "The print server %1").arg(fault);
 }
 
 // Printing.
 inline QString noPrinterInstalled()
 {
-    return QStringLiteral("Cannot print: no printer is installed");
+    return QCoreApplication::translate("Messages", "Cannot print: no printer is installed");
 }
 inline QString cannotPrintTo(const QString &printer, const QString &reason)
 {
-    return QStringLiteral("Cannot print to %1: %2").arg(printer, reason);
+    return QCoreApplication::translate("Messages", "Cannot print to %1: %2").arg(printer, reason);
 }
 inline QString printingCancelled(const QString &printer)
 {
-    return QStringLiteral("Printing on %1 was cancelled").arg(printer);
+    return QCoreApplication::translate("Messages", "Printing on %1 was cancelled").arg(printer);
 }
 // A job the server took for a queue that will not print it yet.
 inline QString printerPaused(const QString &printer)
 {
-    return QStringLiteral("The printer %1 is paused: the job waits until the printer is resumed").arg(printer);
+    return QCoreApplication::translate("Messages", "The printer %1 is paused: the job waits until the printer is resumed").arg(printer);
 }
 inline QString printerRejecting(const QString &printer)
 {
-    return QStringLiteral("The printer %1 is rejecting jobs").arg(printer);
+    return QCoreApplication::translate("Messages", "The printer %1 is rejecting jobs").arg(printer);
 }
 inline QString printerGone(const QString &printer)
 {
-    return QStringLiteral("Cannot print: the printer %1 no longer exists").arg(printer);
+    return QCoreApplication::translate("Messages", "Cannot print: the printer %1 no longer exists").arg(printer);
 }
 
 // The report's generation, stopped by "Cancel".
 inline QString reportCancelled()
 {
-    return QStringLiteral("The report was cancelled");
+    return QCoreApplication::translate("Messages", "The report was cancelled");
 }
 
 // A failure that carries no text of its own.
 inline QString unexpectedError()
 {
-    return QStringLiteral("An unexpected error occurred");
+    return QCoreApplication::translate("Messages", "An unexpected error occurred");
 }
 
 } // namespace Messages

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "Translations.h"
 
 #include <QGuiApplication>
 
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
         app = std::make_unique<QCoreApplication>(qtArgc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("Typeshelf"));
+    installTranslations(*app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
