@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en_US">
 <context>
+    <name>FacetChooser</name>
+    <message>
+        <source>Type part of a name</source>
+        <translation>Einen Teil eines Namens eingeben</translation>
+    </message>
+    <message>
+        <source>Search %1</source>
+        <translation>%1 durchsuchen</translation>
+    </message>
+    <message>
+        <source>1 font</source>
+        <translation>1 Schrift</translation>
+    </message>
+    <message>
+        <source>%1 fonts</source>
+        <translation>%1 Schriften</translation>
+    </message>
+    <message>
+        <source>%1 of %2 shown</source>
+        <translation>%1 von %2 gezeigt</translation>
+    </message>
+</context>
+<context>
     <name>FontSheetView</name>
     <message>
         <source>Ctrl+Down / Ctrl+Up: next / previous font</source>
