@@ -237,11 +237,11 @@ void TFontsPrinterForm::createControls()
 
     // Top strip: the mode and the printer.
     PanelTop = panel(this, "PanelTop", QRect(0, 0, ClientWidth, TopHeight));
-    ScreenFontsRB = new QRadioButton(QStringLiteral("Screen Fonts"), PanelTop);
+    ScreenFontsRB = new QRadioButton(tr("Screen Fonts"), PanelTop);
     ScreenFontsRB->setObjectName(QStringLiteral("ScreenFontsRB"));
     ScreenFontsRB->setGeometry(17, 10, 120, 21);
     ScreenFontsRB->setChecked(true);
-    PrinterFontsRB = new QRadioButton(QStringLiteral("Printer Fonts:"), PanelTop);
+    PrinterFontsRB = new QRadioButton(tr("Printer Fonts:"), PanelTop);
     PrinterFontsRB->setObjectName(QStringLiteral("PrinterFontsRB"));
     PrinterFontsRB->setGeometry(143, 10, 105, 21);
     PrinterComboBox = dropDown(new QComboBox(PanelTop), "PrinterComboBox", QRect(250, 8, 476, 24));
@@ -252,27 +252,26 @@ void TFontsPrinterForm::createControls()
     // Settings column.
     PanelLeft = panel(this, "PanelLeft", QRect(0, TopHeight, DesignColumnWidth, 417));
     Bevel1 = bevel(PanelLeft, "Bevel1", QRect(6, 0, 166, 205));
-    SetSizeBtn = button(PanelLeft, "SetSizeBtn", QStringLiteral("Set &font size"), QRect(74, 12, 88, 28));
-    Label1 = label(PanelLeft, "Label1", QStringLiteral("Show styles:"), QRect(13, 54, 74, 16));
+    SetSizeBtn = button(PanelLeft, "SetSizeBtn", tr("Set &font size"), QRect(74, 12, 88, 28));
+    Label1 = label(PanelLeft, "Label1", tr("Show styles:"), QRect(13, 54, 74, 16));
     ComboBoxStyles = dropDown(new QComboBox(PanelLeft), "ComboBoxStyles", QRect(13, 73, 149, 24));
-    ComboBoxStyles->addItems({QStringLiteral("All"), QStringLiteral("Regular"), QStringLiteral("Bold"),
-                              QStringLiteral("Bold Italic"), QStringLiteral("Italic")});
-    Label2 = label(PanelLeft, "Label2", QStringLiteral("Font color:"), QRect(13, 102, 62, 16));
+    ComboBoxStyles->addItems({tr("All"), tr("Regular"), tr("Bold"),
+                              tr("Bold Italic"), tr("Italic")});
+    Label2 = label(PanelLeft, "Label2", tr("Font color:"), QRect(13, 102, 62, 16));
     FontColorComboBox = dropDown(new TColorBox(PanelLeft), "FontColorComboBox", QRect(13, 121, DesignColourBoxWidth, 22));
     FontColorComboBox->setSelected(QStringLiteral("Black"));
-    Label3 = label(PanelLeft, "Label3", QStringLiteral("Background color"), QRect(13, 150, 106, 16));
+    Label3 = label(PanelLeft, "Label3", tr("Background color"), QRect(13, 150, 106, 16));
     BackgroundColorComboBox = dropDown(new TColorBox(PanelLeft), "BackgroundColorComboBox", QRect(13, 169, DesignColourBoxWidth, 22));
     BackgroundColorComboBox->setSelected(QStringLiteral("Window Background"));
     Bevel2 = bevel(PanelLeft, "Bevel2", QRect(6, 211, 166, 200));
-    RefreshBitBtn = button(PanelLeft, "RefreshBitBtn", QStringLiteral("&Refresh"), QRect(38, 224, 100, 30));
-    PrinTButton = button(PanelLeft, "PrinTButton", QStringLiteral("&Print Fonts"), QRect(38, 260, 100, 30));
+    RefreshBitBtn = button(PanelLeft, "RefreshBitBtn", tr("&Refresh"), QRect(38, 224, 100, 30));
+    PrinTButton = button(PanelLeft, "PrinTButton", tr("&Print Fonts"), QRect(38, 260, 100, 30));
     // In the free row between the report command and the bottom buttons, inside the commands'
     // frame: the choice changes what the sheet and the report show, like a command's option.
-    Label4 = label(PanelLeft, "Label4", QStringLiteral("&Missing:"), QRect(13, 300, 50, 16));
+    Label4 = label(PanelLeft, "Label4", tr("&Missing:"), QRect(13, 300, 50, 16));
     MissingComboBox = dropDown(new QComboBox(PanelLeft), "MissingComboBox", QRect(64, 297, 76, 24));
-    MissingComboBox->addItems({QStringLiteral("Own script"), QStringLiteral("Show text"), QStringLiteral("Hide fonts")});
-    MissingComboBox->setToolTip(QStringLiteral(
-        "Fonts that lack characters of the sample text: show a sample in their own script, "
+    MissingComboBox->addItems({tr("Own script"), tr("Show text"), tr("Hide fonts")});
+    MissingComboBox->setToolTip(tr("Fonts that lack characters of the sample text: show a sample in their own script, "
         "show the text anyway, or leave them out"));
     MissingComboBox->view()->setMinimumWidth(130);
     Label4->setBuddy(MissingComboBox);
@@ -283,12 +282,11 @@ void TFontsPrinterForm::createControls()
     ScriptLineButton->setCheckable(true);
     ScriptLineButton->setGeometry(142, 297, 20, 24);
     ScriptLineButton->setFocusPolicy(Qt::StrongFocus);
-    ScriptLineButton->setToolTip(QStringLiteral(
-        "Own script line: fonts that draw the text but are made for another script (CJK, Arabic, "
+    ScriptLineButton->setToolTip(tr("Own script line: fonts that draw the text but are made for another script (CJK, Arabic, "
         "Indic fonts that also carry Latin) add a line in that script"));
-    ScriptLineButton->setAccessibleName(QStringLiteral("Own script line"));
-    AbouTButton = button(PanelLeft, "AbouTButton", QStringLiteral("&About"), QRect(38, 328, 100, 30));
-    CloseBitBtn = button(PanelLeft, "CloseBitBtn", QStringLiteral("&Close"), QRect(38, 364, 100, 30));
+    ScriptLineButton->setAccessibleName(tr("Own script line"));
+    AbouTButton = button(PanelLeft, "AbouTButton", tr("&About"), QRect(38, 328, 100, 30));
+    CloseBitBtn = button(PanelLeft, "CloseBitBtn", tr("&Close"), QRect(38, 364, 100, 30));
     m_leftAnchors = new AnchorKeeper(PanelLeft);
     m_leftAnchors->add(Bevel1, akLeft | akTop | akRight);
     m_leftAnchors->add(SetSizeBtn, akLeft | akTop);
@@ -326,8 +324,8 @@ void TFontsPrinterForm::createControls()
     EditText->setGeometry(6, 5, 558, 24);
     EditText->setMaxLength(std::numeric_limits<int>::max());
     EditText->setCursorPosition(0);
-    ButtonSetText = button(Panel2, "ButtonSetText", QStringLiteral("Set &Text"), QRect(570, 5, 75, 24));
-    ButtonDefault = button(Panel2, "ButtonDefault", QStringLiteral("&Default"), QRect(651, 5, 75, 24));
+    ButtonSetText = button(Panel2, "ButtonSetText", tr("Set &Text"), QRect(570, 5, 75, 24));
+    ButtonDefault = button(Panel2, "ButtonDefault", tr("&Default"), QRect(651, 5, 75, 24));
     m_footAnchors = new AnchorKeeper(Panel2);
     m_footAnchors->add(EditText, akLeft | akRight | akBottom);
     m_footAnchors->add(ButtonSetText, akRight | akBottom);
@@ -341,7 +339,7 @@ void TFontsPrinterForm::createControls()
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->setTextVisible(false);
-    PanelFontCount = new QLabel(QStringLiteral("0 Fonts"), Panel1);
+    PanelFontCount = new QLabel(tr("0 Fonts"), Panel1);
     PanelFontCount->setObjectName(QStringLiteral("PanelFontCount"));
     PanelFontCount->setTextFormat(Qt::PlainText);
     PanelFontCount->setGeometry(602, 2, CountWidth, 18);
@@ -350,9 +348,9 @@ void TFontsPrinterForm::createControls()
     // The find field, in its row above the sheet.
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
-    FindEdit->setPlaceholderText(QStringLiteral("Find fonts (Ctrl+F)"));
+    FindEdit->setPlaceholderText(tr("Find fonts (Ctrl+F)"));
     FindEdit->setClearButtonEnabled(true);
-    FindEdit->setToolTip(QStringLiteral("Shows only the fonts whose name contains every word typed"));
+    FindEdit->setToolTip(tr("Shows only the fonts whose name contains every word typed"));
     auto *findKey = new QShortcut(QKeySequence::Find, this);
     connect(findKey, &QShortcut::activated, this, [this] {
         FindEdit->setFocus(Qt::ShortcutFocusReason);
@@ -364,8 +362,8 @@ void TFontsPrinterForm::createControls()
     // The facet choices, beside the find field.
     FacetButton = new QToolButton(this);
     FacetButton->setObjectName(QStringLiteral("FacetButton"));
-    FacetButton->setText(QStringLiteral("Facets"));
-    FacetButton->setToolTip(QStringLiteral("Reading the fonts' facets..."));
+    FacetButton->setText(tr("Facets"));
+    FacetButton->setToolTip(tr("Reading the fonts' facets..."));
     FacetButton->setEnabled(false);
     FacetButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
@@ -376,19 +374,19 @@ void TFontsPrinterForm::createControls()
     // The families view, beside the facet choices.
     FamiliesButton = new QToolButton(this);
     FamiliesButton->setObjectName(QStringLiteral("FamiliesButton"));
-    FamiliesButton->setText(QStringLiteral("Families"));
+    FamiliesButton->setText(tr("Families"));
     FamiliesButton->setCheckable(true);
     FamiliesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    FamiliesButton->setToolTip(QStringLiteral("One block per family, a line for each of its faces"));
+    FamiliesButton->setToolTip(tr("One block per family, a line for each of its faces"));
 
     // The marks: the boxes in the headers, the choice to show only them and their count.
     FontsRichEdit->setMarks(&Marks);
     MarkedButton = new QToolButton(this);
     MarkedButton->setObjectName(QStringLiteral("MarkedButton"));
-    MarkedButton->setText(QStringLiteral("Marked"));
+    MarkedButton->setText(tr("Marked"));
     MarkedButton->setCheckable(true);
     MarkedButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    MarkedButton->setToolTip(QStringLiteral("Show only the marked fonts (Space or the box in a header marks a font)"));
+    MarkedButton->setToolTip(tr("Show only the marked fonts (Space or the box in a header marks a font)"));
     PanelMarkCount = new QLabel(Panel1);
     PanelMarkCount->setObjectName(QStringLiteral("PanelMarkCount"));
     PanelMarkCount->setTextFormat(Qt::PlainText);
@@ -540,7 +538,7 @@ void TFontsPrinterForm::FormCreate()
 
     // The About command closes the window menu, after a separator from the window commands.
     AddSystemMenuItem(SystemMenu, QStringLiteral("-"), 0);
-    AddSystemMenuItem(SystemMenu, QStringLiteral("&About..."), 1);
+    AddSystemMenuItem(SystemMenu, tr("&About..."), 1);
 }
 
 void TFontsPrinterForm::connectHandlers()
@@ -763,7 +761,7 @@ void TFontsPrinterForm::FindEditChange()
 void TFontsPrinterForm::FacetChoiceChange()
 {
     const QString text = facetQueryInWords(m_facetQuery.text());
-    FacetButton->setText(text.isEmpty() ? QStringLiteral("Facets") : QStringLiteral("Facets: ") + text);
+    FacetButton->setText(text.isEmpty() ? tr("Facets") : tr("Facets: ") + text);
     FacetButton->setAccessibleName(FacetButton->text());
     FacetButton->adjustSize();
     layoutWindow();
@@ -789,9 +787,9 @@ void TFontsPrinterForm::setFacetQuery(const QString &text)
 
 void TFontsPrinterForm::SaveListClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save the List Shown"),
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save the List Shown"),
                                                       QStringLiteral("fonts.txt"),
-                                                      QStringLiteral("Font lists (*.txt);;All files (*)"));
+                                                      tr("Font lists (*.txt);;All files (*)"));
     if (!path.isEmpty())
         saveNameList(path);
 }
@@ -804,8 +802,8 @@ void TFontsPrinterForm::saveNameList(const QString &path)
 
 void TFontsPrinterForm::OpenListClick()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open a List"), QString(),
-                                                      QStringLiteral("Font lists (*.txt);;All files (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open a List"), QString(),
+                                                      tr("Font lists (*.txt);;All files (*)"));
     if (!path.isEmpty())
         openNameList(path);
 }
@@ -832,7 +830,7 @@ void TFontsPrinterForm::openNameList(const QString &path)
         }
     }
     if (known.isEmpty()) {
-        showInformation(QStringLiteral("No font of the list \"%1\" is in the fonts shown.").arg(path));
+        showInformation(tr("No font of the list \"%1\" is in the fonts shown.").arg(path));
         return;
     }
     Marks.setNames(known);
@@ -865,7 +863,7 @@ void TFontsPrinterForm::MarksChange()
 void TFontsPrinterForm::showMarkCount()
 {
     const int marked = Marks.count();
-    PanelMarkCount->setText(marked > 0 ? QStringLiteral("%1 marked").arg(marked) : QString());
+    PanelMarkCount->setText(marked > 0 ? tr("%1 marked").arg(marked) : QString());
     PanelMarkCount->setVisible(marked > 0);
     layoutWindow();
 }
@@ -976,8 +974,8 @@ void TFontsPrinterForm::startFacetIndex()
         m_detailsShown.clear();   // the details know more with the facets
         FacetButton->setEnabled(m_facetTable != nullptr);
         FacetButton->setToolTip(m_facetTable
-            ? QStringLiteral("Show only the fonts of the kinds, formats, languages, features... chosen")
-            : QStringLiteral("This font source tells no facets"));
+            ? tr("Show only the fonts of the kinds, formats, languages, features... chosen")
+            : tr("This font source tells no facets"));
     });
     m_facetThread->start(QThread::LowPriority);
 }
@@ -1161,40 +1159,42 @@ void TFontsPrinterForm::showFacetMenu()
                 Qt::QueuedConnection);
     };
 
-    QMenu *kindMenu = section(QStringLiteral("&Kind"), FacetQuery::Key::Kind);
+    QMenu *kindMenu = section(tr("&Kind"), FacetQuery::Key::Kind);
     const QStringList kindWords{"serif", "sans", "mono", "script", "display", "symbol"};
     for (int i = 0; i < kindWords.size(); ++i) {
         if (kinds & (1 << i))
-            addChoice(kindMenu, FacetQuery::Key::Kind, kindWords.at(i), kindName(quint16(1 << i)));
+            addChoice(kindMenu, FacetQuery::Key::Kind, kindWords.at(i), facetLabel(kindName(quint16(1 << i))));
     }
     if (unclassified)
-        addChoice(kindMenu, FacetQuery::Key::Kind, QStringLiteral("unclassified"), kindName(0));
+        addChoice(kindMenu, FacetQuery::Key::Kind, QStringLiteral("unclassified"), facetLabel(kindName(0)));
 
-    QMenu *formatMenu = section(QStringLiteral("F&ormat"), FacetQuery::Key::Format);
+    QMenu *formatMenu = section(tr("F&ormat"), FacetQuery::Key::Format);
     const QStringList formatWords{"truetype", "cff", "type1", "bitmap", "variable", "colour"};
     for (int i = 0; i < formatWords.size(); ++i) {
         if (formats & (1 << i))
-            addChoice(formatMenu, FacetQuery::Key::Format, formatWords.at(i), formatName(quint16(1 << i)));
+            addChoice(formatMenu, FacetQuery::Key::Format, formatWords.at(i), facetLabel(formatName(quint16(1 << i))));
     }
 
-    chooserEntry(QStringLiteral("&Languages"), FacetQuery::Key::Lang, anyLanguage);
-    chooserEntry(QStringLiteral("&Scripts"), FacetQuery::Key::Script, anyScript);
+    chooserEntry(tr("&Languages"), FacetQuery::Key::Lang, anyLanguage);
+    chooserEntry(tr("&Scripts"), FacetQuery::Key::Script, anyScript);
 
-    QMenu *weightMenu = section(QStringLiteral("&Weight"), FacetQuery::Key::Weight);
+    QMenu *weightMenu = section(tr("&Weight"), FacetQuery::Key::Weight);
     const QStringList weightWords = weightNames();
     for (int i = 0; i < weightWords.size(); ++i) {
         if (weights.contains(i))
             addChoice(weightMenu, FacetQuery::Key::Weight, weightWords.at(i), weightWords.at(i));
     }
-    QMenu *widthMenu = section(QStringLiteral("W&idth"), FacetQuery::Key::Width);
-    for (const QString &width : {QStringLiteral("condensed"), QStringLiteral("normal"), QStringLiteral("expanded")})
-        addChoice(widthMenu, FacetQuery::Key::Width, width, width);
-    QMenu *slantMenu = section(QStringLiteral("Sla&nt"), FacetQuery::Key::Slant);
-    for (const QString &slant : {QStringLiteral("roman"), QStringLiteral("italic"), QStringLiteral("oblique")})
-        addChoice(slantMenu, FacetQuery::Key::Slant, slant, slant);
+    QMenu *widthMenu = section(tr("W&idth"), FacetQuery::Key::Width);
+    static const char *const widths[] = {QT_TR_NOOP("condensed"), QT_TR_NOOP("normal"), QT_TR_NOOP("expanded")};
+    for (const char *width : widths)
+        addChoice(widthMenu, FacetQuery::Key::Width, QString::fromLatin1(width), tr(width));
+    QMenu *slantMenu = section(tr("Sla&nt"), FacetQuery::Key::Slant);
+    static const char *const slants[] = {QT_TR_NOOP("roman"), QT_TR_NOOP("italic"), QT_TR_NOOP("oblique")};
+    for (const char *slant : slants)
+        addChoice(slantMenu, FacetQuery::Key::Slant, QString::fromLatin1(slant), tr(slant));
 
-    chooserEntry(QStringLiteral("&Features"), FacetQuery::Key::Feature, anyFeature);
-    QMenu *axisMenu = section(QStringLiteral("&Axes"), FacetQuery::Key::Axis);
+    chooserEntry(tr("&Features"), FacetQuery::Key::Feature, anyFeature);
+    QMenu *axisMenu = section(tr("&Axes"), FacetQuery::Key::Axis);
     QList<quint32> axisList(axes.begin(), axes.end());
     std::sort(axisList.begin(), axisList.end());
     for (const quint32 tag : axisList)
@@ -1204,16 +1204,16 @@ void TFontsPrinterForm::showFacetMenu()
         sub->setEnabled(!sub->isEmpty());
 
     menu->addSeparator();
-    QAction *clear = menu->addAction(QStringLiteral("&Clear the Facets"));
+    QAction *clear = menu->addAction(tr("&Clear the Facets"));
     clear->setEnabled(m_facetQuery.isActive());
     connect(clear, &QAction::triggered, this, [this] { runHandler([this] { setFacetQuery({}); }); },
             Qt::QueuedConnection);
     menu->addSeparator();
     QAction *open = menu->addAction(QStringLiteral("O&pen a List..."));
     connect(open, &QAction::triggered, this, [this] { runHandler([this] { OpenListClick(); }); }, Qt::QueuedConnection);
-    QAction *save = menu->addAction(QStringLiteral("Sa&ve the List Shown..."));
+    QAction *save = menu->addAction(tr("Sa&ve the List Shown..."));
     connect(save, &QAction::triggered, this, [this] { runHandler([this] { SaveListClick(); }); }, Qt::QueuedConnection);
-    QAction *clearMarks = menu->addAction(QStringLiteral("Clear the &Marks"));
+    QAction *clearMarks = menu->addAction(tr("Clear the &Marks"));
     clearMarks->setEnabled(!Marks.isEmpty());
     connect(clearMarks, &QAction::triggered, this, [this] { runHandler([this] { ClearMarksClick(); }); },
             Qt::QueuedConnection);

@@ -4,6 +4,7 @@
 #include "CupsConnection.h"
 #include "Failure.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -349,7 +350,7 @@ Result<QString> CupsClient::printPdf(const QString &printer, const QString &pdfP
     const auto fail = [&](const QString &reason) {
         return Failure(Messages::cannotPrintTo(printer, reason), FailureKind::CannotPrint);
     };
-    const QString silent = QStringLiteral("the print server does not answer");
+    const QString silent = QCoreApplication::translate("CupsClient", "the print server does not answer");
     QFile file(pdfPath);
     if (!file.open(QIODevice::ReadOnly))
         return fail(file.errorString());

@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "ReportDocument.h"
 
+#include <QCoreApplication>
 #include <QColor>
 #include <QHash>
 #include <QSet>
@@ -40,7 +41,7 @@ class TBaseReport;
 struct ReportFrame
 {
     std::function<void(TBaseReport &)> header, footer;
-    QString statusFormat = QStringLiteral("Generating page %p");
+    QString statusFormat = QCoreApplication::translate("BaseReport", "Generating page %p");
     // Told each page as it is finished (its texts complete), on the generating thread, so an
     // output may take it while the next ones are drawn. Not told for a page of a run that stops.
     std::function<void(const ReportPage &page, int pageIndex)> pageFinished;

@@ -7,8 +7,10 @@
 #include "FontFilter.h"
 #include "FontBlock.h"
 
-#include <algorithm>
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,7 +69,7 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
             cannot = canvas.CannotDraw(line.drawFace);
     }
     if (!cannot.isEmpty()) {
-        header += QStringLiteral("  [cannot be drawn: %1]").arg(cannot);
+        header += QCoreApplication::translate("FontReport", "  [cannot be drawn: %1]").arg(cannot);
         canvas.NoteFontNotDrawn(block.name);
     }
     // The window stays usable while the report runs: size and style choice are read for each
@@ -163,7 +165,7 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
             // a name's style lines is drawn whole, as the keep-together rule has it.
             if (settings.families && canvas.y() + canvas.lineDescent() > canvas.BottomLimit() + 1e-9) {
                 canvas.BreakPage();
-                drawHeader(header + QStringLiteral("  [continued]"), false);
+                drawHeader(header + QCoreApplication::translate("FontReport", "  [continued]"), false);
                 measureSamples();
                 canvas.FitLineToFont();
             }

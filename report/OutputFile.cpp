@@ -3,6 +3,7 @@
 
 #include "TempRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,14 +56,14 @@ struct Target
 QString kindProblem(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder");
+        return QCoreApplication::translate("OutputFile", "it is a folder");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
+        return QCoreApplication::translate("OutputFile", "it is a device, not a regular file");
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a named pipe (FIFO), not a regular file");
+        return QCoreApplication::translate("OutputFile", "it is a named pipe (FIFO), not a regular file");
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("OutputFile", "it is a socket, not a regular file");
+    return QCoreApplication::translate("OutputFile", "it is not a regular file");
 }
 
 Target resolve(const QString &path)
@@ -81,7 +82,7 @@ Target resolve(const QString &path)
             const QString link = QFile::symLinkTarget(current);
             if (link.isEmpty()) {
                 target.real = current;
-                target.problem = QStringLiteral("the symbolic link cannot be read");
+                target.problem = QCoreApplication::translate("OutputFile", "the symbolic link cannot be read");
                 return target;
             }
             current = link;   // absolute: Qt resolves a relative link against the link's folder
@@ -443,7 +444,7 @@ Outcome OutputFile::commit()
 {
     if (!d || !d->device) {
         if (m_error.isEmpty())
-            m_error = cannotWrite(m_path, QStringLiteral("the file was not opened"));
+            m_error = cannotWrite(m_path, QCoreApplication::translate("OutputFile", "the file was not opened"));
         return failed(m_error);
     }
     int error = finishFile(*d->device, d->fd, d->target);
@@ -577,7 +578,7 @@ Outcome OutputFileSet::openFolderFor(int i)
 Outcome OutputFileSet::add(const QString &path, int *index)
 {
     if (!d)
-        return failed(cannotWrite(path, QStringLiteral("the files were not opened")));
+        return failed(cannotWrite(path, QCoreApplication::translate("OutputFile", "the files were not opened")));
     Target target = resolve(path);
     if (!target.problem.isEmpty()) {
         m_error = cannotWrite(path, target.problem);
@@ -598,7 +599,7 @@ Outcome OutputFileSet::add(const QString &path, int *index)
 Outcome OutputFileSet::write(int index, const QByteArray &bytes)
 {
     if (!d || index < 0 || index >= d->targets.size())
-        return failed(cannotWrite(m_paths.value(index), QStringLiteral("the files were not opened")));
+        return failed(cannotWrite(m_paths.value(index), QCoreApplication::translate("OutputFile", "the files were not opened")));
     const Target &target = d->targets.at(index);
     const QString temp = d->tempFor(index);
     int fd = ::open(encoded(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
@@ -624,12 +625,12 @@ Outcome OutputFileSet::commit()
 {
     if (!d) {
         if (m_error.isEmpty())
-            m_error = cannotWrite(m_paths.value(0), QStringLiteral("the files were not opened"));
+            m_error = cannotWrite(m_paths.value(0), QCoreApplication::translate("OutputFile", "the files were not opened"));
         return failed(m_error);
     }
     for (int i = 0; i < d->targets.size(); ++i) {
         if (d->written.at(i).isEmpty()) {
-            m_error = cannotWrite(m_paths.at(i), QStringLiteral("the file was not written"));
+            m_error = cannotWrite(m_paths.at(i), QCoreApplication::translate("OutputFile", "the file was not written"));
             discard();
             return failed(m_error);
         }

@@ -15,6 +15,7 @@
 #include "TextShaper.h"
 #include "WriterWorkers.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -224,7 +225,7 @@ public:
         if (written != bytes.size()) {
             m_error = m_device.errorString();
             if (m_error.isEmpty() || m_error == QLatin1String("Unknown error"))
-                m_error = QStringLiteral("the file could not be written");
+                m_error = QCoreApplication::translate("PdfWriter", "the file could not be written");
             return false;
         }
         m_position += written;
@@ -243,7 +244,7 @@ public:
         QByteArray head = QByteArray::number(number) + " 0 obj\n<<" + dictionary;
         if (compress) {
             if (!m_deflater.deflate(data, m_deflated))   // one buffer, grown as needed, for every stream
-                return fail(QStringLiteral("the page data could not be compressed"));
+                return fail(QCoreApplication::translate("PdfWriter", "the page data could not be compressed"));
             head += " /Filter /FlateDecode";
         }
         const QByteArray &body = compress ? m_deflated : data;
@@ -259,7 +260,7 @@ public:
     bool image(int number, const QByteArray &pixels, int width, int height, const QByteArray &dictionary)
     {
         if (!m_imageDeflater.deflate(pixels, m_deflated))
-            return fail(QStringLiteral("the page data could not be compressed"));
+            return fail(QCoreApplication::translate("PdfWriter", "the page data could not be compressed"));
         const QByteArray head = QByteArray::number(number) + " 0 obj\n<< /Type /XObject /Subtype /Image /Width "
             + QByteArray::number(width) + " /Height " + QByteArray::number(height) + " /BitsPerComponent 8"
             + dictionary + " /Filter /FlateDecode /Length " + QByteArray::number(m_deflated.size()) + ">>\nstream\n";
@@ -274,7 +275,7 @@ public:
             + "\n0000000000 65535 f \n";
         for (const qint64 offset : m_offsets) {
             if (offset < 0)
-                return fail(QStringLiteral("an object of the file was never written"));
+                return fail(QCoreApplication::translate("PdfWriter", "an object of the file was never written"));
             table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
         }
         table += "trailer\n<< /Size " + QByteArray::number(qsizetype(m_offsets.size()) + 1) + " /Root "
@@ -330,7 +331,7 @@ public:
         QByteArray head = QByteArray::number(number) + " 0 obj\n<<" + dictionary;
         if (compress) {
             if (!deflater.deflate(data, deflated))
-                return fail(QStringLiteral("the page data could not be compressed"));
+                return fail(QCoreApplication::translate("PdfWriter", "the page data could not be compressed"));
             head += " /Filter /FlateDecode";
         }
         const QByteArray &body = compress ? deflated : data;
@@ -739,7 +740,7 @@ Embedded *Writer::embedded(const DrawnText &text, StyledFace &drawn, int page)
         face = m_library.open(substitute.file, substitute.index);
         key = subKey;
         if (!face || face->format() == FontFace::Format::Other) {
-            m_file.fail(QStringLiteral("the font file \"%1\" cannot be read").arg(text.drawFace.file));
+            m_file.fail(QCoreApplication::translate("PdfWriter", "the font file \"%1\" cannot be read").arg(text.drawFace.file));
             return nullptr;
         }
     }

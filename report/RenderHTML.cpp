@@ -11,6 +11,7 @@
 #include "WriterWorkers.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>

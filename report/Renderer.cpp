@@ -5,6 +5,8 @@
 #include "ReportDocument.h"
 #include "ReportSystem.h"
 
+#include <QCoreApplication>
+
 TRvRenderer::TRvRenderer(TRvSystem &system, QObject *owner) : QObject(owner), m_system(system) {}
 
 TRvRenderer::~TRvRenderer()
@@ -31,15 +33,15 @@ void TRvRenderer::setDisplayName(const QString &name)
 
 void setUpReportSystem(TRvSystem &rptSys, TRvRenderHTML &renderHTML, TRvRenderPDF &renderPDF)
 {
-    rptSys.TitleSetup = QStringLiteral("Report Setup");
-    rptSys.TitleStatus = QStringLiteral("Report Status");
-    rptSys.TitlePreview = QStringLiteral("Report Preview");
+    rptSys.TitleSetup = QCoreApplication::translate("TRvSystem", "Report Setup");
+    rptSys.TitleStatus = QCoreApplication::translate("TRvSystem", "Report Status");
+    rptSys.TitlePreview = QCoreApplication::translate("TRvSystem", "Report Preview");
     // No collate or duplex boxes, and printing from the preview goes straight to the printer.
     rptSys.SystemSetups = ssAllowSetup | ssAllowCopies | ssAllowDestPreview | ssAllowDestPrinter
         | ssAllowDestFile | ssAllowPrinterSetup;
 
     rptSys.SystemFiler.AccuracyMethod = amAppearance;
-    rptSys.SystemFiler.StatusFormat = QStringLiteral("Generating page %p");
+    rptSys.SystemFiler.StatusFormat = QCoreApplication::translate("TRvSystem", "Generating page %p");
 
     rptSys.SystemPreview.FormState = wsMaximized;
     rptSys.SystemPreview.ZoomFactor = 90;
@@ -52,13 +54,13 @@ void setUpReportSystem(TRvSystem &rptSys, TRvRenderHTML &renderHTML, TRvRenderPD
     printer.ScaleX = printer.ScaleY = 100;
     printer.UnitsFactor = 1;
     printer.Title = QStringLiteral("System Fonts Report");
-    printer.StatusFormat = QStringLiteral("Printing page %p");
+    printer.StatusFormat = QCoreApplication::translate("TRvSystem", "Printing page %p");
 
-    renderHTML.setDisplayName(QStringLiteral("Web Page (HTML)"));
+    renderHTML.setDisplayName(QCoreApplication::translate("TRvSystem", "Web Page (HTML)"));
     renderHTML.FileExtension = QStringLiteral("*.html;*.htm");
     renderHTML.ServerMode = false;
 
-    renderPDF.setDisplayName(QStringLiteral("Adobe Acrobat (PDF)"));
+    renderPDF.setDisplayName(QCoreApplication::translate("TRvSystem", "Adobe Acrobat (PDF)"));
     renderPDF.FileExtension = QStringLiteral("*.pdf");
     renderPDF.ImageQuality = 90;
     renderPDF.MetafileDPI = 300;

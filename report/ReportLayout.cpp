@@ -6,9 +6,11 @@
 #include "FontReport.h"
 #include "ProofReport.h"
 
+#include <QCoreApplication>
+
 QStringList reportLayoutTexts()
 {
-    return {QStringLiteral("Catalogue"), QStringLiteral("Proof"), QStringLiteral("Compare")};
+    return {QCoreApplication::translate("ReportLayout", "Catalogue"), QCoreApplication::translate("ReportLayout", "Proof"), QCoreApplication::translate("ReportLayout", "Compare")};
 }
 
 QString reportLayoutText(ReportLayout layout)

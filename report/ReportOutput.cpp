@@ -9,6 +9,7 @@
 #include "Renderers.h"
 #include "TempRegistry.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -158,7 +159,7 @@ Outcome printReport(TRvSystem &system, const ReportDocument &document, const Ren
 
     QTemporaryDir dir;
     if (!dir.isValid())
-        return Failure(Messages::cannotPrintTo(printer, QStringLiteral("no temporary folder (%1)").arg(dir.errorString())),
+        return Failure(Messages::cannotPrintTo(printer, QCoreApplication::translate("ReportOutput", "no temporary folder (%1)").arg(dir.errorString())),
                        FailureKind::CannotPrint);
     const QString pdfPath = dir.filePath(QStringLiteral("report.pdf"));
     // Removed on SIGINT/SIGTERM too, with the spool file in it.

@@ -11,18 +11,18 @@ VerbParser fontsVerb()
     VerbParser verb(QStringLiteral("fonts"),
                     QStringLiteral("[--printer INDEX | --covering TEXT] [--match WORDS] [--where FACETS] "
                                    "[--families] [--names-from FILE]"),
-                    QStringLiteral("The screen font list: \"Default\" and every font family of the display, one "
+                    QCoreApplication::translate("typeshelf-cli", "The screen font list: \"Default\" and every font family of the display, one "
                                    "name a line, in list order (locale collation, letter case ignored, each name "
                                    "once). Names are written one a line with \\\\, \\t, \\n, \\r and \\xHH for a "
                                    "backslash and control characters, so a line is always one name."));
     verb.addOptions({
         QCommandLineOption(QStringLiteral("printer"),
-                           QStringLiteral("Selects the printer at INDEX (0 = the first line of 'printers') and "
+                           QCoreApplication::translate("typeshelf-cli", "Selects the printer at INDEX (0 = the first line of 'printers') and "
                                           "lists its fonts instead: its resident fonts and the system's "
                                           "scalable families, sorted the same way."),
                            QStringLiteral("INDEX")),
         QCommandLineOption(QStringLiteral("covering"),
-                           QStringLiteral("Only the screen fonts whose face has a glyph for every character of "
+                           QCoreApplication::translate("typeshelf-cli", "Only the screen fonts whose face has a glyph for every character of "
                                           "TEXT (spaces and controls need none)."),
                            QStringLiteral("TEXT")),
     });
@@ -90,9 +90,9 @@ int runFontsCommand(const QStringList &args, CliStreams io)
     const bool printer = values.isSet(QStringLiteral("printer"));
     const bool covering = values.isSet(QStringLiteral("covering"));
     if (printer && covering)
-        return verb.usageError(io, QStringLiteral("--printer and --covering cannot be combined"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "--printer and --covering cannot be combined"));
     if (printer && choice.families)
-        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined: a printer's fonts are names, not faces"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "--printer and --families cannot be combined: a printer's fonts are names, not faces"));
 
     // A listing needs names and faces alone: the listing source reads them from fontconfig's
     // own patterns, and leaves probes, families and facet tables to a full source.

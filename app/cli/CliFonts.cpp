@@ -9,18 +9,18 @@
 VerbParser printersVerb()
 {
     return VerbParser(QStringLiteral("printers"), QString(),
-                      QStringLiteral("The printer names, one a line, in the print system's order."));
+                      QCoreApplication::translate("typeshelf-cli", "The printer names, one a line, in the print system's order."));
 }
 
 VerbParser probeVerb()
 {
     VerbParser verb(QStringLiteral("probe"), QStringLiteral("NAME..."),
-                    QStringLiteral("Per NAME one line: NAME, a tab, 'TrueType' or '-', a tab, the character-set "
+                    QCoreApplication::translate("typeshelf-cli", "Per NAME one line: NAME, a tab, 'TrueType' or '-', a tab, the character-set "
                                    "code in decimal (0 ANSI, 2 symbol, 128 Shift-JIS...), a tab, the languages the "
                                    "face covers as fontconfig's tags joined by commas ('-' for none: symbol and "
                                    "private-use faces). A name the system lacks is measured through its "
                                    "substitute."));
-    verb.addPositional(QStringLiteral("NAME"), QStringLiteral("A font name, as the lists show it."),
+    verb.addPositional(QStringLiteral("NAME"), QCoreApplication::translate("typeshelf-cli", "A font name, as the lists show it."),
                        QStringLiteral("NAME..."));
     return verb;
 }
@@ -47,17 +47,18 @@ std::optional<int> readPrinterFonts(const VerbParser &verb, const QString &index
     bool ok = false;
     const int index = indexText.toInt(&ok);
     if (!ok)
-        return verb.usageError(io, QStringLiteral("Printer index '%1' is not a whole number").arg(indexText));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Printer index '%1' is not a whole number").arg(indexText));
     CupsClient cups;
     CupsPrinterSource printers(cups);
     QStringList names;
     if (!listPrinters(cups, printers, names, io))
         return 1;
     if (index < 0 || index >= names.size())
-        return cliFailure(io, QStringLiteral("No printer at index %1 (%2 %3 found)")
+        return cliFailure(io, (names.size() == 1
+                                   ? QCoreApplication::translate("typeshelf-cli", "No printer at index %1 (%2 printer found)")
+                                   : QCoreApplication::translate("typeshelf-cli", "No printer at index %1 (%2 printers found)"))
                                   .arg(index)
-                                  .arg(names.size())
-                                  .arg(names.size() == 1 ? QStringLiteral("printer") : QStringLiteral("printers")));
+                                  .arg(names.size()));
     if (const Outcome reloaded = reloadPrinterFonts(list, printers, fonts, index); !reloaded)
         return cliFailure(io, QStringLiteral("%1 (%2)").arg(reloaded.failure().message(), cliEscaped(names.at(index))));
     if (printerName)
@@ -88,7 +89,7 @@ int runProbeCommand(const QStringList &args, CliStreams io)
         return *status;
     const QStringList names = verb.values().positionalArguments();
     if (names.isEmpty())
-        return verb.usageError(io, QStringLiteral("Probe needs at least one NAME"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Probe needs at least one NAME"));
     FontconfigFontSource fonts;
     for (const QString &name : names) {
         const ProbeResult result = fonts.probe(name);

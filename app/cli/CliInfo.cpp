@@ -4,6 +4,7 @@
 #include "FontFacets.h"
 #include "FontconfigFontSource.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,13 +12,13 @@
 VerbParser infoVerb()
 {
     VerbParser verb(QStringLiteral("info"), QStringLiteral("NAME [--json]"),
-                    QStringLiteral("The details of the face that stands for NAME: family and style, file, face "
+                    QCoreApplication::translate("typeshelf-cli", "The details of the face that stands for NAME: family and style, file, face "
                                    "index, format, kind, version, foundry, designer, licence summary and URL, "
                                    "glyph count, languages, scripts, OpenType features, variation axes and named "
                                    "instances; one \"Field: value\" a line ('-' for none). Status 1 when nothing "
                                    "stands for NAME."));
-    verb.addOption(QCommandLineOption(QStringLiteral("json"), QStringLiteral("The details as one JSON object.")));
-    verb.addPositional(QStringLiteral("NAME"), QStringLiteral("A font name, as the lists show it."),
+    verb.addOption(QCommandLineOption(QStringLiteral("json"), QCoreApplication::translate("typeshelf-cli", "The details as one JSON object.")));
+    verb.addPositional(QStringLiteral("NAME"), QCoreApplication::translate("typeshelf-cli", "A font name, as the lists show it."),
                        QStringLiteral("NAME"));
     return verb;
 }
@@ -71,7 +72,7 @@ int runInfoCommand(const QStringList &args, CliStreams io)
         return *status;
     const QStringList names = verb.values().positionalArguments();
     if (names.size() != 1)
-        return verb.usageError(io, QStringLiteral("Give one font name"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Give one font name"));
     const bool json = verb.values().isSet(QStringLiteral("json"));
     const QString name = names.first();
     FontconfigFontSource fonts;
@@ -79,7 +80,7 @@ int runInfoCommand(const QStringList &args, CliStreams io)
     const std::shared_ptr<FacetTable> table = fonts.buildFacets();
     const FaceFacets *face = table ? table->find(location.file, location.index) : nullptr;
     if (!face)
-        return cliFailure(io, QStringLiteral("No installed face stands for '%1'").arg(cliEscaped(name)));
+        return cliFailure(io, QCoreApplication::translate("typeshelf-cli", "No installed face stands for '%1'").arg(cliEscaped(name)));
     const FontDetails d = readFontDetails(name, *face, *table);
     if (json) {
         io.out << QJsonDocument(toJson(d)).toJson(QJsonDocument::Indented);

@@ -28,7 +28,7 @@ QList<QCommandLineOption> selectionOptions()
         matchOption(),
         QCommandLineOption(
             QStringLiteral("where"),
-            QStringLiteral("Only the fonts whose face has the facets: words key:value,value separated by "
+            QCoreApplication::translate("typeshelf-cli", "Only the fonts whose face has the facets: words key:value,value separated by "
                            "blanks, every word holding, a word after \"-\" must not (\"lang:pl,el kind:mono "
                            "feature:smcp\"). lang, script, feature, axis: every value listed; kind, format, "
                            "weight, width, slant: any one of them. Keys: lang (fontconfig's tags), script "
@@ -37,13 +37,13 @@ QList<QCommandLineOption> selectionOptions()
                            "feature and axis (OpenType tags); see docs/cli.md. A report's title names them."),
             QStringLiteral("FACETS")),
         QCommandLineOption(QStringLiteral("families"),
-                           QStringLiteral("One entry per typographic family instead of every name: 'fonts' lists "
+                           QCoreApplication::translate("typeshelf-cli", "One entry per typographic family instead of every name: 'fonts' lists "
                                           "the families, a report prints a block per family whose lines are its "
                                           "faces, each drawn in itself after its style name. --match and --where "
                                           "keep a family with a face they choose (--match against \"family "
                                           "style\") and show those faces. The screen fonts only.")),
         QCommandLineOption(QStringLiteral("names-from"),
-                           QStringLiteral("Only the fonts named in FILE, one name a line as 'fonts' writes "
+                           QCoreApplication::translate("typeshelf-cli", "Only the fonts named in FILE, one name a line as 'fonts' writes "
                                           "them (letter case ignored), in list order."),
                            QStringLiteral("FILE")),
     };
@@ -58,7 +58,7 @@ std::optional<int> readSelectionOptions(const VerbParser &verb, SampleSettings &
     QString error;
     const std::optional<FacetQuery> query = FacetQuery::parse(values.value(QStringLiteral("where")), &error);
     if (!query)
-        return verb.usageError(io, QStringLiteral("--where: ") + error);
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "--where: ") + error);
     settings.where = query->text();
     return std::nullopt;
 }

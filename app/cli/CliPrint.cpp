@@ -12,15 +12,15 @@ VerbParser printVerb()
                     QStringLiteral("[--copies N] [--printer NAME] [--layout LAYOUT] [--sizes N,N,...] [--size N] [--style STYLE] [--text TEXT] "
                                    "[--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
                                    "[--where FACETS] [--families] [--names-from FILE]"),
-                    QStringLiteral("Prints the report of the screen fonts (by default as the window's defaults "
+                    QCoreApplication::translate("typeshelf-cli", "Prints the report of the screen fonts (by default as the window's defaults "
                                    "give it), landscape on the printer's default paper, as the job \"System Fonts "
                                    "Report\". No printer, a silent print system or a refused job give status 1; "
                                    "wrong usage gives status 2."));
     verb.addOptions({
-        QCommandLineOption(QStringLiteral("copies"), QStringLiteral("Number of copies, at least 1 (default 1)."),
+        QCommandLineOption(QStringLiteral("copies"), QCoreApplication::translate("typeshelf-cli", "Number of copies, at least 1 (default 1)."),
                            QStringLiteral("N")),
         QCommandLineOption(QStringLiteral("printer"),
-                           QStringLiteral("The queue to print on (default: the print system's default printer, "
+                           QCoreApplication::translate("typeshelf-cli", "The queue to print on (default: the print system's default printer, "
                                           "else its first)."),
                            QStringLiteral("NAME")),
         layoutOption(),
@@ -42,7 +42,7 @@ int runPrintCommand(const QStringList &args, CliStreams io)
         bool whole = false;
         copies = value.toInt(&whole);
         if (!whole || copies < 1)
-            return verb.usageError(io, QStringLiteral("Copies '%1' is not a whole number of at least 1").arg(value));
+            return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Copies '%1' is not a whole number of at least 1").arg(value));
     }
     SampleSettings settings;
     if (const auto status = readSampleOptions(verb, settings, io))
@@ -62,10 +62,10 @@ int runPrintCommand(const QStringList &args, CliStreams io)
     if (!printer.isEmpty()) {
         const QStringList names = session.printServer().printerNames();
         if (!names.contains(printer))
-            return cliFailure(io, QStringLiteral("No printer named '%1' (%2)")
+            return cliFailure(io, QCoreApplication::translate("typeshelf-cli", "No printer named '%1' (%2)")
                                       .arg(printer, names.isEmpty()
-                                                        ? QStringLiteral("the print system lists none or does not answer")
-                                                        : QStringLiteral("printers: %1").arg(names.join(QLatin1String(", ")))));
+                                                        ? QCoreApplication::translate("typeshelf-cli", "the print system lists none or does not answer")
+                                                        : QCoreApplication::translate("typeshelf-cli", "printers: %1").arg(names.join(QLatin1String(", ")))));
         session.choosePrinter(printer, QString());
     }
     printer = session.currentPrinter();
@@ -74,7 +74,7 @@ int runPrintCommand(const QStringList &args, CliStreams io)
         const Result<QStringList> names = run.cups.printerNames();
         if (!names)
             return cliFailure(io, QStringLiteral("%1 (%2)").arg(names.failure().message(), cliEscaped(run.cups.serverName())));
-        return cliFailure(io, QStringLiteral("No printer is installed"));
+        return cliFailure(io, QCoreApplication::translate("typeshelf-cli", "No printer is installed"));
     }
 
     FontNameList list;

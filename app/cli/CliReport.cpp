@@ -33,7 +33,7 @@ std::optional<ReportDocument> CliReportRun::generate(std::optional<QSizeF> paper
     Result<ReportDocument> document = generateReport(system, reportPaper(system, paperInches), monitor);
     if (!document) {
         // Nothing here cancels: a cancelled run would be a fault, said as such.
-        cliFailure(io, document.cancelled() ? QStringLiteral("The report was not generated")
+        cliFailure(io, document.cancelled() ? QCoreApplication::translate("typeshelf-cli", "The report was not generated")
                                             : document.failure().message());
         return std::nullopt;
     }
@@ -52,20 +52,20 @@ VerbParser reportVerb()
                     QStringLiteral("(--pdf FILE | --html FILE) [--printer INDEX] [--layout LAYOUT] [--sizes N,N,...] [--size N] [--style STYLE] "
                                    "[--text TEXT] [--missing own|text|hide] [--script-line] [--details] [--match WORDS] "
                                    "[--where FACETS] [--families] [--names-from FILE]"),
-                    QStringLiteral("The printed font report without its dialogs: the screen fonts, or with "
+                    QCoreApplication::translate("typeshelf-cli", "The printed font report without its dialogs: the screen fonts, or with "
                                    "--printer the fonts of the printer at INDEX, as a PDF document, as HTML "
                                    "pages, or both. Pages: the printer's paper in landscape when --printer names "
                                    "one whose paper the print system tells, else letter landscape. A file that "
                                    "cannot be written is left as it was (status 1); wrong usage gives status 2."));
     verb.addOptions({
-        QCommandLineOption(QStringLiteral("pdf"), QStringLiteral("Writes the report as a PDF document to FILE."),
+        QCommandLineOption(QStringLiteral("pdf"), QCoreApplication::translate("typeshelf-cli", "Writes the report as a PDF document to FILE."),
                            QStringLiteral("FILE")),
         QCommandLineOption(QStringLiteral("html"),
-                           QStringLiteral("Writes the report as HTML pages: FILE, then pages 2, 3, ... and the "
+                           QCoreApplication::translate("typeshelf-cli", "Writes the report as HTML pages: FILE, then pages 2, 3, ... and the "
                                           "fonts they draw with in the folder FILE_files."),
                            QStringLiteral("FILE")),
         QCommandLineOption(QStringLiteral("printer"),
-                           QStringLiteral("The fonts of the printer at INDEX (0 = the first line of 'printers') "
+                           QCoreApplication::translate("typeshelf-cli", "The fonts of the printer at INDEX (0 = the first line of 'printers') "
                                           "instead of the screen fonts (default: the screen fonts)."),
                            QStringLiteral("INDEX")),
         layoutOption(),
@@ -93,13 +93,13 @@ int runReportCommand(const QStringList &args, CliStreams io)
     if (const auto status = readSizesOption(verb, settings, io))
         return *status;
     if (pdfPath.isEmpty() && htmlPath.isEmpty())
-        return verb.usageError(io, QStringLiteral("Report needs --pdf FILE or --html FILE"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Report needs --pdf FILE or --html FILE"));
     // One file cannot hold both formats: the second would silently replace the first.
     if (!pdfPath.isEmpty() && !htmlPath.isEmpty() && sameOutputFile(pdfPath, htmlPath))
-        return verb.usageError(io, QStringLiteral("--pdf and --html name the same file: %1").arg(pdfPath));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "--pdf and --html name the same file: %1").arg(pdfPath));
 
     if (printerGiven && settings.families)
-        return verb.usageError(io, QStringLiteral("--printer and --families cannot be combined: a printer's fonts are names, not faces"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "--printer and --families cannot be combined: a printer's fonts are names, not faces"));
 
     CliReportRun run;
     run.report.system.Layout = layout;

@@ -17,7 +17,7 @@ QCommandLineOption matchOption()
 {
     return QCommandLineOption(
         QStringLiteral("match"),
-        QStringLiteral("Only the fonts whose name contains every word of WORDS, each anywhere in the "
+        QCoreApplication::translate("typeshelf-cli", "Only the fonts whose name contains every word of WORDS, each anywhere in the "
                        "name, letter case and accents ignored (\"noto mono\" finds \"Noto Sans Mono\"), "
                        "as the window's find field. A report's title then ends in \"(filtered)\"; "
                        "report and print refuse to make a report of no fonts (status 1). "
@@ -29,7 +29,7 @@ QCommandLineOption layoutOption()
 {
     return QCommandLineOption(
         QStringLiteral("layout"),
-        QStringLiteral("What the pages show: each font's block (catalogue, the default), each font's "
+        QCoreApplication::translate("typeshelf-cli", "What the pages show: each font's block (catalogue, the default), each font's "
                        "proof on pages of its own: details, waterfall, features, instances, coverage "
                        "and characters (proof), or one text in every font (compare)."),
         QStringLiteral("catalogue|proof|compare"));
@@ -42,7 +42,7 @@ std::optional<int> readLayoutOption(const VerbParser &verb, ReportLayout &layout
     const QString value = verb.values().value(QStringLiteral("layout"));
     const std::optional<ReportLayout> chosen = reportLayoutFromName(value);
     if (!chosen)
-        return verb.usageError(io, QStringLiteral("Layout '%1' is not one of %2")
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Layout '%1' is not one of %2")
                                        .arg(value, reportLayoutNames().join(QLatin1String(", "))));
     layout = *chosen;
     return std::nullopt;
@@ -84,28 +84,28 @@ QList<QCommandLineOption> sampleOptions()
 {
     return QList<QCommandLineOption>{
         QCommandLineOption(QStringLiteral("size"),
-                           QStringLiteral("Sample size in points, %1 to %2 (default %3).")
+                           QCoreApplication::translate("typeshelf-cli", "Sample size in points, %1 to %2 (default %3).")
                                .arg(SampleSettings::kMinSize)
                                .arg(SampleSettings::kMaxSize)
                                .arg(SampleSettings::kDefaultSize),
                            QStringLiteral("N")),
         QCommandLineOption(QStringLiteral("style"),
-                           QStringLiteral("Sample styles: %1 (default all).").arg(styleNames().join(QLatin1String(", "))),
+                           QCoreApplication::translate("typeshelf-cli", "Sample styles: %1 (default all).").arg(styleNames().join(QLatin1String(", "))),
                            QStringLiteral("STYLE")),
         QCommandLineOption(QStringLiteral("text"),
-                           QStringLiteral("Sample text (default the alphabet and the digits)."),
+                           QCoreApplication::translate("typeshelf-cli", "Sample text (default the alphabet and the digits)."),
                            QStringLiteral("TEXT")),
         QCommandLineOption(QStringLiteral("missing"),
-                           QStringLiteral("Fonts lacking characters of the text: a sample in their own "
+                           QCoreApplication::translate("typeshelf-cli", "Fonts lacking characters of the text: a sample in their own "
                                           "script (own, the default), the text anyway (text), or left "
                                           "out (hide)."),
                            QStringLiteral("own|text|hide")),
         QCommandLineOption(QStringLiteral("script-line"),
-                           QStringLiteral("Fonts that draw the text but are made for another script (CJK, "
+                           QCoreApplication::translate("typeshelf-cli", "Fonts that draw the text but are made for another script (CJK, "
                                           "Arabic, Indic fonts that also carry Latin) add a line in that "
                                           "script, marked in their header (default: off).")),
         QCommandLineOption(QStringLiteral("details"),
-                           QStringLiteral("A line of each font's details under its header: the file's name, "
+                           QCoreApplication::translate("typeshelf-cli", "A line of each font's details under its header: the file's name, "
                                           "format, version and licence (default: none).")),
     } + selectionOptions();
 }
@@ -120,9 +120,9 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
         bool ok = false;
         const int size = value.toInt(&ok);
         if (!ok)
-            return verb.usageError(io, QStringLiteral("Size '%1' is not a whole number").arg(value));
+            return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Size '%1' is not a whole number").arg(value));
         if (!SampleSettings::sizeInRange(size))
-            return verb.usageError(io, QStringLiteral("Size %1 is outside %2 to %3 points")
+            return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Size %1 is outside %2 to %3 points")
                                            .arg(size)
                                            .arg(SampleSettings::kMinSize)
                                            .arg(SampleSettings::kMaxSize));
@@ -132,7 +132,7 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
         const QString value = values.value(QStringLiteral("style"));
         settings.styleChoice = int(styleNames().indexOf(value.toLower()));
         if (settings.styleChoice < 0)
-            return verb.usageError(io, QStringLiteral("Style '%1' is not one of %2")
+            return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Style '%1' is not one of %2")
                                            .arg(value, styleNames().join(QLatin1String(", "))));
     }
     settings.detailsLines = values.isSet(QStringLiteral("details"));
@@ -140,7 +140,7 @@ std::optional<int> readSampleOptions(const VerbParser &verb, SampleSettings &set
         const QString value = values.value(QStringLiteral("missing"));
         const std::optional<MissingGlyphs> missing = missingGlyphsFromName(value);
         if (!missing)
-            return verb.usageError(io, QStringLiteral("Missing '%1' is not one of own, text, hide").arg(value));
+            return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Missing '%1' is not one of own, text, hide").arg(value));
         settings.missing = *missing;
     }
     if (values.isSet(QStringLiteral("script-line")))

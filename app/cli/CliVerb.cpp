@@ -24,7 +24,7 @@ VerbParser::VerbParser(const QString &verb, const QString &syntax, const QString
     m_parser->setApplicationDescription(description);
     // Qt's own help option would add --help-all for Qt's options, which the verbs do not take.
     m_parser->addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                           QStringLiteral("Shows this help.")));
+                                           QCoreApplication::translate("typeshelf-cli", "Shows this help.")));
 }
 
 void VerbParser::addOption(const QCommandLineOption &option)
@@ -53,7 +53,7 @@ QString VerbParser::help() const
     // Qt's first line names the program's path; the verb's own usage line stands there instead.
     QString text = m_parser->helpText();
     const qsizetype firstLineEnd = text.indexOf(QLatin1Char('\n'));
-    return QStringLiteral("Usage: ") + usageLine() + (firstLineEnd < 0 ? QString() : text.mid(firstLineEnd));
+    return QCoreApplication::translate("typeshelf-cli", "Usage: ") + usageLine() + (firstLineEnd < 0 ? QString() : text.mid(firstLineEnd));
 }
 
 int VerbParser::usageError(CliStreams io, const QString &message) const
@@ -74,6 +74,6 @@ std::optional<int> VerbParser::parse(const QStringList &args, CliStreams io)
         return 0;
     }
     if (!m_takesArguments && !m_parser->positionalArguments().isEmpty())
-        return usageError(io, QStringLiteral("Unexpected '%1'").arg(m_parser->positionalArguments().first()));
+        return usageError(io, QCoreApplication::translate("typeshelf-cli", "Unexpected '%1'").arg(m_parser->positionalArguments().first()));
     return std::nullopt;
 }

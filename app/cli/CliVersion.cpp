@@ -9,10 +9,10 @@
 VerbParser versionVerb()
 {
     VerbParser verb(QStringLiteral("version"), QStringLiteral("[FILE]"),
-                    QStringLiteral("The ten strings of FILE's version block, one 'Field: value' line each "
+                    QCoreApplication::translate("typeshelf-cli", "The ten strings of FILE's version block, one 'Field: value' line each "
                                    "('Not defined' where the block lacks a string)."));
     verb.addPositional(QStringLiteral("FILE"),
-                       QStringLiteral("The program file to read (default: the typeshelf program beside this one)."),
+                       QCoreApplication::translate("typeshelf-cli", "The program file to read (default: the typeshelf program beside this one)."),
                        QStringLiteral("[FILE]"));
     return verb;
 }
@@ -24,7 +24,7 @@ int runVersionCommand(const QStringList &args, CliStreams io)
         return *status;
     const QStringList files = verb.values().positionalArguments();
     if (files.size() > 1)
-        return verb.usageError(io, QStringLiteral("Version takes at most one FILE"));
+        return verb.usageError(io, QCoreApplication::translate("typeshelf-cli", "Version takes at most one FILE"));
     const QString file = files.isEmpty()
         ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("typeshelf"))
         : files.first();

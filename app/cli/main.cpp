@@ -1,6 +1,7 @@
 #include "Cli.h"
 #include "Translations.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -40,7 +41,7 @@ const Verb *findVerb(const char *name)
 // The commands, one a line; each command's own help tells its options.
 QString usage()
 {
-    QString text = QStringLiteral("Usage: typeshelf-cli COMMAND [OPTIONS]\n\n"
+    QString text = QCoreApplication::translate("typeshelf-cli", "Usage: typeshelf-cli COMMAND [OPTIONS]\n\n"
                                   "Typeshelf's font catalogue and report, without a window. "
                                   "Exit status: 0 done, 1 failed, 2 wrong usage.\n\n"
                                   "Commands:\n");
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (named)
         return named->run(args, io);
-    err << "typeshelf-cli: Unknown command '" << command << "'; see typeshelf-cli --help\n";
+    err << "typeshelf-cli: "
+        << QCoreApplication::translate("typeshelf-cli", "Unknown command '%1'; see typeshelf-cli --help").arg(command) << '\n';
     return 2;
 }

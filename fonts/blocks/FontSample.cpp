@@ -2,6 +2,7 @@
 
 #include "Defaults.h"
 
+#include <QCoreApplication>
 #include <QChar>
 #include <QList>
 #include <QSet>
@@ -182,7 +183,7 @@ QString FontSample::lineText(const QString &text) const
 
 QString FontSample::headerNote() const
 {
-    const QString scriptNote = scriptLine.isEmpty() ? QString() : QStringLiteral("  [and a %1 line]").arg(scriptLanguage);
+    const QString scriptNote = scriptLine.isEmpty() ? QString() : QCoreApplication::translate("FontSample", "  [and a %1 line]").arg(scriptLanguage);
     return kindNote() + scriptNote;
 }
 
@@ -195,13 +196,13 @@ QString FontSample::kindNote() const
         for (char32_t code : codePoints(lacking))
             characters.append(QStringLiteral("%1 U+%2").arg(
                 isolatedName(fromCodes({code})), QString::number(uint(code), 16).toUpper().rightJustified(4, u'0')));
-        return QStringLiteral("  [lacks %1]").arg(characters.join(QStringLiteral(", ")));
+        return QCoreApplication::translate("FontSample", "  [lacks %1]").arg(characters.join(QStringLiteral(", ")));
     }
     case Kind::OwnScript:
-        return QStringLiteral("  [%1 sample]").arg(language);
+        return QCoreApplication::translate("FontSample", "  [%1 sample]").arg(language);
     case Kind::OwnCharacters:
-        return line.isEmpty() ? QStringLiteral("  [no characters could be read]")
-                              : QStringLiteral("  [the font's own characters]");
+        return line.isEmpty() ? QCoreApplication::translate("FontSample", "  [no characters could be read]")
+                              : QCoreApplication::translate("FontSample", "  [the font's own characters]");
     case Kind::Text:
     case Kind::Hidden:
         break;
@@ -285,6 +286,6 @@ QString fontHeaderText(const QString &name, const ProbeResult &probe, const Font
     QString header = QStringLiteral("-- ") + isolatedName(name)
         + (probe.trueType ? QStringLiteral(" -- (TrueType)") : QStringLiteral(" --")) + sample.headerNote();
     if (!probe.fallback.isEmpty())
-        header += QStringLiteral("  [not installed: drawn in %1]").arg(isolatedName(probe.fallback));
+        header += QCoreApplication::translate("FontSample", "  [not installed: drawn in %1]").arg(isolatedName(probe.fallback));
     return header;
 }

@@ -2,6 +2,7 @@
 
 #include "Defaults.h"
 
+#include <QCoreApplication>
 #include <QRgb>
 #include <QString>
 #include <QList>
@@ -79,19 +80,19 @@ inline std::optional<MissingGlyphs> missingGlyphsFromName(const QString &name)
 // leaves fonts out.
 inline QString fontCountText(int shown, int total, bool narrowed)
 {
-    return narrowed ? QStringLiteral("%1 of %2 Fonts").arg(shown).arg(total)
-                    : QStringLiteral("%1 Fonts").arg(shown);
+    return narrowed ? QCoreApplication::translate("SampleSettings", "%1 of %2 Fonts").arg(shown).arg(total)
+                    : QCoreApplication::translate("SampleSettings", "%1 Fonts").arg(shown);
 }
 
 // The count with the "hide" choice: how many fonts of the list draw the whole text, and how
 // many the sheet shows (those of them the find text leaves).
 inline QString drawingFontCountText(int shown, int drawing, int total)
 {
-    return QStringLiteral("%1 shown, %2 of %3 Fonts draw the text").arg(shown).arg(drawing).arg(total);
+    return QCoreApplication::translate("SampleSettings", "%1 shown, %2 of %3 Fonts draw the text").arg(shown).arg(drawing).arg(total);
 }
 
 // What the sheet says when the find text leaves no font.
 inline QString noFontMatchesText(const QString &findText)
 {
-    return QStringLiteral("No font matches \"%1\"").arg(findText.simplified());
+    return QCoreApplication::translate("SampleSettings", "No font matches \"%1\"").arg(findText.simplified());
 }

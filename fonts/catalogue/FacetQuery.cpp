@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -62,7 +63,7 @@ std::optional<quint32> lookUp(const Named (&table)[N], const QString &word)
     if (word == QLatin1String("sans-serif"))
         return lookUp(table, QStringLiteral("sans"));
     if (word == QLatin1String("upright"))
-        return lookUp(table, QStringLiteral("roman"));
+        return lookUp(table, QCoreApplication::translate("FacetQuery", "roman"));
     if (word == QLatin1String("normal") || word == QLatin1String("book"))
         return lookUp(table, QStringLiteral("regular"));
     return std::nullopt;
@@ -138,18 +139,18 @@ std::optional<FacetQuery> FacetQuery::parse(const QString &text, QString *error)
         }
         const qsizetype colon = word.indexOf(QLatin1Char(':'));
         if (colon <= 0)
-            return fail(QStringLiteral("'%1' is not key:value (keys: lang, script, kind, format, weight, width, "
+            return fail(QCoreApplication::translate("FacetQuery", "'%1' is not key:value (keys: lang, script, kind, format, weight, width, "
                                        "slant, feature, axis)").arg(word));
         const QString key = word.left(colon).toLower();
         const auto known = std::find_if(std::begin(kKeys), std::end(kKeys),
                                         [&](const KeyName &k) { return key == QLatin1String(k.name); });
         if (known == std::end(kKeys))
-            return fail(QStringLiteral("unknown key '%1' (keys: lang, script, kind, format, weight, width, slant, "
+            return fail(QCoreApplication::translate("FacetQuery", "unknown key '%1' (keys: lang, script, kind, format, weight, width, slant, "
                                        "feature, axis)").arg(word.left(colon)));
         term.key = known->key;
         const QStringList values = word.mid(colon + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (values.isEmpty())
-            return fail(QStringLiteral("'%1' names no value").arg(word));
+            return fail(QCoreApplication::translate("FacetQuery", "'%1' names no value").arg(word));
         for (const QString &raw : values) {
             // Feature and axis tags keep their case: "SHRP" and "shrp" are different tags.
             const QString value = (term.key == Key::Feature || term.key == Key::Axis) ? raw : raw.toLower();
@@ -163,7 +164,7 @@ std::optional<FacetQuery> FacetQuery::parse(const QString &text, QString *error)
                 const int script = scriptFromCode(value);
                 if (script >= 0)
                     number = quint32(script);
-                choicesText = QStringLiteral("an ISO 15924 code or name such as Latn, Grek, Cyrillic");
+                choicesText = QCoreApplication::translate("FacetQuery", "an ISO 15924 code or name such as Latn, Grek, Cyrillic");
                 break;
             }
             case Key::Kind: number = lookUp(kKinds, value); choicesText = choices(kKinds); break;
@@ -175,11 +176,11 @@ std::optional<FacetQuery> FacetQuery::parse(const QString &text, QString *error)
             case Key::Axis:
                 if (const quint32 tag = tagFromText(value))
                     number = tag;
-                choicesText = QStringLiteral("an OpenType tag of 1 to 4 letters");
+                choicesText = QCoreApplication::translate("FacetQuery", "an OpenType tag of 1 to 4 letters");
                 break;
             }
             if (!number)
-                return fail(QStringLiteral("unknown %1 '%2' (%3)").arg(keyName(term.key), raw, choicesText));
+                return fail(QCoreApplication::translate("FacetQuery", "unknown %1 '%2' (%3)").arg(keyName(term.key), raw, choicesText));
             term.words.append(value);
             term.values.append(*number);
         }

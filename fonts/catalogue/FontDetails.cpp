@@ -3,6 +3,7 @@
 #include "FontFilePath.h"
 #include "WebFontFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -177,21 +178,21 @@ QStringList fontDetailsSummary(const FontDetails &details)
     if (!details.style.isEmpty())
         title += QLatin1Char(' ') + details.style;
     lines << title;
-    add(QStringLiteral("File"), details.file.isEmpty() ? QString()
+    add(QCoreApplication::translate("FontDetails", "File"), details.file.isEmpty() ? QString()
         : details.index == 0 ? details.file
-                             : QStringLiteral("%1 (face %2)").arg(details.file).arg(details.index));
-    add(QStringLiteral("Format"), details.formats.join(QStringLiteral(", ")));
-    add(QStringLiteral("Kind"), details.kinds.join(QStringLiteral(", ")));
-    add(QStringLiteral("Version"), details.version);
-    add(QStringLiteral("Designer"), details.designer);
-    add(QStringLiteral("Foundry"), details.foundry);
-    add(QStringLiteral("Licence"), details.licence);
+                             : QCoreApplication::translate("FontDetails", "%1 (face %2)").arg(details.file).arg(details.index));
+    add(QCoreApplication::translate("FontDetails", "Format"), details.formats.join(QStringLiteral(", ")));
+    add(QCoreApplication::translate("FontDetails", "Kind"), details.kinds.join(QStringLiteral(", ")));
+    add(QCoreApplication::translate("FontDetails", "Version"), details.version);
+    add(QCoreApplication::translate("FontDetails", "Designer"), details.designer);
+    add(QCoreApplication::translate("FontDetails", "Foundry"), details.foundry);
+    add(QCoreApplication::translate("FontDetails", "Licence"), details.licence);
     QStringList covers;
     if (details.glyphCount > 0)
-        covers << QStringLiteral("%1 glyphs").arg(details.glyphCount);
+        covers << QCoreApplication::translate("FontDetails", "%1 glyphs").arg(details.glyphCount);
     if (!details.languages.isEmpty())
-        covers << (details.languages.size() == 1 ? QStringLiteral("1 language")
-                                                 : QStringLiteral("%1 languages").arg(details.languages.size()));
+        covers << (details.languages.size() == 1 ? QCoreApplication::translate("FontDetails", "1 language")
+                                                 : QCoreApplication::translate("FontDetails", "%1 languages").arg(details.languages.size()));
     if (!details.scripts.isEmpty()) {
         QStringList names;
         for (const QString &code : details.scripts) {
@@ -200,11 +201,11 @@ QStringList fontDetailsSummary(const FontDetails &details)
         }
         covers << names.join(QStringLiteral(", "));
     }
-    add(QStringLiteral("Covers"), covers.join(QStringLiteral("; ")));
-    add(QStringLiteral("Features"), details.features.join(QLatin1Char(' ')));
+    add(QCoreApplication::translate("FontDetails", "Covers"), covers.join(QStringLiteral("; ")));
+    add(QCoreApplication::translate("FontDetails", "Features"), details.features.join(QLatin1Char(' ')));
     QStringList axes;
     for (const AxisDetails &axis : details.axes)
         axes << QStringLiteral("%1 %2\u2013%3").arg(axis.tag).arg(axis.minimum).arg(axis.maximum);
-    add(QStringLiteral("Axes"), axes.join(QStringLiteral(", ")));
+    add(QCoreApplication::translate("FontDetails", "Axes"), axes.join(QStringLiteral(", ")));
     return lines;
 }

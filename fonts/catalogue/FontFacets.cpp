@@ -4,6 +4,7 @@
 #include "FontFilePath.h"
 #include "WebFontFile.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -584,25 +585,30 @@ QString defaultFacetCacheFile()
 QString kindName(quint16 kind)
 {
     switch (kind) {
-    case FontKind::Serif: return QStringLiteral("Serif");
-    case FontKind::SansSerif: return QStringLiteral("Sans serif");
-    case FontKind::Monospaced: return QStringLiteral("Monospaced");
-    case FontKind::Script: return QStringLiteral("Script / handwriting");
-    case FontKind::Display: return QStringLiteral("Display / decorative");
-    case FontKind::Symbol: return QStringLiteral("Symbol");
-    default: return QStringLiteral("Unclassified");
+    case FontKind::Serif: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Serif"));
+    case FontKind::SansSerif: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Sans serif"));
+    case FontKind::Monospaced: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Monospaced"));
+    case FontKind::Script: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Script / handwriting"));
+    case FontKind::Display: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Display / decorative"));
+    case FontKind::Symbol: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Symbol"));
+    default: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Unclassified"));
     }
+}
+
+QString facetLabel(const QString &kindOrFormatName)
+{
+    return QCoreApplication::translate("FontFacets", kindOrFormatName.toUtf8().constData());
 }
 
 QString formatName(quint16 format)
 {
     switch (format) {
-    case FontFormat::TrueType: return QStringLiteral("TrueType");
-    case FontFormat::OpenTypeCff: return QStringLiteral("OpenType (CFF)");
-    case FontFormat::Type1: return QStringLiteral("Type 1");
-    case FontFormat::Bitmap: return QStringLiteral("Bitmap");
-    case FontFormat::Variable: return QStringLiteral("Variable");
-    case FontFormat::Colour: return QStringLiteral("Colour");
+    case FontFormat::TrueType: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "TrueType"));
+    case FontFormat::OpenTypeCff: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "OpenType (CFF)"));
+    case FontFormat::Type1: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Type 1"));
+    case FontFormat::Bitmap: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Bitmap"));
+    case FontFormat::Variable: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Variable"));
+    case FontFormat::Colour: return QStringLiteral(QT_TRANSLATE_NOOP("FontFacets", "Colour"));
     default: return {};
     }
 }

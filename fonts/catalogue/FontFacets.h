@@ -129,8 +129,11 @@ QString defaultFacetCacheFile();
 
 // Names for the window and the details: "Serif", "TrueType", a script's code ("Grek") as its
 // English name ("Greek"), a language tag as its name in the user's language.
+// In English, as the command line's details and JSON give them; facetLabel() is the same name in the
+// user's language, for the window.
 QString kindName(quint16 kind);
 QString formatName(quint16 format);
+QString facetLabel(const QString &kindOrFormatName);
 QString scriptCode(quint16 script);
 QString scriptName(quint16 script);
 int scriptFromCode(const QString &code);   // -1 when ICU does not know it

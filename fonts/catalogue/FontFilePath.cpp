@@ -1,6 +1,8 @@
 #include "FontFilePath.h"
 #include "Messages.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -105,7 +107,7 @@ Result<OpenedFontFile> openFontFile(const QString &path)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int error = errno;
         ::close(fd);
-        return cannotRead(S_ISREG(status.st_mode) ? qt_error_string(error) : QStringLiteral("it is not a regular file"));
+        return cannotRead(S_ISREG(status.st_mode) ? qt_error_string(error) : QCoreApplication::translate("FontFilePath", "it is not a regular file"));
     }
     // Reads of a regular file never wait anyway; the flag only kept open() from waiting.
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -4,6 +4,7 @@
 #include "FontFilePath.h"
 #include "WebFontFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 
@@ -898,7 +899,7 @@ QString whyFaceCannotBeDrawn(const QString &file, int index)
         return {};
     const Result<OpenedFontFile> opened = openFontFile(file);
     if (!opened)
-        return QStringLiteral("its file cannot be read");
+        return QCoreApplication::translate("TextShaper", "its file cannot be read");
     const int fd = opened->fd;
     const qint64 size = opened->size;
     QByteArray bytes(qsizetype(std::max<qint64>(size, 0)), Qt::Uninitialized);
@@ -921,21 +922,21 @@ QString whyFaceCannotBeDrawn(const QString &file, int index)
     }
     FT_Library freeType = nullptr;
     if (FT_Init_FreeType(&freeType) != 0)
-        return QStringLiteral("FreeType cannot be started");
+        return QCoreApplication::translate("TextShaper", "FreeType cannot be started");
     FT_Face face = nullptr;
     const FT_Error error = FT_New_Memory_Face(freeType, reinterpret_cast<const FT_Byte *>(bytes.constData()),
                                               FT_Long(bytes.size()), index, &face);
     QString why;
     if (bytes.isEmpty())
-        why = QStringLiteral("its file is empty");
+        why = QCoreApplication::translate("TextShaper", "its file is empty");
     else if (error == FT_Err_Unknown_File_Format)
-        why = QStringLiteral("FreeType does not know its file format");
+        why = QCoreApplication::translate("TextShaper", "FreeType does not know its file format");
     else if (error != 0)
-        why = QStringLiteral("FreeType finds its file damaged");
+        why = QCoreApplication::translate("TextShaper", "FreeType finds its file damaged");
     else if (!FT_IS_SCALABLE(face))
-        why = QStringLiteral("it holds bitmaps only");
+        why = QCoreApplication::translate("TextShaper", "it holds bitmaps only");
     else
-        why = QStringLiteral("FreeType finds its tables damaged");
+        why = QCoreApplication::translate("TextShaper", "FreeType finds its tables damaged");
     if (face)
         FT_Done_Face(face);
     FT_Done_FreeType(freeType);

@@ -2,6 +2,8 @@
 
 #include "FontFilePath.h"
 
+#include <QCoreApplication>
+
 #include <hb.h>
 #include <woff2/decode.h>
 #include <woff2/output.h>
@@ -37,7 +39,7 @@ void put32(QByteArray &out, qsizetype at, quint32 v)
 
 Failure damaged(const char *why)
 {
-    return Failure(QStringLiteral("its WOFF file is damaged (%1)").arg(QLatin1String(why)), FailureKind::CannotRead);
+    return Failure(QCoreApplication::translate("WebFontFile", "its WOFF file is damaged (%1)").arg(QLatin1String(why)), FailureKind::CannotRead);
 }
 
 // WOFF 1: a header, a table directory, and each table as stored or zlib-packed. The sfnt is
@@ -107,7 +109,7 @@ Result<QByteArray> decodeWoff2(QByteArrayView file)
     woff2::WOFF2StringOut out(&sfnt);
     out.SetMaxSize(size_t(kLargestSfnt));
     if (!woff2::ConvertWOFF2ToTTF(bytes, size_t(file.size()), &out))
-        return Failure(QStringLiteral("its WOFF2 data cannot be decoded"), FailureKind::CannotRead);
+        return Failure(QCoreApplication::translate("WebFontFile", "its WOFF2 data cannot be decoded"), FailureKind::CannotRead);
     sfnt.resize(out.Size());
     return QByteArray(sfnt.data(), qsizetype(sfnt.size()));
 }

@@ -3,12 +3,14 @@
 
 #include "Failure.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 QString writingStatusText(const QString &pageFormat, int pagesDone, int pageCount)
 {
     QString text = pageFormat;
-    return text.replace(QLatin1String("%p"), QStringLiteral("%1 of %2").arg(pagesDone).arg(pageCount));
+    return text.replace(QLatin1String("%p"), QCoreApplication::translate("BackgroundOutput", "%1 of %2").arg(pagesDone).arg(pageCount));
 }
 
 BackgroundOutput::BackgroundOutput(const QString &pageFormat, QObject *parent)

@@ -13,6 +13,7 @@
 #include "SetupDialog.h"
 #include "StatusWindow.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QPointer>
 
@@ -111,15 +112,15 @@ private:
     {
         if (m_status && !m_document->fontsNotDrawn.isEmpty()) {
             const qsizetype count = m_document->fontsNotDrawn.size();
-            m_status->setNoteText(count == 1 ? QStringLiteral("1 font cannot be drawn: its header says why")
-                                             : QStringLiteral("%1 fonts cannot be drawn: their headers say why").arg(count));
+            m_status->setNoteText(count == 1 ? QCoreApplication::translate("TDialogRun", "1 font cannot be drawn: its header says why")
+                                             : QCoreApplication::translate("TDialogRun", "%1 fonts cannot be drawn: their headers say why").arg(count));
         }
         switch (m_choice.dest) {
         case rdPrinter: {
             const ReportDocument &pages = *m_document;
             write(m_system.SystemPrinter.StatusFormat, [this, &pages](BackgroundOutput &output, const RenderProgress &progress) {
                 return printReport(m_system, pages, progress, [&output](const QString &printer) {
-                    output.tell(QStringLiteral("Sending the job to %1").arg(printer));
+                    output.tell(QCoreApplication::translate("TDialogRun", "Sending the job to %1").arg(printer));
                 }, &m_printNote);
             });
             break;
@@ -143,7 +144,7 @@ private:
             }
             const QString path = target.path;
             const ReportDocument &pages = *m_document;
-            write(QStringLiteral("Writing page %p"), [this, renderer, &pages, path](BackgroundOutput &, const RenderProgress &progress) {
+            write(QCoreApplication::translate("TDialogRun", "Writing page %p"), [this, renderer, &pages, path](BackgroundOutput &, const RenderProgress &progress) {
                 const Outcome saved = saveReport(*renderer, pages, path, progress);
                 // Where it went, since the extension may have chosen the format or been added.
                 if (saved)

@@ -1,5 +1,6 @@
 #include "MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -47,7 +48,7 @@ void openErrorBox(const QString &message)
 
 void openInformation(const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::NoButton);
+    auto *box = new QMessageBox(QMessageBox::Information, QCoreApplication::translate("MessageBoxes", "Information"), text, QMessageBox::NoButton);
     setUpBox(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
@@ -55,5 +56,5 @@ void openInformation(const QString &text)
 
 void showInformation(const QString &text)
 {
-    runBox(QMessageBox::Information, QStringLiteral("Information"), text);
+    runBox(QMessageBox::Information, QCoreApplication::translate("MessageBoxes", "Information"), text);
 }

@@ -369,7 +369,7 @@ void TPreviewWindow::printReport()
     // Written and sent in the background, as from the set-up dialog: the preview stays drawn.
     startOutput(m_system.SystemPrinter.StatusFormat, [this](BackgroundOutput &output, const RenderProgress &progress) {
         return ::printReport(m_system, m_document, progress, [&output](const QString &printer) {
-            output.tell(QStringLiteral("Sending the job to %1").arg(printer));
+            output.tell(tr("Sending the job to %1").arg(printer));
         });
     });
 }
@@ -397,7 +397,7 @@ void TPreviewWindow::saveReport()
 
 void TPreviewWindow::saveReportTo(TRvRenderer &renderer, const QString &path)
 {
-    startOutput(QStringLiteral("Writing page %p"), [this, &renderer, path](BackgroundOutput &, const RenderProgress &progress) {
+    startOutput(tr("Writing page %p"), [this, &renderer, path](BackgroundOutput &, const RenderProgress &progress) {
         const Outcome saved = ::saveReport(renderer, m_document, path, progress);
         if (saved)
             m_savedText = savedReportText(renderer, path);

@@ -41,17 +41,17 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     m_printerName = new QLabel(printerBox);
     m_printerName->setObjectName(QStringLiteral("PrinterName"));
     m_printerName->setTextFormat(Qt::PlainText);   // a queue name is shown as it is
-    m_setupButton = button(QStringLiteral("&Setup"), "SetupButton", printerBox);
+    m_setupButton = button(tr("&Setup"), "SetupButton", printerBox);
     auto *printerRow = new QHBoxLayout(printerBox);
     printerRow->addWidget(m_printerName, 1);
     printerRow->addWidget(m_setupButton);
 
     auto *destBox = new QGroupBox(tr("Destination"), this);
-    m_printerDest = new QRadioButton(QStringLiteral("&Printer"), destBox);
+    m_printerDest = new QRadioButton(tr("&Printer"), destBox);
     m_printerDest->setObjectName(QStringLiteral("PrinterDest"));
-    m_previewDest = new QRadioButton(QStringLiteral("Pre&view"), destBox);
+    m_previewDest = new QRadioButton(tr("Pre&view"), destBox);
     m_previewDest->setObjectName(QStringLiteral("PreviewDest"));
-    m_fileDest = new QRadioButton(QStringLiteral("&File"), destBox);
+    m_fileDest = new QRadioButton(tr("&File"), destBox);
     m_fileDest->setObjectName(QStringLiteral("FileDest"));
     auto *destColumn = new QVBoxLayout(destBox);
     destColumn->addWidget(m_printerDest);
@@ -62,11 +62,11 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     m_copies = new QLineEdit(QString::number(system.SystemPrinter.Copies), copiesBox);
     m_copies->setObjectName(QStringLiteral("Copies"));
     m_copies->setValidator(new QIntValidator(1, 9999, m_copies));
-    auto *copiesLabel = new QLabel(QStringLiteral("&Copies:"), copiesBox);
+    auto *copiesLabel = new QLabel(tr("&Copies:"), copiesBox);
     copiesLabel->setBuddy(m_copies);
-    m_collate = new QCheckBox(QStringLiteral("Collat&e"), copiesBox);
+    m_collate = new QCheckBox(tr("Collat&e"), copiesBox);
     m_collate->setObjectName(QStringLiteral("Collate"));
-    m_duplex = new QCheckBox(QStringLiteral("&Duplex"), copiesBox);
+    m_duplex = new QCheckBox(tr("&Duplex"), copiesBox);
     m_duplex->setObjectName(QStringLiteral("Duplex"));
     auto *copiesGrid = new QGridLayout(copiesBox);
     copiesGrid->addWidget(copiesLabel, 0, 0);
@@ -94,15 +94,15 @@ TSetupDialog::TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *p
     fileForm->addRow(nameLabel, nameRow);
     fileForm->addRow(tr("Fo&rmat:"), m_format);
 
-    m_okButton = button(QStringLiteral("&OK"), "OkButton", this);
+    m_okButton = button(tr("&OK"), "OkButton", this);
     m_okButton->setDefault(true);
-    m_cancelButton = button(QStringLiteral("C&ancel"), "CancelButton", this);
+    m_cancelButton = button(tr("C&ancel"), "CancelButton", this);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_okButton, QDialogButtonBox::AcceptRole);
     buttons->addButton(m_cancelButton, QDialogButtonBox::RejectRole);
 
     // What the pages hold besides the samples: a line of each font's details under its header.
-    m_detailsLines = new QCheckBox(QStringLiteral("Details &line under each font's header"), this);
+    m_detailsLines = new QCheckBox(tr("Details &line under each font's header"), this);
     m_detailsLines->setObjectName(QStringLiteral("DetailsLines"));
     m_detailsLines->setToolTip(tr("The font file's name, its format, version and licence"));
     m_detailsLines->setChecked(system.DetailsLines);
@@ -156,7 +156,7 @@ void TSetupDialog::showPrinter()
 {
     const QString printer = m_session.currentPrinter();
     m_hasPrinter = !printer.isEmpty();
-    m_printerName->setText(printer.isEmpty() ? QStringLiteral("No printers installed!") : printer);
+    m_printerName->setText(printer.isEmpty() ? tr("No printers installed!") : printer);
 }
 
 void TSetupDialog::updateStates()

@@ -24,6 +24,8 @@ struct SetupChoice
 // and for a file its name and format. Modal; opened afresh at every run.
 class TSetupDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     TSetupDialog(TRvSystem &system, ReportSession &session, QWidget *parent = nullptr);
 
@@ -56,6 +58,8 @@ private:
 // The printer set-up: a printer among the print server's and one of its papers.
 class TPrinterSetupDialog : public QDialog
 {
+    Q_OBJECT
+
 public:
     TPrinterSetupDialog(ReportSession &session, QWidget *parent = nullptr);
 

@@ -19,7 +19,7 @@ TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
     QFont bold = m_status->font();
     bold.setBold(true);
     m_status->setFont(bold);
-    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(QStringLiteral("Writing page 00000 of 00000")) + 40);
+    m_status->setMinimumWidth(m_status->fontMetrics().horizontalAdvance(tr("Writing page 00000 of 00000")) + 40);
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("NoteText"));
@@ -28,7 +28,7 @@ TStatusWindow::TStatusWindow(const QString &caption, QWidget *parent)
     m_note->setWordWrap(true);
     m_note->hide();
 
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     connect(m_cancel, &QPushButton::clicked, this, &TStatusWindow::requestCancel);
 

@@ -5,6 +5,7 @@
 #include "FontNameList.h"
 #include "FontSheetView.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -153,8 +154,8 @@ void SheetBuilder::finish(std::exception_ptr failure, int othersDrawing)
             emptyText = noFontMatchesText(m_first.filter);
         else if (m_shown > 0 && m_hidden == m_shown)
             emptyText = m_narrowed
-                ? QStringLiteral("No font that matches \"%1\" can draw the whole sample text.").arg(m_first.filter.simplified())
-                : QStringLiteral("No font can draw the whole sample text.");
+                ? QCoreApplication::translate("SampleSheet", "No font that matches \"%1\" can draw the whole sample text.").arg(m_first.filter.simplified())
+                : QCoreApplication::translate("SampleSheet", "No font can draw the whole sample text.");
     }
     m_sheet.setEmptyText(emptyText);
     m_host.setProgressPosition(0);
