@@ -407,6 +407,108 @@
     </message>
 </context>
 <context>
+    <name>ProofCharacterGrid</name>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Glyph %1</source>
+        <translation>Glyphe %1</translation>
+    </message>
+    <message>
+        <source>, reached through %1</source>
+        <translation>, erreicht über %1</translation>
+    </message>
+    <message>
+        <source> from U+%1</source>
+        <translation> von U+%1</translation>
+    </message>
+</context>
+<context>
+    <name>ProofWindow</name>
+    <message>
+        <source>%1 — Proof</source>
+        <translation>%1 — Probeseiten</translation>
+    </message>
+    <message>
+        <source>Reading the face…</source>
+        <translation>Der Schnitt wird gelesen…</translation>
+    </message>
+    <message>
+        <source>The face&apos;s file cannot be read as a font.</source>
+        <translation>Die Datei des Schnitts kann nicht als Schrift gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Angaben</translation>
+    </message>
+    <message>
+        <source>Waterfall</source>
+        <translation>Größenreihe</translation>
+    </message>
+    <message>
+        <source>Features</source>
+        <translation>Merkmale</translation>
+    </message>
+    <message>
+        <source>Coverage</source>
+        <translation>Abdeckung</translation>
+    </message>
+    <message>
+        <source>Characters</source>
+        <translation>Zeichen</translation>
+    </message>
+    <message>
+        <source>Reading the characters…</source>
+        <translation>Die Zeichen werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Glyphs reached through features</source>
+        <translation>Über Merkmale erreichte Glyphen</translation>
+    </message>
+    <message>
+        <source>Characters: %1</source>
+        <translation>Zeichen: %1</translation>
+    </message>
+    <message>
+        <source>The face has no OpenType layout features.</source>
+        <translation>Der Schnitt hat keine OpenType-Layoutmerkmale.</translation>
+    </message>
+    <message>
+        <source>Applies the feature to the waterfall</source>
+        <translation>Wendet das Merkmal auf die Größenreihe an</translation>
+    </message>
+    <message>
+        <source>Instances</source>
+        <translation>Instanzen</translation>
+    </message>
+    <message>
+        <source>Sets the sliders to this instance: %1</source>
+        <translation>Setzt die Schieberegler auf diese Instanz: %1</translation>
+    </message>
+    <message>
+        <source>Covers no language (fontconfig).</source>
+        <translation>Deckt keine Sprache ab (fontconfig).</translation>
+    </message>
+    <message>
+        <source>Covers %1 languages (fontconfig): %2</source>
+        <translation>Deckt %1 Sprachen ab (fontconfig): %2</translation>
+    </message>
+    <message>
+        <source>Nearly %1 %2: lacks %3</source>
+        <translation>Beinahe %1 %2: fehlt %3</translation>
+    </message>
+    <message>
+        <source>; of its auxiliary letters %1</source>
+        <translation>; von seinen Hilfsbuchstaben %1</translation>
+    </message>
+    <message>
+        <source>%1 characters in %2 blocks; the name of a character shows where the pointer rests or the focus stands (arrow keys)</source>
+        <translation>%1 Zeichen in %2 Blöcken; der Name eines Zeichens erscheint, wo der Zeiger ruht oder der Fokus steht (Pfeiltasten)</translation>
+    </message>
+</context>
+<context>
     <name>QMenu</name>
     <message>
         <source>Copy &amp;Name</source>

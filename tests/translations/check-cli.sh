@@ -12,7 +12,7 @@ english=$(run LANG=C.UTF-8 "$cli" fonts --help)
 german=$(run LANG=de_DE.UTF-8 "$cli" fonts --help)
 grep -q 'Zeigt diese Hilfe' <<<"$german" || fail "fonts --help is not German under de_DE: $german"
 grep -q 'Shows this help' <<<"$english" || fail "fonts --help is not English under C: $english"
-for locale in fr_FR.UTF-8 en_GB.UTF-8 "LANGUAGE=en:de LANG=de_DE.UTF-8"; do
+for locale in LANG=fr_FR.UTF-8 LANG=en_GB.UTF-8 "LANGUAGE=en:de LANG=de_DE.UTF-8"; do
   # shellcheck disable=SC2086
   out=$(run $locale "$cli" fonts --help)
   [[ $out == "$english" ]] || fail "fonts --help under '$locale' differs from the English: $out"
