@@ -1072,9 +1072,9 @@ FacetChooser *TFontsPrinterForm::openFacetChooser(FacetQuery::Key key)
         const int order = QString::localeAwareCompare(a.label, b.label);
         return order != 0 ? order < 0 : a.value < b.value;
     });
-    const QString title = key == FacetQuery::Key::Lang ? QStringLiteral("Languages")
-        : key == FacetQuery::Key::Script             ? QStringLiteral("Scripts")
-                                                     : QStringLiteral("OpenType Features");
+    const QString title = key == FacetQuery::Key::Lang ? tr("Languages")
+        : key == FacetQuery::Key::Script             ? tr("Scripts")
+                                                     : tr("OpenType Features");
     auto *chooser = new FacetChooser(title, items, this);
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->placeAt(FacetButton->mapToGlobal(QPoint(0, FacetButton->height())));
@@ -1209,7 +1209,7 @@ void TFontsPrinterForm::showFacetMenu()
     connect(clear, &QAction::triggered, this, [this] { runHandler([this] { setFacetQuery({}); }); },
             Qt::QueuedConnection);
     menu->addSeparator();
-    QAction *open = menu->addAction(QStringLiteral("O&pen a List..."));
+    QAction *open = menu->addAction(tr("O&pen a List..."));
     connect(open, &QAction::triggered, this, [this] { runHandler([this] { OpenListClick(); }); }, Qt::QueuedConnection);
     QAction *save = menu->addAction(tr("Sa&ve the List Shown..."));
     connect(save, &QAction::triggered, this, [this] { runHandler([this] { SaveListClick(); }); }, Qt::QueuedConnection);

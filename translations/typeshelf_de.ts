@@ -401,10 +401,6 @@
         <source>the font file &quot;%1&quot; cannot be read</source>
         <translation>die Schriftdatei „%1“ kann nicht gelesen werden</translation>
     </message>
-    <message>
-        <source>a page could not be completed</source>
-        <translation>eine Seite konnte nicht fertiggestellt werden</translation>
-    </message>
 </context>
 <context>
     <name>ProofCharacterGrid</name>
@@ -506,6 +502,14 @@
     <message>
         <source>%1 characters in %2 blocks; the name of a character shows where the pointer rests or the focus stands (arrow keys)</source>
         <translation>%1 Zeichen in %2 Blöcken; der Name eines Zeichens erscheint, wo der Zeiger ruht oder der Fokus steht (Pfeiltasten)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3 to %4, default %5)</source>
+        <translation>%1 %2 (%3 bis %4, Vorgabe %5)</translation>
     </message>
 </context>
 <context>
@@ -1119,6 +1123,22 @@
     <message>
         <source>Clear the &amp;Marks</source>
         <translation>&amp;Markierungen aufheben</translation>
+    </message>
+    <message>
+        <source>Languages</source>
+        <translation>Sprachen</translation>
+    </message>
+    <message>
+        <source>Scripts</source>
+        <translation>Schriftsysteme</translation>
+    </message>
+    <message>
+        <source>OpenType Features</source>
+        <translation>OpenType-Merkmale</translation>
+    </message>
+    <message>
+        <source>O&amp;pen a List...</source>
+        <translation>Liste ö&amp;ffnen...</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "GlyphPainter.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -153,7 +154,7 @@ QString listed(const QList<char32_t> &codes, int limit)
         parts << QStringLiteral("U+%1 %2").arg(codePointText(code), QString::fromUcs4(&code, 1));
     }
     if (codes.size() > limit)
-        parts << QStringLiteral("and %1 more").arg(codes.size() - limit);
+        parts << QCoreApplication::translate("ProofWindow", "and %1 more").arg(codes.size() - limit);
     return parts.join(QStringLiteral(", "));
 }
 
@@ -621,7 +622,7 @@ void ProofWindow::showDetails(const FontProof &proof)
         auto *axes = new QGridLayout;
         int axisRow = 0;
         for (const ProofAxis &axis : proof.axes) {
-            auto *name = new QLabel(QStringLiteral("%1 %2 (%3 to %4, default %5)")
+            auto *name = new QLabel(QCoreApplication::translate("ProofWindow", "%1 %2 (%3 to %4, default %5)")
                                         .arg(axis.tag, axis.name).arg(axis.minimum).arg(axis.maximum).arg(axis.defaultValue),
                                     page);
             auto *slider = new QSlider(Qt::Horizontal, page);
