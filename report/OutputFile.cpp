@@ -768,7 +768,7 @@ Outcome OutputReportFolder::open()
     d->folder = folderInfo.absoluteFilePath();
     struct stat status = {};
     if (::lstat(encoded(d->folder).constData(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-        m_error = cannotWrite(m_folder, QStringLiteral("it is not a folder"));
+        m_error = cannotWrite(m_folder, QCoreApplication::translate("OutputFile", "it is not a folder"));
         discard();
         return failed(m_error);
     }
@@ -791,7 +791,7 @@ Outcome OutputReportFolder::open()
 Outcome OutputReportFolder::writeFirstPage(const QByteArray &bytes)
 {
     if (!d)
-        return failed(m_error.isEmpty() ? cannotWrite(m_firstPage, QStringLiteral("the file was not opened")) : m_error);
+        return failed(m_error.isEmpty() ? cannotWrite(m_firstPage, QCoreApplication::translate("OutputFile", "the file was not opened")) : m_error);
     d->firstPage.device()->write(bytes);
     d->pageWritten = true;
     return {};
@@ -801,7 +801,7 @@ Outcome OutputReportFolder::write(const QString &fileName, const QByteArray &byt
 {
     const QString path = QDir(m_folder).filePath(fileName);
     if (!d || d->tempFd < 0)
-        return failed(m_error.isEmpty() ? cannotWrite(path, QStringLiteral("the folder was not opened")) : m_error);
+        return failed(m_error.isEmpty() ? cannotWrite(path, QCoreApplication::translate("OutputFile", "the folder was not opened")) : m_error);
     const QByteArray name = encoded(fileName);
     const int fd = ::openat(d->tempFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     int error = fd < 0 ? errno : 0;

@@ -11,7 +11,6 @@
 #include "WriterWorkers.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>

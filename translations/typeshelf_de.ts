@@ -382,6 +382,14 @@
         <source>the file was not written</source>
         <translation>die Datei wurde nicht geschrieben</translation>
     </message>
+    <message>
+        <source>it is not a folder</source>
+        <translation>es ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>the folder was not opened</source>
+        <translation>der Ordner wurde nicht geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>PdfWriter</name>
@@ -548,17 +556,6 @@
     <message>
         <source>No details are known of this font.</source>
         <translation>Von dieser Schrift sind keine Angaben bekannt.</translation>
-    </message>
-</context>
-<context>
-    <name>RenderHTML</name>
-    <message>
-        <source>it is not a folder</source>
-        <translation>es ist kein Ordner</translation>
-    </message>
-    <message>
-        <source>the folder &quot;%1&quot; cannot be made</source>
-        <translation>der Ordner „%1“ kann nicht angelegt werden</translation>
     </message>
 </context>
 <context>
@@ -1672,20 +1669,54 @@
         <translation>version nimmt höchstens eine FILE-Angabe</translation>
     </message>
     <message>
+        <source>Unknown command &apos;%1&apos;; see typeshelf-cli --help</source>
+        <translation>Unbekannter Befehl „%1“; siehe typeshelf-cli --help</translation>
+    </message>
+    <message>
         <source>Usage: typeshelf-cli COMMAND [OPTIONS]
 
 Typeshelf&apos;s font catalogue and report, without a window. Exit status: 0 done, 1 failed, 2 wrong usage.
-&apos;typeshelf-cli COMMAND --help&apos; shows one command&apos;s help.
+
+Commands:
 </source>
         <translation>Aufruf: typeshelf-cli BEFEHL [OPTIONEN]
 
 Der Schriftkatalog und Bericht von Typeshelf, ohne Fenster. Rückgabewert: 0 erledigt, 1 fehlgeschlagen, 2 falscher Aufruf.
-&apos;typeshelf-cli BEFEHL --help&apos; zeigt die Hilfe eines Befehls.
+
+Befehle:
 </translation>
     </message>
     <message>
-        <source>Unknown command &apos;%1&apos;; see typeshelf-cli --help</source>
-        <translation>Unbekannter Befehl „%1“; siehe typeshelf-cli --help</translation>
+        <source>The screen fonts, or a printer&apos;s, one name a line</source>
+        <translation>Die Bildschirmschriften oder die eines Druckers, ein Name je Zeile</translation>
+    </message>
+    <message>
+        <source>The printers, in the print system&apos;s order</source>
+        <translation>Die Drucker, in der Reihenfolge des Drucksystems</translation>
+    </message>
+    <message>
+        <source>Each font&apos;s TrueType mark, character set and languages</source>
+        <translation>Das TrueType-Zeichen, der Zeichensatz und die Sprachen jeder Schrift</translation>
+    </message>
+    <message>
+        <source>The details of the face that stands for a font name</source>
+        <translation>Die Angaben zum Schnitt, der für einen Schriftnamen steht</translation>
+    </message>
+    <message>
+        <source>The fonts&apos; report written as PDF or HTML</source>
+        <translation>Der Bericht der Schriften, als PDF oder HTML geschrieben</translation>
+    </message>
+    <message>
+        <source>The fonts&apos; report sent to a printer</source>
+        <translation>Der Bericht der Schriften, an einen Drucker gesendet</translation>
+    </message>
+    <message>
+        <source>A program file&apos;s version block</source>
+        <translation>Der Versionsblock einer Programmdatei</translation>
+    </message>
+    <message>
+        <source>&apos;typeshelf-cli COMMAND --help&apos; shows a command&apos;s options.</source>
+        <translation>&apos;typeshelf-cli BEFEHL --help&apos; zeigt die Optionen eines Befehls.</translation>
     </message>
 </context>
 </TS>

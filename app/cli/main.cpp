@@ -20,13 +20,13 @@ struct Verb
 };
 
 const Verb verbs[] = {
-    {"fonts", runFontsCommand, fontsVerb, false, "The screen fonts, or a printer's, one name a line"},
-    {"printers", runPrintersCommand, printersVerb, false, "The printers, in the print system's order"},
-    {"probe", runProbeCommand, probeVerb, false, "Each font's TrueType mark, character set and languages"},
-    {"info", runInfoCommand, infoVerb, false, "The details of the face that stands for a font name"},
-    {"report", runReportCommand, reportVerb, true, "The fonts' report written as PDF or HTML"},
-    {"print", runPrintCommand, printVerb, true, "The fonts' report sent to a printer"},
-    {"version", runVersionCommand, versionVerb, false, "A program file's version block"},
+    {"fonts", runFontsCommand, fontsVerb, false, QT_TRANSLATE_NOOP("typeshelf-cli", "The screen fonts, or a printer's, one name a line")},
+    {"printers", runPrintersCommand, printersVerb, false, QT_TRANSLATE_NOOP("typeshelf-cli", "The printers, in the print system's order")},
+    {"probe", runProbeCommand, probeVerb, false, QT_TRANSLATE_NOOP("typeshelf-cli", "Each font's TrueType mark, character set and languages")},
+    {"info", runInfoCommand, infoVerb, false, QT_TRANSLATE_NOOP("typeshelf-cli", "The details of the face that stands for a font name")},
+    {"report", runReportCommand, reportVerb, true, QT_TRANSLATE_NOOP("typeshelf-cli", "The fonts' report written as PDF or HTML")},
+    {"print", runPrintCommand, printVerb, true, QT_TRANSLATE_NOOP("typeshelf-cli", "The fonts' report sent to a printer")},
+    {"version", runVersionCommand, versionVerb, false, QT_TRANSLATE_NOOP("typeshelf-cli", "A program file's version block")},
 };
 
 const Verb *findVerb(const char *name)
@@ -46,8 +46,9 @@ QString usage()
                                   "Exit status: 0 done, 1 failed, 2 wrong usage.\n\n"
                                   "Commands:\n");
     for (const Verb &verb : verbs)
-        text += QStringLiteral("  %1%2\n").arg(QLatin1String(verb.name), -10).arg(QLatin1String(verb.summary));
-    text += QStringLiteral("\n'typeshelf-cli COMMAND --help' shows a command's options.\n");
+        text += QStringLiteral("  %1%2\n").arg(QLatin1String(verb.name), -10)
+                    .arg(QCoreApplication::translate("typeshelf-cli", verb.summary));
+    text += QLatin1Char('\n') + QCoreApplication::translate("typeshelf-cli", "'typeshelf-cli COMMAND --help' shows a command's options.") + QLatin1Char('\n');
     return text;
 }
 

@@ -13,8 +13,8 @@
 #include "SetupDialog.h"
 #include "StatusWindow.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <memory>
