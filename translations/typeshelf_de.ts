@@ -268,10 +268,6 @@
         <translation>Der gewählte Drucker ist nicht gültig</translation>
     </message>
     <message>
-        <source>List index out of bounds (%1)</source>
-        <translation>Listenindex außerhalb der Grenzen (%1)</translation>
-    </message>
-    <message>
         <source>%1: there is nothing to print</source>
         <translation>%1: es gibt nichts zu drucken</translation>
     </message>
@@ -342,6 +338,26 @@
     <message>
         <source>An unexpected error occurred</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten</translation>
+    </message>
+    <message>
+        <source>No installed font can draw the report</source>
+        <translation>Keine installierte Schrift kann den Bericht zeichnen</translation>
+    </message>
+    <message>
+        <source>another output is being written in this format</source>
+        <translation>eine andere Ausgabe wird gerade in diesem Format geschrieben</translation>
+    </message>
+    <message>
+        <source>The print server %1</source>
+        <translation>Der Druckserver %1</translation>
+    </message>
+    <message>
+        <source>The printer %1 is paused: the job waits until the printer is resumed</source>
+        <translation>Der Drucker %1 ist angehalten: der Auftrag wartet, bis der Drucker fortfährt</translation>
+    </message>
+    <message>
+        <source>The printer %1 is rejecting jobs</source>
+        <translation>Der Drucker %1 weist Aufträge ab</translation>
     </message>
 </context>
 <context>
@@ -550,6 +566,18 @@
         <source>&amp;Window Menu</source>
         <translation>&amp;Fenstermenü</translation>
     </message>
+    <message>
+        <source>Back to the &amp;Sheet</source>
+        <translation>Zurück zum &amp;Musterblatt</translation>
+    </message>
+    <message>
+        <source>&amp;Compare the Marked Fonts</source>
+        <translation>Markierte Schriften &amp;vergleichen</translation>
+    </message>
+    <message>
+        <source>&amp;Compare the Fonts Shown</source>
+        <translation>Gezeigte Schriften &amp;vergleichen</translation>
+    </message>
 </context>
 <context>
     <name>QMessageBox</name>
@@ -571,10 +599,6 @@
     <message>
         <source>Compare</source>
         <translation>Vergleich</translation>
-    </message>
-    <message>
-        <source>The %1 layout cannot be printed yet</source>
-        <translation>Das Layout %1 kann noch nicht gedruckt werden</translation>
     </message>
 </context>
 <context>
