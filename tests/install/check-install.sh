@@ -113,7 +113,10 @@ check_package() {
     # What Debian's archive checks: no error and no warning, and the programs built hardened.
     local lint
     lint=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
-    ! grep -q 'hardening-' <<<"$lint" || fail "lintian: $lint"
+    # Only builds that take the distribution's flags are hardened (the sanitizer build is not).
+    if [[ ${TYPESHELF_HARDENED:-1} == 1 ]]; then
+        ! grep -q 'hardening-' <<<"$lint" || fail "lintian: $lint"
+    fi
 }
 
 case $mode in

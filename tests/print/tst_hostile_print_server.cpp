@@ -101,7 +101,9 @@ void TestHostilePrintServer::client()
     QFETCH(QString, fault);
     HostilePrintServer server{Kind(kind)};
     const QString expected = QStringLiteral("The print server ") + fault;
-    const qint64 bound = CupsClient::kDefaultTimeoutMs + 1000;
+    // The bound every command keeps, not the exchange's own deadline: a loaded machine (or a
+    // sanitizer build) must not make a sound cut-off look like a hang.
+    const qint64 bound = kBoundMs;
     QElapsedTimer timer;
 
     timer.start();
@@ -172,7 +174,7 @@ void TestHostilePrintServer::windowStart()
     timer.start();
     TFontsPrinterForm window(fonts, printers, printServer);
     const qint64 waited = timer.elapsed();
-    QVERIFY2(waited < CupsClient::kDefaultTimeoutMs * 2 + 1000, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < kBoundMs, qPrintable(QString::number(waited)));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Information"));
     QCOMPARE(watcher.seen.first().text, QStringLiteral("The print server %1.").arg(fault));

@@ -146,7 +146,7 @@ private:
         drain(client, 500);
         switch (m_kind) {
         case Kind::Garbage:
-            sendAll(client, QByteArray("\x16\x03\x01 this is no answer at all \xff\xfe\r\n\r\n", 38).repeated(100));
+            sendAll(client, QByteArrayLiteral("\x16\x03\x01 this is no answer at all \xff\xfe\r\n\r\n").repeated(100));
             while (!m_stop && drain(client, 50)) {}
             break;
         case Kind::Dripping: {
