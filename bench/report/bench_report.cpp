@@ -10,6 +10,10 @@
 // drawn (blanks and direction marks aside); empty when those programs are missing.
 // extraction_mismatch_lines_gs counts the same for Ghostscript's text device (gs -sDEVICE=
 // txtwrite) alone; empty without gs.
+// faces_boxes_only counts the faces whose sample lines draw nothing but glyph 0 (the missing
+// glyph's box), faces_latin_fallback the fonts whose sample in place of the text is not in the
+// script most of their face's letters belong to (goal 0 each); TYPESHELF_BENCH_TEXT sets the
+// sample text (the mixed text of bench/README.md).
 // missing_glyph_lines counts the sample lines that hold a character their face has no glyph
 // for (0 in the default "own script" choice); TYPESHELF_BENCH_MISSING=own|text|hide picks the
 // choice.
@@ -44,6 +48,7 @@
 #include "FixedReportWindow.h"
 #include "FontSample.h"
 #include "FontconfigFontSource.h"
+#include "TextShaper.h"
 #include "Renderers.h"
 #include "ReportOutput.h"
 #include "ReportSystem.h"
@@ -261,6 +266,8 @@ int measureOne(int wanted)
     FixedReportWindow window(fonts, names);
     if (const auto missing = missingGlyphsFromName(qEnvironmentVariable("TYPESHELF_BENCH_MISSING")))
         window.settings.missing = *missing;
+    if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TEXT"))
+        window.settings.text = qEnvironmentVariable("TYPESHELF_BENCH_TEXT");
 
     CupsClient cups;
     CupsPrintServer server(cups);
@@ -289,6 +296,40 @@ int measureOne(int wanted)
                     && drawsMissingGlyph(fonts.coverage(text.face), text.text))
                     ++missingGlyphLines;
             }
+        }
+    }
+    // Faces whose sample lines draw nothing but glyph 0, and fonts whose sample in place of the
+    // text is not in the script most of their face's letters belong to.
+    int facesBoxesOnly = 0, facesLatinFallback = 0;
+    if (document) {
+        FaceLibrary shaper(4);
+        QHash<QString, bool> boxesOnly;   // face file and index -> every glyph so far is glyph 0
+        QSet<QString> fallenBack;
+        for (const ReportPage &page : document->pages) {
+            for (const DrawnText &text : page.texts) {
+                if (text.role != TextRole::Sample || text.text.trimmed().isEmpty())
+                    continue;
+                const StyledFace drawn = faceToDraw(text);
+                const QString key = QString::number(drawn.index) + QLatin1Char(':') + drawn.file;
+                if (boxesOnly.value(key, true)) {
+                    const std::shared_ptr<FontFace> face = shaper.face(drawn.file, drawn.index);
+                    const ShapedLine line = face ? face->shape(text.text) : ShapedLine();
+                    boxesOnly[key] = std::all_of(line.glyphs.cbegin(), line.glyphs.cend(),
+                                                 [](const ShapedGlyph &g) { return g.glyph == 0; });
+                }
+                if (text.text != window.settings.text && !fallenBack.contains(text.face)
+                    && !lineInFaceScript(text.text, fonts.coverage(text.face).characters))
+                    fallenBack.insert(text.face);
+            }
+        }
+        facesBoxesOnly = int(std::count(boxesOnly.cbegin(), boxesOnly.cend(), true));
+        facesLatinFallback = int(fallenBack.size());
+        if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE")) {
+            for (auto it = boxesOnly.cbegin(); it != boxesOnly.cend(); ++it)
+                if (*it)
+                    std::fprintf(stderr, "boxes only: %s\n", qPrintable(it.key()));
+            for (const QString &name : std::as_const(fallenBack))
+                std::fprintf(stderr, "sample not in its face's script: %s\n", qPrintable(name));
         }
     }
     if (qEnvironmentVariableIsSet("TYPESHELF_BENCH_TRACE")) {
@@ -358,7 +399,8 @@ int measureOne(int wanted)
         << " yardstick_pdf_ms=" << yardstickMs << " yardstick_pdf_bytes=" << yardstickBytes << " gen_ms=" << genMs
         << " missing_glyph_lines=" << missingGlyphLines << " ui_block_ms_max=" << qRound(uiBlockMs)
         << " ui_run_ms=" << uiRunMs << " faces_drawn_as_paths=" << facesAsPaths
-        << " faces_not_drawn=" << document->fontsNotDrawn.size() << " extraction_mismatch_lines="
+        << " faces_not_drawn=" << document->fontsNotDrawn.size() << " faces_boxes_only=" << facesBoxesOnly
+        << " faces_latin_fallback=" << facesLatinFallback << " extraction_mismatch_lines="
         << (mismatches < 0 ? QString() : QString::number(mismatches)) << " extraction_mismatch_lines_gs="
         << (mismatchesGs < 0 ? QString() : QString::number(mismatchesGs)) << " gen_cpu_ms=" << genCpuMs
         << " pdf_cpu_ms=" << pdfCpuMs << " html_cpu_ms=" << htmlCpuMs << " workers=" << writerWorkers()

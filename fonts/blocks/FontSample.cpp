@@ -149,11 +149,13 @@ FontSample ownScriptSample(const FaceCoverage &coverage)
         return sample;
     }
     sample.kind = FontSample::Kind::OwnCharacters;
-    // An emoji face shows its pictographs, not the keycap bases and signs it starts with.
+    // An emoji face shows its pictographs, not the keycap bases and signs it starts with; a face
+    // of a script no language is listed for, that script's characters, not the Latin it starts with.
     const QList<char32_t> pictographs = coverage.characters.pictographs(int(defaultSampleText().size()) / 2);
-    sample.line = fromCodes(pictographs.size() >= kLeastPictographs
-                                ? pictographs
-                                : coverage.characters.printable(int(defaultSampleText().size())));
+    const QString scriptCharacters = faceScriptCharacters(coverage.characters, defaultSampleText().size());
+    sample.line = pictographs.size() >= kLeastPictographs ? fromCodes(pictographs)
+        : !scriptCharacters.isEmpty()                     ? scriptCharacters
+                                                          : fromCodes(coverage.characters.printable(int(defaultSampleText().size())));
     return sample;
 }
 

@@ -115,8 +115,19 @@ bool writtenAlike(const QString &language, const QString &other);
 // when the set holds no letters.
 QStringList languagesOfFaceScript(const QStringList &languages, const CharacterSet &characters);
 
-// For a face that covers no language of the script most of its letters belong to (other than
-// Latin): a line of that script's letters, of the language it is most written in, the face has;
+// The set's characters of the script most of its characters are letters of, in code order,
+// spaced when it has a space, at most limit long; empty when that script is Latin or there is
+// none (a symbol face).
+QString faceScriptCharacters(const CharacterSet &characters, qsizetype limit);
+
+// Whether most of the line's letters are of the script most of the set's characters are letters
+// of (Han, kana and Hangul alike); true for a line without letters or a set without such a
+// script (a symbol face). Benchmarks count the
+// own-script samples for which it is false.
+bool lineInFaceScript(const QString &line, const CharacterSet &characters);
+
+// For a face that covers no language of the script most of its characters are letters of
+// (other than Latin): a line of that script's letters, of the language it is most written in, the face has;
 // else empty. languageName gets the script's name.
 QString faceScriptLetters(const CharacterSet &characters, QString *languageName = nullptr);
 

@@ -431,19 +431,34 @@ QString scriptSentence(const CharacterSet &characters, QString *languageName)
 
 namespace {
 
+UScriptCode mainScript(const CharacterSet &characters, int *count = nullptr);
+
+// The script most of all the set's characters are letters of (a symbol or mathematical face, most
+// of whose characters are signs, has none); invalid when none is.
+UScriptCode scriptOfMost(const CharacterSet &characters)
+{
+    int count = 0;
+    const UScriptCode script = mainScript(characters, &count);
+    return count * 2 > characters.count() ? script : USCRIPT_INVALID_CODE;
+}
+
 // The script most of the set's letters belong to; invalid when it has no letters.
-UScriptCode mainScript(const CharacterSet &characters)
+UScriptCode mainScript(const CharacterSet &characters, int *count)
 {
     const QHash<int, int> counts = scriptCounts(characters);
     int bestCount = 0;
     UScriptCode best = USCRIPT_INVALID_CODE;
     for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.key() == USCRIPT_UNKNOWN)
+            continue;   // private use and unassigned characters are no script's letters
         // Equal counts: the lower code, so the choice does not follow the hash's order.
         if (it.value() > bestCount || (it.value() == bestCount && it.key() < best)) {
             bestCount = it.value();
             best = UScriptCode(it.key());
         }
     }
+    if (count)
+        *count = bestCount;
     return best;
 }
 
@@ -462,9 +477,62 @@ QStringList languagesOfFaceScript(const QStringList &languages, const CharacterS
     return writing;
 }
 
+QString faceScriptCharacters(const CharacterSet &characters, qsizetype limit)
+{
+    const UScriptCode main = scriptOfMost(characters);
+    FcCharSet *set = characters.fcCharSet();
+    if (main == USCRIPT_INVALID_CODE || main == USCRIPT_LATIN || !set)
+        return {};
+    const QString separator = characters.contains(U' ') ? QStringLiteral(" ") : QString();
+    QString line;
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(set, map, &next); base != FC_CHARSET_DONE;
+         base = FcCharSetNextPage(set, map, &next)) {
+        for (int word = 0; word < FC_CHARSET_MAP_SIZE; ++word) {
+            for (FcChar32 bits = map[word]; bits; bits &= bits - 1) {
+                const char32_t code = base + FcChar32(word) * 32 + FcChar32(__builtin_ctz(bits));
+                UErrorCode status = U_ZERO_ERROR;
+                if (uscript_getScript(UChar32(code), &status) != main || !U_SUCCESS(status))
+                    continue;
+                const QString character = QString::fromUcs4(&code, 1);
+                if (line.size() + separator.size() + character.size() > limit)
+                    return line;
+                line += (line.isEmpty() ? QString() : separator) + character;
+            }
+        }
+    }
+    return line;
+}
+
+bool lineInFaceScript(const QString &line, const CharacterSet &characters)
+{
+    const UScriptCode face = scriptOfMost(characters);
+    if (face == USCRIPT_INVALID_CODE)
+        return true;
+    // Han, kana and Hangul count as one: a Japanese line holds all of them.
+    const auto alike = [](UScriptCode a, UScriptCode b) {
+        const auto cjk = [](UScriptCode s) {
+            return s == USCRIPT_HAN || s == USCRIPT_HIRAGANA || s == USCRIPT_KATAKANA || s == USCRIPT_HANGUL;
+        };
+        return a == b || (cjk(a) && cjk(b));
+    };
+    int letters = 0, own = 0;
+    for (char32_t code : codePoints(line)) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UScriptCode script = uscript_getScript(UChar32(code), &status);
+        if (U_FAILURE(status) || script <= USCRIPT_INHERITED)
+            continue;
+        ++letters;
+        if (alike(script, face))
+            ++own;
+    }
+    return letters == 0 || own * 2 > letters;
+}
+
 QString faceScriptLetters(const CharacterSet &characters, QString *languageName)
 {
-    const UScriptCode script = mainScript(characters);
+    const UScriptCode script = scriptOfMost(characters);
     if (script == USCRIPT_INVALID_CODE || script == USCRIPT_LATIN)
         return {};
     const QString language = scriptsLanguage(script);

@@ -145,12 +145,11 @@ private slots:
                                                                     << MongolianSentence << "Mongolian"
                                                                     << "  [Mongolian sample]";
         // Most of the face is other scripts' letters, or signs (a symbol face that carries a
-        // script's letters among them): no sentence, but Thai is still the script most of its
-        // letters belong to.
+        // script's letters among them): made for no one script, it shows its own characters.
+        const QString own = QStringLiteral("  [the font's own characters]");
         QTest::newRow("Thai the largest of three scripts") << thai + codeRange(U'A', U'Z') + codeRange(0x410, 0x42F)
-                                                           << QString() << QString() << thaiSample;
-        QTest::newRow("more signs than letters") << thai + codeRange(0x2190, 0x21FF) << QString() << QString()
-                                                 << thaiSample;
+                                                           << QString() << QString() << own;
+        QTest::newRow("more signs than letters") << thai + codeRange(0x2190, 0x21FF) << QString() << QString() << own;
         // English keeps its alphabet, as for a face fontconfig says covers English.
         QTest::newRow("Latin letters") << codeRange(U' ', U'~') << QString() << QString()
                                        << "  [the font's own characters]";
@@ -208,7 +207,7 @@ private slots:
                                                    defaultSampleText(), MissingGlyphs::OwnScript);
         const QList<char32_t> codes = codePoints(sample.line);
         QCOMPARE(codes.size(), defaultSampleText().size());
-        QVERIFY(std::is_sorted(codes.begin(), codes.end()));
+        QVERIFY2(std::is_sorted(codes.begin(), codes.end()), qPrintable(sample.line + sample.headerNote()));
         QCOMPARE(codes.first(), U'!');
     }
 
