@@ -112,7 +112,8 @@ check_package() {
     zcat "$doc/changelog.gz" | head -1 | grep -q "^typeshelf ($version) " || fail "package's changelog is not of $version"
     # What Debian's archive checks: no error and no warning, and the programs built hardened.
     local lint
-    lint=$(lintian --display-info --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
+    # lintian keeps its ELF cache in the temporary folder and leaves it there: it gets the work folder.
+    lint=$(TMPDIR=$work lintian --display-info --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
     # Only builds that take the distribution's flags are hardened (the sanitizer build is not).
     if [[ ${TYPESHELF_HARDENED:-1} == 1 ]]; then
         ! grep -q 'hardening-' <<<"$lint" || fail "lintian: $lint"
