@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fakes.h"
+#include "FontSheetView.h"
 #include "MainFM.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 
 // The window builds its sheet in the background: tests wait for the build to end.
 
@@ -17,6 +19,20 @@ inline bool settled(TFontsPrinterForm &w)
     const bool done = QTest::qWaitFor([&] { return !w.isBuilding(); }, 20000);
     QCoreApplication::sendPostedEvents();
     return done;
+}
+
+// A window on fakes, shown, active and with its first sheet built; its sheet draws no face files.
+inline std::unique_ptr<TFontsPrinterForm> shownWindowOn(FontSource &fonts, PrinterSource &printers,
+                                                        PrintServer &printServer)
+{
+    auto w = std::make_unique<TFontsPrinterForm>(fonts, printers, printServer);
+    w->FontsRichEdit->setFontSource(nullptr);
+    w->show();
+    if (!QTest::qWaitForWindowActive(w.get()))
+        qWarning("window not activated");
+    if (!QTest::qWaitFor([&] { return w->FontsShown; }))
+        qWarning("the first sheet was not built");
+    return w;
 }
 
 // Holds the sheet's producer in the probe of one font until released.

@@ -7,6 +7,7 @@
 #include "Fakes.h"
 #include "FontSheetView.h"
 #include "MainFM.h"
+#include "WindowWait.h"
 #include "ModalWatcher.h"
 #include "SpinEdit.h"
 #include "Splitter.h"
@@ -71,17 +72,7 @@ class WindowAccessTest : public QObject
     std::unique_ptr<FakePrinterSource> printers;
     FakePrintServer printServer;
 
-    std::unique_ptr<TFontsPrinterForm> shownWindow()
-    {
-        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer);
-        w->FontsRichEdit->setFontSource(nullptr);
-        w->show();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not activated");
-        if (!QTest::qWaitFor([&] { return w->FontsShown; }))
-            qWarning("the first sheet was not built");
-        return w;
-    }
+    std::unique_ptr<TFontsPrinterForm> shownWindow() { return shownWindowOn(*fonts, *printers, printServer); }
 
 private slots:
     void init()

@@ -6,6 +6,7 @@
 #include "Fakes.h"
 #include "FontSheetView.h"
 #include "MainFM.h"
+#include "WindowWait.h"
 #include "ReportDocument.h"
 #include "ReportSystem.h"
 
@@ -68,17 +69,7 @@ class WindowMarksTest : public QObject
     std::unique_ptr<FakePrinterSource> printers;
     FakePrintServer printServer;
 
-    std::unique_ptr<TFontsPrinterForm> shownWindow()
-    {
-        auto w = std::make_unique<TFontsPrinterForm>(*fonts, *printers, printServer);
-        w->FontsRichEdit->setFontSource(nullptr);
-        w->show();
-        if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("window not activated");
-        if (!QTest::qWaitFor([&] { return w->FontsShown; }))
-            qWarning("the first sheet was not built");
-        return w;
-    }
+    std::unique_ptr<TFontsPrinterForm> shownWindow() { return shownWindowOn(*fonts, *printers, printServer); }
 
 private slots:
     void init()
