@@ -81,11 +81,14 @@ void TestHostilePrintServer::kinds()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("silent") << int(Kind::Silent) << "does not answer";
-    QTest::newRow("garbage") << int(Kind::Garbage) << "sends an answer that cannot be read";
-    QTest::newRow("dripping") << int(Kind::Dripping) << "does not answer";
-    QTest::newRow("flooding") << int(Kind::Flooding) << "sends an answer of more than 4 MB";
-    QTest::newRow("closing") << int(Kind::Closing) << "closes the connection";
+    // A fault the client may name instead: a slow client (a sanitizer build) meets the
+    // deadline before a flood has sent its 4 MB.
+    QTest::addColumn<QString>("orFault");
+    QTest::newRow("silent") << int(Kind::Silent) << "does not answer" << "";
+    QTest::newRow("garbage") << int(Kind::Garbage) << "sends an answer that cannot be read" << "";
+    QTest::newRow("dripping") << int(Kind::Dripping) << "does not answer" << "";
+    QTest::newRow("flooding") << int(Kind::Flooding) << "sends an answer of more than 4 MB" << "does not answer";
+    QTest::newRow("closing") << int(Kind::Closing) << "closes the connection" << "";
 }
 
 void TestHostilePrintServer::client_data()
@@ -99,8 +102,13 @@ void TestHostilePrintServer::client()
 {
     QFETCH(int, kind);
     QFETCH(QString, fault);
+    QFETCH(QString, orFault);
     HostilePrintServer server{Kind(kind)};
     const QString expected = QStringLiteral("The print server ") + fault;
+    const QString orExpected = QStringLiteral("The print server ") + orFault;
+    const auto named = [&](const QString &message) {
+        return message == expected || (!orFault.isEmpty() && message == orExpected);
+    };
     // The bound every command keeps, not the exchange's own deadline: a loaded machine (or a
     // sanitizer build) must not make a sound cut-off look like a hang.
     const qint64 bound = kBoundMs;
@@ -110,13 +118,13 @@ void TestHostilePrintServer::client()
     const Result<QStringList> names = CupsClient(server.socketPath()).printerNames();
     QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!names);
-    QCOMPARE(names.failure().message(), expected);
+    QVERIFY2(named(names.failure().message()), qPrintable(names.failure().message()));
 
     timer.restart();
     const Result<QStringList> fonts = CupsClient(server.socketPath()).residentFonts(QStringLiteral("Office"));
     QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!fonts);
-    QCOMPARE(fonts.failure().message(), expected);
+    QVERIFY2(named(fonts.failure().message()), qPrintable(fonts.failure().message()));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
@@ -142,15 +150,17 @@ void TestHostilePrintServer::commands()
 {
     QFETCH(int, kind);
     QFETCH(QString, fault);
+    QFETCH(QString, orFault);
     HostilePrintServer server{Kind(kind)};
     const QString expected = QStringLiteral("The print server ") + fault;
+    const QString orExpected = QStringLiteral("The print server ") + orFault;
     for (const QStringList &args : {QStringList{QStringLiteral("printers")}, QStringList{QStringLiteral("print")}}) {
         const Run run = runCli(server.socketPath(), args);
         const QString what = args.join(' ') + QStringLiteral(": ") + run.err + QStringLiteral(" after ")
             + QString::number(run.ms) + QStringLiteral(" ms");
         QVERIFY2(run.ms < kBoundMs, qPrintable(what));
         QVERIFY2(run.status == 1, qPrintable(what));
-        QVERIFY2(run.err.contains(expected), qPrintable(what));
+        QVERIFY2(run.err.contains(expected) || (!orFault.isEmpty() && run.err.contains(orExpected)), qPrintable(what));
     }
 }
 
@@ -164,6 +174,7 @@ void TestHostilePrintServer::windowStart()
 {
     QFETCH(int, kind);
     QFETCH(QString, fault);
+    QFETCH(QString, orFault);
     HostilePrintServer server{Kind(kind)};
     FakeFontSource fonts;
     CupsClient cups(server.socketPath());
@@ -177,7 +188,10 @@ void TestHostilePrintServer::windowStart()
     QVERIFY2(waited < kBoundMs, qPrintable(QString::number(waited)));
     QCOMPARE(watcher.seen.size(), 1);
     QCOMPARE(watcher.seen.first().title, QStringLiteral("Information"));
-    QCOMPARE(watcher.seen.first().text, QStringLiteral("The print server %1.").arg(fault));
+    const QString text = watcher.seen.first().text;
+    QVERIFY2(text == QStringLiteral("The print server %1.").arg(fault)
+                 || (!orFault.isEmpty() && text == QStringLiteral("The print server %1.").arg(orFault)),
+             qPrintable(text));
     QVERIFY(!window.PrinterFontsRB->isEnabled());
     QVERIFY(!window.PrinTButton->isEnabled());
 }

@@ -15,6 +15,7 @@
 #include "SetupDialog.h"
 #include "StatusWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -173,6 +174,15 @@ class TestReportRun : public QObject
     Q_OBJECT
 
 private slots:
+    // A box a run leaves open (where a report was written) is closed, so it is freed before exit.
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox *>(w))
+                w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void setupDefaultsAtEveryRun();
     void statesPerDestination_data();
     void statesPerDestination();
