@@ -17,7 +17,8 @@ template <typename T>
 class ShowWatcher : public QObject
 {
 public:
-    explicit ShowWatcher(std::function<void(T *)> action) : m_action(std::move(action))
+    // The application owns it, so a watcher whose window never came is freed with it.
+    explicit ShowWatcher(std::function<void(T *)> action) : QObject(qApp), m_action(std::move(action))
     {
         qApp->installEventFilter(this);
     }
