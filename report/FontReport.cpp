@@ -21,37 +21,6 @@ int keepTogetherLines(qsizetype sampleLines)
     return sampleLines == 0 ? 4 : int(sampleLines) + 1;
 }
 
-// text, or as much of its start as fits band inches: whole words while it has spaces, else
-// whole characters (grapheme clusters), so that no glyph is cut in half.
-QString fitToBand(TBaseReport &canvas, QString text, double band)
-{
-    if (canvas.TextWidth(text) <= band)
-        return text;
-    for (;;) {
-        const QString words = text.trimmed();
-        const qsizetype space = words.lastIndexOf(QLatin1Char(' '));
-        if (space <= 0)
-            break;
-        text = words.left(space).trimmed();
-        if (canvas.TextWidth(text) <= band)
-            return text;
-    }
-    QList<qsizetype> ends;
-    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary())
-        ends.append(end);
-    // The most clusters that fit, found by halving: each width is a shaping of the line.
-    qsizetype fits = 0, over = ends.size();
-    while (over - fits > 1) {
-        const qsizetype middle = (fits + over) / 2;
-        if (canvas.TextWidth(text.left(ends.at(middle - 1))) <= band)
-            fits = middle;
-        else
-            over = middle;
-    }
-    return fits == 0 ? QString() : text.left(ends.at(fits - 1));
-}
-
 // The size of a font's details line under its header.
 constexpr double kDetailsPoints = 8;
 
@@ -220,6 +189,37 @@ bool printFontBlock(TBaseReport &canvas, ReportWindow &window, const SampleSetti
 }
 
 } // namespace
+
+// text, or as much of its start as fits band inches: whole words while it has spaces, else
+// whole characters (grapheme clusters), so that no glyph is cut in half.
+QString fitToBand(TBaseReport &canvas, QString text, double band)
+{
+    if (canvas.TextWidth(text) <= band)
+        return text;
+    for (;;) {
+        const QString words = text.trimmed();
+        const qsizetype space = words.lastIndexOf(QLatin1Char(' '));
+        if (space <= 0)
+            break;
+        text = words.left(space).trimmed();
+        if (canvas.TextWidth(text) <= band)
+            return text;
+    }
+    QList<qsizetype> ends;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary())
+        ends.append(end);
+    // The most clusters that fit, found by halving: each width is a shaping of the line.
+    qsizetype fits = 0, over = ends.size();
+    while (over - fits > 1) {
+        const qsizetype middle = (fits + over) / 2;
+        if (canvas.TextWidth(text.left(ends.at(middle - 1))) <= band)
+            fits = middle;
+        else
+            over = middle;
+    }
+    return fits == 0 ? QString() : text.left(ends.at(fits - 1));
+}
 
 void printPageHeader(TBaseReport &canvas, ReportWindow &window)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TBaseReport;
 class TRvSystem;
 class TRvRenderHTML;
@@ -15,3 +17,7 @@ void setUpReportSystem(TRvSystem &rptSys, TRvRenderHTML &renderHTML, TRvRenderPD
 void printPageHeader(TBaseReport &canvas, ReportWindow &window);
 void printPageFooter(TBaseReport &canvas);
 void printFontBlocks(TBaseReport &canvas, ReportWindow &window);
+
+// text, or as much of its start as fits band inches in the canvas's current font: whole words
+// while it has spaces, else whole grapheme clusters, so that no glyph is cut in half.
+QString fitToBand(TBaseReport &canvas, QString text, double band);

@@ -3,10 +3,10 @@
 #include "BaseReport.h"
 #include "FontBlock.h"
 #include "FontProof.h"
+#include "FontReport.h"
 #include "ReportWindow.h"
 #include "TextShaper.h"
 
-#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -51,28 +51,6 @@ struct ProofCanvas
             use();
             canvas.FitLineToFont();
         }
-    }
-    // As much of text as fits width inches in the current font: whole words while it has
-    // spaces, else whole characters.
-    QString fit(QString text, double width)
-    {
-        if (canvas.TextWidth(text) <= width)
-            return text;
-        while (text.contains(QLatin1Char(' '))) {
-            text = text.left(text.lastIndexOf(QLatin1Char(' '))).trimmed();
-            if (canvas.TextWidth(text) <= width)
-                return text;
-        }
-        QList<qsizetype> ends;
-        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
-        for (qsizetype end = clusters.toNextBoundary(); end > 0; end = clusters.toNextBoundary())
-            ends.append(end);
-        qsizetype fits = 0, over = ends.size();
-        while (over - fits > 1) {
-            const qsizetype middle = (fits + over) / 2;
-            (canvas.TextWidth(text.left(ends.at(middle - 1))) <= width ? fits : over) = middle;
-        }
-        return fits == 0 ? QString() : text.left(ends.at(fits - 1));
     }
     // Frame text over as many lines as it needs, broken at spaces.
     void frameText(const QString &text, double points, double indent = 0)
@@ -121,7 +99,7 @@ struct ProofCanvas
                     const QByteArray &features = {})
     {
         nextLine([&] { useSample(points, file, features); });
-        const QString shown = fit(text, band() - kLabelWidth);
+        const QString shown = fitToBand(canvas, text, band() - kLabelWidth);
         useFrame(8);
         canvas.DrawLeftAligned(label, canvas.MarginLeft());
         useSample(points, file, features);

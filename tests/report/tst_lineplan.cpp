@@ -9,11 +9,11 @@ namespace {
 // Glyphs as "id@cluster+advance", with "=own" for a glyph's own advance where it differs from
 // the advance it was shaped with, "^rise" for a raised glyph and a leading "<" for one shaped in
 // a right-to-left run; visual order.
-ShapedLine shapedLine(const QString &spec, QHash<quint32, double> &own)
+ShapedLine shapedLine(const QString &glyphs, QHash<quint32, double> &own)
 {
     ShapedLine line;
     static const QRegularExpression glyph(QStringLiteral("^(<?)(\\d+)@(\\d+)\\+([\\d.]+)(?:=([\\d.]+))?(?:\\^([-\\d.]+))?$"));
-    for (const QString &item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    for (const QString &item : glyphs.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = glyph.match(item);
         if (!m.hasMatch())
             qFatal("bad glyph %s", qPrintable(item));
